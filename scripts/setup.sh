@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Shared by ./run and ./test: installs what is missing from Debian's packages,
+# exports a UTF-8 locale, configures and builds the given preset.
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config libncurses-dev
+          libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+          python3 dpkg-dev file)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Instaluję brakujące pakiety: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+fi
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+dyzury_build() {
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+}

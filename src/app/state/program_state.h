@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// What the windows read and write of the application: the fields of the one application object and
+// the operating mode. Everything here is zero when the program starts.
+namespace app {
+
+// Operating modes: one line per pharmacy (up to four), two lines per pharmacy (up to two), none.
+inline constexpr std::uint8_t kModeOneLine = 2;
+inline constexpr std::uint8_t kModeTwoLines = 4;
+inline constexpr std::uint8_t kModeNone = 0;
+
+// Port setting while no settings file could be opened.
+inline constexpr std::uint8_t kNoPort = 255;
+
+struct DutyAppFields {
+    std::uint8_t ComPort = 0;       // 0 = COM1, 1 = COM2
+    std::uint8_t SavedMode = 0;     // mode to write to the settings file; 0 when the setup dialog did not run
+    bool SettingsChanged = false;   // write the settings file at shutdown
+    bool QuitConfirmed = false;     // the roster window allows the program to end
+};
+
+}  // namespace app
+
+// The fields of the one application object.
+extern app::DutyAppFields DutyApp;
+// The operating mode in force for this run.
+extern std::uint8_t OperatingMode;

@@ -1,0 +1,39 @@
+#include "sys/file_faults.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace sys {
+
+FileFaults& fileFaults() {
+    static FileFaults faults;
+    return faults;
+}
+
+ssize_t faultyWrite(int fd, const void* data, std::size_t size) {
+    if (fileFaults().writeErrno) {
+        errno = fileFaults().writeErrno;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+
+int faultyFsync(int fd) {
+    if (fileFaults().fsyncErrno) {
+        errno = fileFaults().fsyncErrno;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+int faultyRename(const char* from, const char* to) {
+    if (fileFaults().renameErrno) {
+        errno = fileFaults().renameErrno;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+}  // namespace sys

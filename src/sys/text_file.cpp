@@ -1,0 +1,117 @@
+#include "sys/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "sys/file_faults.h"
+
+namespace sys {
+
+std::vector<std::string> splitTextLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    const std::size_t end = bytes.size();
+    while (pos < end && bytes[pos] != kCtrlZ) {
+        std::string line;
+        while (pos < end && bytes[pos] != '\r' && bytes[pos] != kCtrlZ) {
+            if (line.size() < kMaxTextLine) line += bytes[pos];
+            ++pos;
+        }
+        if (pos < end && bytes[pos] == '\r') {
+            ++pos;
+            if (pos < end && bytes[pos] == '\n') ++pos;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+Result<std::string> readFile(const std::string& path, bool* opened) {
+    if (opened) *opened = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errorFromErrno(errno);
+    if (opened) *opened = true;
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            return errorFromErrno(err);
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened) {
+    auto bytes = readFile(path, opened);
+    if (!bytes) return bytes.error();
+    return splitTextLines(*bytes);
+}
+
+namespace {
+
+Status writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = faultyWrite(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+}  // namespace
+
+Status writeFileAtomic(const std::string& path, std::string_view bytes) {
+    // A directory at the target is refused before anything is written.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
+
+    std::string dir = ".";
+    if (auto slash = path.rfind('/'); slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
+    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string tmpl = dir + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return errorFromErrno(errno);
+
+    // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
+    mode_t mode = 0666;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode &= ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    Status written = writeAll(fd, bytes);
+    if (written && faultyFsync(fd) != 0) written = errorFromErrno(errno);
+    if (::close(fd) != 0 && written) written = errorFromErrno(errno);
+    if (written && faultyRename(tmpl.c_str(), path.c_str()) != 0) written = errorFromErrno(errno);
+    if (!written) ::unlink(tmpl.c_str());
+    return written;
+}
+
+Status writeTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return writeFileAtomic(path, bytes);
+}
+
+}  // namespace sys

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/result.h"
+
+namespace sys {
+
+inline constexpr std::size_t kMaxTextLine = 255;
+inline constexpr char kCtrlZ = 0x1A;
+
+// Splits file bytes into lines by the program's text rules: a line ends at CR, an LF right after
+// the CR belongs to the line end, LF alone is an ordinary character, Ctrl-Z ends the file, and a line
+// longer than 255 bytes is cut there with the rest skipped. An empty file has no lines.
+std::vector<std::string> splitTextLines(std::string_view bytes);
+
+// Reads a whole file. Failing to open it and failing to read it after it was opened are both errors;
+// opened tells which one it was.
+struct FileBytes {
+    std::string bytes;
+};
+Result<std::string> readFile(const std::string& path, bool* opened = nullptr);
+
+// Reads a text file into lines (splitTextLines).
+Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened = nullptr);
+
+// Writes bytes to a temporary file in the same directory, flushes it to disk and renames it over path:
+// on any failure the old file is left untouched and the error is returned.
+Status writeFileAtomic(const std::string& path, std::string_view bytes);
+
+// The lines, each followed by CR LF, written with writeFileAtomic.
+Status writeTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);
+
+}  // namespace sys

@@ -1,0 +1,24 @@
+#include "support/program_state_reset.h"
+
+#include <vector>
+
+#include "app/state/program_state.h"
+
+namespace testing_support {
+
+namespace {
+std::vector<ResetHook>& hooks() {
+    static std::vector<ResetHook> list;
+    return list;
+}
+}  // namespace
+
+void registerReset(ResetHook hook) { hooks().push_back(hook); }
+
+void resetProgramState() {
+    DutyApp = {};
+    OperatingMode = 0;
+    for (auto hook : hooks()) hook();
+}
+
+}  // namespace testing_support

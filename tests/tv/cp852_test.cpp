@@ -1,0 +1,51 @@
+#include "tv/core/cp852.h"
+
+#include <gtest/gtest.h>
+
+#include "tv/core/keys.h"
+
+namespace {
+
+using namespace tv::literals;
+
+TEST(Cp852, PolishLettersHaveTheirCodePageBytes) {
+    struct Case {
+        const char* utf8;
+        unsigned char byte;
+    } cases[] = {{"Ą", 0xA4}, {"Ć", 0x8F}, {"Ę", 0xA8}, {"Ł", 0x9D}, {"Ń", 0xE3}, {"Ó", 0xE0}, {"Ś", 0x97},
+                 {"Ż", 0xBD}, {"Ź", 0x8D}, {"ą", 0xA5}, {"ć", 0x86}, {"ę", 0xA9}, {"ł", 0x88}, {"ń", 0xE4},
+                 {"ó", 0xA2}, {"ś", 0x98}, {"ź", 0xAB}, {"ż", 0xBE}, {"═", 0xCD}};
+    for (const auto& c : cases) {
+        std::string bytes = tv::utf8ToCp852(c.utf8);
+        ASSERT_EQ(bytes.size(), 1u) << c.utf8;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), c.byte) << c.utf8;
+        EXPECT_EQ(tv::cp852ToUtf8(bytes), c.utf8);
+    }
+}
+
+TEST(Cp852, LiteralIsConvertedAtCompileTime) {
+    constexpr std::string_view marker = "DYŻUR WŁASNY"_cp;
+    static_assert(marker.size() == 12);
+    EXPECT_EQ(marker, std::string_view("\x44\x59\xBD\x55\x52\x20\x57\x9D\x41\x53\x4E\x59", 12));
+}
+
+TEST(Cp852, ControlBytesShowAsPcGlyphsNeverAsControls) {
+    for (int b = 0; b < 0x20; ++b) {
+        char32_t ch = tv::cp852ToUnicode(static_cast<std::uint8_t>(b));
+        EXPECT_GE(ch, 0x20u) << b;
+    }
+    EXPECT_EQ(tv::cp852ToUnicode(0x1E), U'▲');
+    EXPECT_EQ(tv::cp852ToUnicode(0x1F), U'▼');
+    EXPECT_EQ(tv::cp852ToUnicode(0x7F), U'⌂');
+}
+
+TEST(Keys, AltLettersFollowThePcScanCodes) {
+    EXPECT_EQ(tv::altKeyFor('x'), tv::kbAltX);
+    EXPECT_EQ(tv::altKeyFor('Q'), tv::kbAltQ);
+    EXPECT_EQ(tv::altKeyFor('m'), tv::kbAltM);
+    EXPECT_EQ(tv::altLetterOf(tv::kbAltD), 'D');
+    EXPECT_EQ(tv::altLetterOf(tv::kbF1), 0);
+    EXPECT_EQ(tv::altKeyFor('1'), tv::kbNoKey);
+}
+
+}  // namespace
