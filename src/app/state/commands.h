@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's own commands and broadcasts. Menu commands that concern a window's data are
+// re-broadcast to the desktop by the application, and the window that owns the data acts on them.
+inline constexpr std::uint16_t cmAddPharmacy = 1002;
+inline constexpr std::uint16_t cmDeletePharmacy = 1003;
+inline constexpr std::uint16_t cmModifyPharmacy = 1004;
+inline constexpr std::uint16_t cmOpenRoster = 1005;
+inline constexpr std::uint16_t cmSaveRoster = 1006;
+inline constexpr std::uint16_t cmClearEditor = 1007;
+inline constexpr std::uint16_t cmDeleteDuty = 1008;
+inline constexpr std::uint16_t cmInsertDuty = 1009;
+inline constexpr std::uint16_t cmDutyFocused = 1010;     // broadcast: CurrentDuty holds the focused duty
+inline constexpr std::uint16_t cmNextWindow = 1011;
+inline constexpr std::uint16_t cmPrevWindow = 1012;
+inline constexpr std::uint16_t cmPharmacyChosen = 1013;  // broadcast, info: the chosen name (std::string*)
+inline constexpr std::uint16_t cmDatePicked = 1014;      // broadcast, info: a roster::DutyDate
+inline constexpr std::uint16_t cmStoreDuty = 1016;       // broadcast: store CurrentDuty in the roster
+inline constexpr std::uint16_t cmNewRoster = 1017;
+inline constexpr std::uint16_t cmExit = 1018;
+inline constexpr std::uint16_t cmSendDuty = 1019;
+inline constexpr std::uint16_t cmClearLine = 1021;
+inline constexpr std::uint16_t cmHelpProgram = 1022;
+inline constexpr std::uint16_t cmHelpWindows = 1023;
+inline constexpr std::uint16_t cmHelpMenu = 1024;
+inline constexpr std::uint16_t cmHelpCreateDuty = 1025;
+inline constexpr std::uint16_t cmHelpCreateList = 1026;
+inline constexpr std::uint16_t cmAbout = 1027;
+inline constexpr std::uint16_t cmSendText = 1029;
+inline constexpr std::uint16_t cmLoadDefaultRoster = 1030;
+inline constexpr std::uint16_t cmSendOwnDuty = 1031;
+inline constexpr std::uint16_t cmSetOwnDuty = 1032;
