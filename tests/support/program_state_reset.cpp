@@ -18,6 +18,7 @@ void registerReset(ResetHook hook) { hooks().push_back(hook); }
 void resetProgramState() {
     DutyApp = {};
     OperatingMode = 0;
+    app::clearShutdownErrors();
     for (auto hook : hooks()) hook();
 }
 

@@ -2,3 +2,18 @@
 
 app::DutyAppFields DutyApp;
 std::uint8_t OperatingMode = 0;
+
+namespace app {
+
+namespace {
+std::vector<std::string>& errors() {
+    static std::vector<std::string> list;
+    return list;
+}
+}  // namespace
+
+void reportShutdownError(std::string message) { errors().push_back(std::move(message)); }
+const std::vector<std::string>& shutdownErrors() { return errors(); }
+void clearShutdownErrors() { errors().clear(); }
+
+}  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // What the windows read and write of the application: the fields of the one application object and
 // the operating mode. Everything here is zero when the program starts.
@@ -27,3 +29,13 @@ struct DutyAppFields {
 extern app::DutyAppFields DutyApp;
 // The operating mode in force for this run.
 extern std::uint8_t OperatingMode;
+
+namespace app {
+
+// Failures met while the program shuts down (a settings or list file that could not be written).
+// They are printed on standard error once the terminal is restored, and the exit code is non-zero.
+void reportShutdownError(std::string message);
+const std::vector<std::string>& shutdownErrors();
+void clearShutdownErrors();
+
+}  // namespace app
