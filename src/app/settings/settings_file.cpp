@@ -1,0 +1,76 @@
+#include "app/settings/settings_file.h"
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "sys/text_file.h"
+#include "tv/core/cp852.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kPortKey = "Port";
+constexpr std::string_view kModeKey = "Tryb";
+constexpr std::string_view kCom1Device = "COM1=";
+constexpr std::string_view kCom2Device = "COM2=";
+constexpr std::string_view kPortLine = "Port COM=";
+constexpr std::string_view kModeLine = "Tryb=";
+constexpr std::size_t kKeyLength = 4;
+
+std::optional<std::string> devicePath(std::string_view line, std::string_view key) {
+    if (line.size() > key.size() && line.starts_with(key)) return std::string(line.substr(key.size()));
+    return std::nullopt;
+}
+
+bool isDeviceLine(std::string_view line) {
+    return devicePath(line, kCom1Device) || devicePath(line, kCom2Device);
+}
+
+}  // namespace
+
+SettingsRead ReadSettings(const std::string& path) {
+    SettingsRead settings;
+    bool opened = false;
+    auto lines = sys::readTextLines(path, &opened);
+    // Whatever keeps the file from being read (missing, no access, a directory) means no settings.
+    if (!lines) return settings;
+    // Read as at least one line, so an empty file is one empty line: it names nothing.
+    if (lines->empty()) lines->emplace_back();
+
+    settings.port = 0;
+    for (const std::string& line : *lines) {
+        if (auto device = devicePath(line, kCom1Device)) settings.com1Device = std::move(device);
+        if (auto device = devicePath(line, kCom2Device)) settings.com2Device = std::move(device);
+        if (line.size() < kKeyLength) continue;
+        std::string_view key = std::string_view(line).substr(0, kKeyLength);
+        char last = line.back();
+        if (key == kPortKey) {
+            if (last == '1') settings.port = 0;
+            if (last == '2') settings.port = 1;
+        } else if (key == kModeKey) {
+            if (last == '2') settings.mode = kModeOneLine;
+            if (last == '4') settings.mode = kModeTwoLines;
+        }
+    }
+    return settings;
+}
+
+sys::Status WriteSettings(std::uint8_t port, std::uint8_t mode, const std::string& path) {
+    using namespace tv::literals;
+    if (port > 1 || (mode != kModeOneLine && mode != kModeTwoLines))
+        return sys::Error{EINVAL, std::string("nieprawidłowe ustawienia portu lub trybu"_cp)};
+
+    std::vector<std::string> lines;
+    lines.push_back(std::string(kPortLine) + static_cast<char>('1' + port));
+    lines.push_back(std::string(kModeLine) + static_cast<char>('0' + mode));
+    // The device lines are the pharmacy's own port mapping; a rewrite must not lose them.
+    if (auto old = sys::readTextLines(path)) {
+        for (auto& line : *old)
+            if (isDeviceLine(line)) lines.push_back(std::move(line));
+    }
+    return sys::writeTextLinesAtomic(path, lines);
+}
+
+}  // namespace app

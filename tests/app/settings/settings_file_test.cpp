@@ -1,0 +1,168 @@
+#include "app/settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "sys/file_faults.h"
+
+namespace {
+
+using namespace std::string_literals;
+using app::ReadSettings;
+using app::WriteSettings;
+using testing_support::TempDir;
+
+TEST(ReadSettings, FollowsTheLineRules) {
+    // 10,000-character lines: the 255th character is the last one kept.
+    const std::string longPort2 = "Port" + std::string(249, ' ') + "X2" + std::string(9745, 'y');
+    const std::string longPort1 = "Port" + std::string(249, ' ') + "X1" + std::string(9745, '2');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint8_t port;
+        std::uint8_t mode;
+    } cases[] = {
+        {"as written for COM1 and mode 2", "Port COM=1\r\nTryb=2\r\n", 0, 2},
+        {"as written for COM2 and mode 4", "Port COM=2\r\nTryb=4\r\n", 1, 4},
+        {"mode 3 leaves no mode", "Port COM=2\r\nTryb=3\r\n", 1, 0},
+        {"no mode line", "Port COM=2\r\n", 1, 0},
+        {"empty file names nothing: COM1", "", 0, 0},
+        {"only CR LF", "\r\n", 0, 0},
+        {"lines without =", "Port2\r\nTryb4\r\n", 1, 4},
+        {"anything between key and last character", "Port=2\r\nTryb 4\r\nPortX 1\r\n", 0, 4},
+        {"lower-case keys change nothing", "port COM=2\r\ntryb=4\r\n", 0, 0},
+        {"ending in a blank changes nothing", "Port COM=2\r\nPort COM=1 \r\nTryb=4\r\nTryb=2 \r\n", 1, 4},
+        {"other last characters leave the value", "Port COM=2\r\nPort COM=3\r\nTryb=4\r\nTryb=x\r\n", 1, 4},
+        {"the last effective line wins", "Port COM=2\r\nTryb=4\r\nPort COM=1\r\nTryb=2\r\n", 0, 2},
+        {"key shorter than four characters", "Por\r\nPor2\r\n", 0, 0},
+        {"key alone is its own last character", "Port\r\nTryb\r\n", 0, 0},
+        {"no line end, no CR", "Tryb=4", 0, 4},
+        {"LF alone does not end the line", "Port COM=2\nTryb=4\n", 0, 0},
+        {"LF-only file: one line ending in 4", "Port COM=2\nTryb=4", 0, 0},
+        {"Ctrl-Z ends the file", "Port COM=2\r\n\x1ATryb=4\r\n", 1, 0},
+        {"long line: its 255th character decides", longPort2 + "\r\nTryb=4\r\n", 1, 4},
+        {"long line: characters past 255 are skipped", "Port COM=2\r\n" + longPort1 + "\r\n", 0, 0},
+        {"binary garbage", "\x00\xFF\x13Port\x00\r\xFE\x80Tryb\x01\r\n\x7F"s, 0, 0},
+        {"a setting line ending in a control byte", "\x00\x01\x02\r\nPort\x00\x02"s, 0, 0},
+        {"binary then a setting", "\xFF\xFE\x00\r\nPort COM=2\r\nTryb=4"s, 1, 4},
+        {"device lines are no settings", "COM1=/dev/ttyUSB2\r\nCOM2=/dev/pts/4\r\n", 0, 0},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("apteka.ini", c.bytes);
+        auto s = ReadSettings();
+        EXPECT_EQ(s.port, c.port) << c.what;
+        EXPECT_EQ(s.mode, c.mode) << c.what;
+    }
+}
+
+TEST(ReadSettings, AFileThatCannotBeOpenedGivesNoPort) {
+    TempDir dir;
+    auto missing = ReadSettings();
+    EXPECT_EQ(missing.port, app::kNoPort);
+    EXPECT_EQ(missing.mode, 0);
+    std::filesystem::create_directory("apteka.ini");
+    auto directory = ReadSettings();
+    EXPECT_EQ(directory.port, app::kNoPort);
+    EXPECT_EQ(directory.mode, 0);
+}
+
+TEST(ReadSettings, ReadsTheDeviceLines) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> com1, com2;
+    } cases[] = {
+        {"none", "Port COM=1\r\nTryb=2\r\n", std::nullopt, std::nullopt},
+        {"both", "Port COM=1\r\nTryb=2\r\nCOM1=/dev/ttyUSB0\r\nCOM2=/dev/pts/7\r\n", "/dev/ttyUSB0",
+         "/dev/pts/7"},
+        {"the last one wins", "COM2=/dev/a\r\nCOM2=/dev/b\r\n", std::nullopt, "/dev/b"},
+        {"no path is no device", "COM1=\r\n", std::nullopt, std::nullopt},
+        {"taken as it stands", "COM1= /dev/x \r\n", " /dev/x ", std::nullopt},
+        {"key is case-sensitive", "com1=/dev/x\r\nCOM1 =/dev/y\r\n", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("apteka.ini", c.bytes);
+        auto s = ReadSettings();
+        EXPECT_EQ(s.com1Device, c.com1) << c.what;
+        EXPECT_EQ(s.com2Device, c.com2) << c.what;
+    }
+}
+
+TEST(WriteSettings, WritesExactlyTheTwoLines) {
+    struct Case {
+        std::uint8_t port, mode;
+        std::string bytes;
+    } cases[] = {
+        {0, 2, "Port COM=1\r\nTryb=2\r\n"},
+        {1, 4, "Port COM=2\r\nTryb=4\r\n"},
+        {0, 4, "Port COM=1\r\nTryb=4\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        ASSERT_TRUE(WriteSettings(c.port, c.mode));
+        EXPECT_EQ(dir.read("apteka.ini"), c.bytes);
+        auto back = ReadSettings();
+        EXPECT_EQ(back.port, c.port);
+        EXPECT_EQ(back.mode, c.mode);
+    }
+    TempDir dir;
+    ASSERT_TRUE(WriteSettings(0, 2));
+    EXPECT_EQ(dir.read("apteka.ini").size(), 20u);
+}
+
+TEST(WriteSettings, KeepsTheDeviceLinesOfTheOldFile) {
+    TempDir dir;
+    dir.write("apteka.ini",
+              "Port COM=2\r\nCOM2=/dev/ttyUSB1\r\nTryb=4\r\nuwaga\r\nCOM1=/dev/ttyUSB0\r\nCOM2=/dev/ttyUSB3");
+    ASSERT_TRUE(WriteSettings(0, 2));
+    EXPECT_EQ(dir.read("apteka.ini"),
+              "Port COM=1\r\nTryb=2\r\nCOM2=/dev/ttyUSB1\r\nCOM1=/dev/ttyUSB0\r\nCOM2=/dev/ttyUSB3\r\n");
+    auto back = ReadSettings();
+    EXPECT_EQ(back.port, 0);
+    EXPECT_EQ(back.mode, 2);
+    EXPECT_EQ(back.com1Device, "/dev/ttyUSB0");
+    EXPECT_EQ(back.com2Device, "/dev/ttyUSB3");
+}
+
+TEST(WriteSettings, RefusesValuesThatHaveNoDigit) {
+    TempDir dir;
+    dir.write("apteka.ini", "old");
+    struct Case {
+        std::uint8_t port, mode;
+    } cases[] = {{255, 2}, {2, 2}, {0, 0}, {0, 3}, {1, 255}};
+    for (const auto& c : cases) {
+        sys::Status s = WriteSettings(c.port, c.mode);
+        ASSERT_FALSE(s.ok()) << int(c.port) << " " << int(c.mode);
+        EXPECT_FALSE(s.error().reason.empty());
+        EXPECT_EQ(dir.read("apteka.ini"), "old");
+    }
+}
+
+TEST(WriteSettings, AFailedWriteLeavesTheOldFile) {
+    TempDir dir;
+    const std::string old = "Port COM=2\r\nTryb=4\r\nCOM1=/dev/ttyUSB0\r\n";
+    dir.write("apteka.ini", old);
+    for (int* fault :
+         {&sys::fileFaults().writeErrno, &sys::fileFaults().fsyncErrno, &sys::fileFaults().renameErrno}) {
+        *fault = EIO;
+        sys::Status s = WriteSettings(0, 2);
+        *fault = 0;
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().code, EIO);
+        EXPECT_EQ(dir.read("apteka.ini"), old);
+    }
+    std::filesystem::remove("apteka.ini");
+    std::filesystem::create_directory("apteka.ini");
+    sys::Status overDirectory = WriteSettings(0, 2);
+    ASSERT_FALSE(overDirectory.ok());
+    EXPECT_EQ(overDirectory.error().code, EISDIR);
+}
+
+}  // namespace
