@@ -12,6 +12,14 @@ FileFaults& fileFaults() {
     return faults;
 }
 
+ssize_t faultyRead(int fd, void* data, std::size_t size) {
+    if (fileFaults().readErrno) {
+        errno = fileFaults().readErrno;
+        return -1;
+    }
+    return ::read(fd, data, size);
+}
+
 ssize_t faultyWrite(int fd, const void* data, std::size_t size) {
     if (fileFaults().writeErrno) {
         errno = fileFaults().writeErrno;

@@ -37,7 +37,7 @@ Result<std::string> readFile(const std::string& path, bool* opened) {
     std::string bytes;
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        ssize_t n = faultyRead(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;

@@ -1,0 +1,111 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "roster/roster_file.h"
+#include "sys/text_file.h"
+
+namespace {
+
+// Distinct dates in ascending order for n = 0, 1, 2, ...
+roster::DutyDate dateOf(int n) {
+    return {n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336};
+}
+
+// A roster file of the given number of duties, in date order or shuffled, in a fresh temporary directory.
+class RosterFixtureFile {
+  public:
+    RosterFixtureFile(int duties, bool shuffled) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "dyzury-bench-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        dir_ = tmpl;
+        path_ = dir_ + "/dyzury.dyz";
+        std::vector<int> order(static_cast<std::size_t>(duties));
+        std::iota(order.begin(), order.end(), 0);
+        if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(1234));
+        roster::DutyCollection all;
+        for (int n : order) {
+            auto r = std::make_unique<roster::DutyRecord>();
+            r->setDate(dateOf(n));
+            r->Line1.setText("APTEKA NR " + std::to_string(n));
+            r->Line3.setText("UL. DLUGA " + std::to_string(n % 200));
+            all.insert(std::move(r));
+        }
+        // The collection sorts; a shuffled file is written record by record in the shuffled order.
+        std::string bytes;
+        for (int n : order) {
+            std::size_t index = 0;
+            if (!all.searchDate(dateOf(n), index)) std::abort();
+            auto record = roster::encodeRecord(*all.at(index));
+            bytes.append(record.data(), record.size());
+        }
+        if (!sys::writeFileAtomic(path_, bytes)) std::abort();
+    }
+    ~RosterFixtureFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    RosterFixtureFile(const RosterFixtureFile&) = delete;
+    RosterFixtureFile& operator=(const RosterFixtureFile&) = delete;
+    const std::string& path() const { return path_; }
+    const std::string& dir() const { return dir_; }
+
+  private:
+    std::string dir_;
+    std::string path_;
+};
+
+void load(benchmark::State& state, bool shuffled) {
+    const int duties = static_cast<int>(state.range(0));
+    RosterFixtureFile file(duties, shuffled);
+    for (auto _ : state) {
+        roster::DutyCollection loaded;
+        auto result = roster::ReadRosterFile(file.path(), loaded);
+        if (!result.ok() || loaded.count() != static_cast<std::size_t>(duties))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(loaded.count());
+    }
+    state.SetComplexityN(duties);
+}
+
+void LoadSortedRoster(benchmark::State& state) {
+    load(state, false);
+}
+void LoadShuffledRoster(benchmark::State& state) {
+    load(state, true);
+}
+
+void SaveRoster(benchmark::State& state) {
+    const int duties = static_cast<int>(state.range(0));
+    RosterFixtureFile file(duties, false);
+    roster::DutyCollection loaded;
+    if (!roster::ReadRosterFile(file.path(), loaded).ok()) std::abort();
+    const std::string target = file.dir() + "/zapis.dyz";
+    for (auto _ : state) {
+        if (!roster::WriteRosterFile(target, loaded)) state.SkipWithError("save failed");
+    }
+    state.SetComplexityN(duties);
+}
+
+BENCHMARK(LoadSortedRoster)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(LoadShuffledRoster)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(SaveRoster)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

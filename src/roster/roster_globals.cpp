@@ -1,0 +1,13 @@
+#include "roster/roster_globals.h"
+
+roster::DutyRecord CurrentDuty;
+bool FileEntryUsable = false;
+
+namespace roster {
+
+void resetGlobals() {
+    CurrentDuty = {};
+    FileEntryUsable = false;
+}
+
+}  // namespace roster

@@ -1,0 +1,280 @@
+#include "roster/roster_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "sys/file_faults.h"
+#include "tv/core/cp852.h"
+
+namespace {
+
+using namespace tv::literals;
+using roster::DutyCollection;
+using roster::DutyDate;
+using roster::DutyRecord;
+using roster::kRecordSize;
+
+// A record as the file holds it, built byte by byte: the date, then Line1 with text and stale bytes after
+// it, the other lines empty.
+std::string recordBytes(DutyDate d, std::string_view line1, unsigned char length = 0xFF, char stale = '\0') {
+    std::string b;
+    for (std::int32_t v : {d.Day, d.Month, d.Year})
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    b += static_cast<char>(length == 0xFF ? line1.size() : length);
+    b += line1;
+    b.resize(12 + 41, stale);
+    b.resize(kRecordSize, '\0');
+    return b;
+}
+
+std::unique_ptr<DutyRecord> duty(DutyDate date, std::string_view line1) {
+    auto r = std::make_unique<DutyRecord>();
+    r->setDate(date);
+    r->Line1.setText(line1);
+    return r;
+}
+
+std::vector<std::string> line1s(const DutyCollection& c) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < c.count(); ++i) out.emplace_back(c.at(i)->Line1.text());
+    return out;
+}
+
+std::size_t filesIn(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+class RosterFile : public testing::Test {
+  protected:
+    void TearDown() override { sys::fileFaults() = {}; }
+    testing_support::TempDir dir;
+    DutyCollection duties;
+};
+
+TEST_F(RosterFile, LoadingAndSavingKeepsEveryRecordByteForByte) {
+    const std::string a = recordBytes({1, 3, 2024}, "APTEKA NR 1");
+    const std::string b =
+        recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp, 0xFF, '\x7F');             // stale bytes after it
+    const std::string c = recordBytes({1, 4, 2024}, std::string(40, 'L'), 200);  // length byte 200
+    const std::string d = recordBytes({-1, 0, 99999}, "");
+    dir.write("dyzury.dyz", a + b + c + d);
+    auto read = roster::ReadRosterFile("dyzury.dyz", duties);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsRead, 4u);
+    EXPECT_EQ(read.recordsInserted, 4u);
+    ASSERT_TRUE(roster::WriteRosterFile("kopia.dyz", duties));
+    EXPECT_EQ(dir.read("kopia.dyz"), a + b + c + d);
+
+    // Out of order, the same records come back sorted and otherwise unchanged.
+    dir.write("zmieszany.dyz", d + b + a + c);
+    DutyCollection mixed;
+    ASSERT_TRUE(roster::ReadRosterFile("zmieszany.dyz", mixed).ok());
+    ASSERT_TRUE(roster::WriteRosterFile("zmieszany.dyz", mixed));
+    EXPECT_EQ(dir.read("zmieszany.dyz"), a + b + c + d);
+}
+
+TEST_F(RosterFile, ASavedRosterLoadsBackTheSame) {
+    for (DutyDate d : {DutyDate{15, 3, 2024}, DutyDate{1, 3, 2024}, DutyDate{1, 1, 98}})
+        ASSERT_TRUE(duties.insert(duty(d, std::to_string(d.Day) + "/" + std::to_string(d.Year))));
+    ASSERT_TRUE(roster::WriteRosterFile("dyzury.dyz", duties));
+    const std::string saved = dir.read("dyzury.dyz");
+    ASSERT_EQ(saved.size(), 3 * kRecordSize);
+    EXPECT_EQ(saved.substr(0, kRecordSize), recordBytes({1, 1, 98}, "1/98"));
+    EXPECT_EQ(saved.substr(kRecordSize, kRecordSize), recordBytes({1, 3, 2024}, "1/2024"));
+    EXPECT_EQ(saved.substr(2 * kRecordSize), recordBytes({15, 3, 2024}, "15/2024"));
+
+    DutyCollection loaded;
+    ASSERT_TRUE(roster::ReadRosterFile("dyzury.dyz", loaded).ok());
+    ASSERT_EQ(loaded.count(), duties.count());
+    for (std::size_t i = 0; i < loaded.count(); ++i) EXPECT_EQ(*loaded.at(i), *duties.at(i)) << i;
+}
+
+TEST_F(RosterFile, EmptyRosterSavesAnEmptyFile) {
+    ASSERT_TRUE(roster::WriteRosterFile("pusty.dyz", duties));
+    EXPECT_TRUE(dir.exists("pusty.dyz"));
+    EXPECT_EQ(dir.read("pusty.dyz"), "");
+}
+
+TEST_F(RosterFile, ShortAndOddLengthsGiveTheCompleteRecordsAndReportTheTail) {
+    const std::string one = recordBytes({5, 3, 2024}, "JEDEN");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t records;
+        std::size_t tail;
+    } cases[] = {
+        {"empty", "", 0, 0},
+        {"1 byte", "\x05", 0, 1},
+        {"175 bytes", one.substr(0, 175), 0, 175},
+        {"176 bytes", one, 1, 0},
+        {"177 bytes", one + "\x01", 1, 1},
+        {"two records and a half", one + recordBytes({6, 3, 2024}, "DWA") + one.substr(0, 88), 2, 88},
+    };
+    for (const auto& c : cases) {
+        dir.write("r.dyz", c.bytes);
+        DutyCollection loaded;
+        auto read = roster::ReadRosterFile("r.dyz", loaded);
+        EXPECT_TRUE(read.opened) << c.name;
+        EXPECT_FALSE(read.error.has_value()) << c.name;
+        EXPECT_EQ(read.recordsRead, c.records) << c.name;
+        EXPECT_EQ(read.recordsInserted, c.records) << c.name;
+        EXPECT_EQ(loaded.count(), c.records) << c.name;
+        EXPECT_EQ(read.tailBytes, c.tail) << c.name;
+        EXPECT_EQ(read.damagedTail(), c.tail != 0) << c.name;
+        EXPECT_EQ(read.ok(), c.tail == 0) << c.name;
+    }
+}
+
+TEST_F(RosterFile, FirstRecordOfADateWinsWithinTheFile) {
+    dir.write("r.dyz", recordBytes({2, 3, 2024}, "B1") + recordBytes({1, 3, 2024}, "A1") +
+                           recordBytes({2, 3, 2024}, "B2") + recordBytes({1, 3, 2024}, "A2") +
+                           recordBytes({3, 3, 2024}, "C1") + recordBytes({3, 3, 2024}, "C2"));
+    auto read = roster::ReadRosterFile("r.dyz", duties);
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsRead, 6u);
+    EXPECT_EQ(read.recordsInserted, 3u);
+    EXPECT_EQ(line1s(duties), (std::vector<std::string>{"A1", "B1", "C1"}));
+}
+
+TEST_F(RosterFile, MergesIntoTheRosterAndDutiesAlreadyThereWin) {
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "W ROSTERZE")));
+    ASSERT_TRUE(duties.insert(duty({1, 5, 2024}, "TEZ")));
+    dir.write("r.dyz", recordBytes({1, 3, 2024}, "Z PLIKU") + recordBytes({1, 4, 2024}, "NOWY") +
+                           recordBytes({1, 1, 2024}, "PIERWSZY"));
+    auto read = roster::ReadRosterFile("r.dyz", duties);
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsRead, 3u);
+    EXPECT_EQ(read.recordsInserted, 2u);
+    EXPECT_EQ(line1s(duties), (std::vector<std::string>{"PIERWSZY", "W ROSTERZE", "NOWY", "TEZ"}));
+}
+
+TEST_F(RosterFile, AHundredThousandDutiesInRandomOrderWithDuplicates) {
+    constexpr int kCount = 100'000;
+    std::vector<int> order(kCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random(20240320);
+    std::shuffle(order.begin(), order.end(), random);
+    auto dateOf = [](int n) { return DutyDate{n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336}; };
+    std::string file;
+    file.reserve((kCount + 100) * kRecordSize);
+    for (int n : order) file += recordBytes(dateOf(n), "N" + std::to_string(n));
+    for (int n = 0; n < 100; ++n) file += recordBytes(dateOf(n * 997), "DUPLIKAT");
+    dir.write("duzy.dyz", file);
+
+    auto read = roster::ReadRosterFile("duzy.dyz", duties);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsRead, static_cast<std::size_t>(kCount + 100));
+    EXPECT_EQ(read.recordsInserted, static_cast<std::size_t>(kCount));
+    ASSERT_EQ(duties.count(), static_cast<std::size_t>(kCount));
+    for (int n = 0; n < kCount; ++n) {
+        ASSERT_EQ(duties.at(static_cast<std::size_t>(n))->date(), dateOf(n)) << n;
+        ASSERT_EQ(duties.at(static_cast<std::size_t>(n))->Line1.text(), "N" + std::to_string(n)) << n;
+    }
+}
+
+// Counts the roster's comparisons: a load into an empty roster must append every record with one
+// comparison instead of searching for its place, whatever the order of the file.
+class CountingCollection : public DutyCollection {
+  public:
+    int compare(const DutyRecord* a, const DutyRecord* b) const override {
+        ++comparisons;
+        return DutyCollection::compare(a, b);
+    }
+    mutable std::size_t comparisons = 0;
+};
+
+TEST_F(RosterFile, LoadingIntoAnEmptyRosterTakesOneComparisonPerRecord) {
+    for (std::size_t count : {1000u, 10000u}) {
+        for (bool shuffled : {false, true}) {
+            std::vector<int> order(count);
+            std::iota(order.begin(), order.end(), 0);
+            if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+            std::string file;
+            for (int n : order) file += recordBytes({n % 28 + 1, n / 28 % 12 + 1, 2000 + n / 336}, "X");
+            dir.write("r.dyz", file);
+            CountingCollection loaded;
+            ASSERT_TRUE(roster::ReadRosterFile("r.dyz", loaded).ok());
+            EXPECT_EQ(loaded.count(), count);
+            EXPECT_EQ(loaded.comparisons, count - 1) << count << (shuffled ? " shuffled" : " sorted");
+        }
+    }
+}
+
+TEST_F(RosterFile, AMissingFileOrADirectoryCannotBeOpenedAndChangesNothing) {
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "ZOSTAJE")));
+    std::filesystem::create_directory("katalog.dyz");
+    struct Case {
+        const char* path;
+        int code;
+    } cases[] = {{"brak.dyz", ENOENT}, {"katalog.dyz", EISDIR}};
+    for (const auto& c : cases) {
+        auto read = roster::ReadRosterFile(c.path, duties);
+        EXPECT_FALSE(read.opened) << c.path;
+        ASSERT_TRUE(read.error.has_value()) << c.path;
+        EXPECT_EQ(read.error->code, c.code) << c.path;
+        EXPECT_FALSE(read.error->reason.empty()) << c.path;
+        EXPECT_FALSE(read.readFailed()) << c.path;
+        EXPECT_FALSE(read.ok()) << c.path;
+        EXPECT_EQ(line1s(duties), std::vector<std::string>{"ZOSTAJE"}) << c.path;
+    }
+}
+
+TEST_F(RosterFile, ADefaultFileNamedByADirectoryIsNotOpened) {
+    std::filesystem::create_directory(std::string(roster::kDefaultRosterFile));
+    auto read = roster::ReadRosterFile(std::string(roster::kDefaultRosterFile), duties);
+    EXPECT_FALSE(read.opened);
+    EXPECT_EQ(read.error->reason, "to jest katalog, a nie plik"_cp);
+    EXPECT_TRUE(duties.empty());
+}
+
+TEST_F(RosterFile, AFailingReadAfterOpeningIsReportedAndMergesNothing) {
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "ZOSTAJE")));
+    dir.write("r.dyz", recordBytes({2, 3, 2024}, "NIE WEJDZIE"));
+    sys::fileFaults().readErrno = EIO;
+    auto read = roster::ReadRosterFile("r.dyz", duties);
+    sys::fileFaults().readErrno = 0;
+    EXPECT_TRUE(read.opened);
+    EXPECT_TRUE(read.readFailed());
+    EXPECT_FALSE(read.ok());
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->code, EIO);
+    EXPECT_EQ(read.error->reason, "błąd wejścia-wyjścia"_cp);
+    EXPECT_EQ(read.recordsInserted, 0u);
+    EXPECT_EQ(line1s(duties), std::vector<std::string>{"ZOSTAJE"});
+}
+
+TEST_F(RosterFile, AFailedSaveLeavesTheOldRosterUntouched) {
+    const std::string old = recordBytes({1, 1, 2020}, "STARY") + recordBytes({1, 2, 2020}, "STARY 2");
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "NOWY")));
+    for (int* fault :
+         {&sys::fileFaults().writeErrno, &sys::fileFaults().fsyncErrno, &sys::fileFaults().renameErrno}) {
+        dir.write("dyzury.dyz", old);
+        *fault = ENOSPC;
+        sys::Status saved = roster::WriteRosterFile("dyzury.dyz", duties);
+        *fault = 0;
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().code, ENOSPC);
+        EXPECT_EQ(saved.error().reason, "brak miejsca na dysku"_cp);
+        EXPECT_EQ(dir.read("dyzury.dyz"), old);
+        EXPECT_EQ(filesIn(dir.path()), 1u);  // no temporary left behind
+    }
+}
+
+TEST_F(RosterFile, SavingOverADirectoryFails) {
+    std::filesystem::create_directory("katalog.dyz");
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "X")));
+    sys::Status saved = roster::WriteRosterFile("katalog.dyz", duties);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code, EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory("katalog.dyz"));
+}
+
+}  // namespace
