@@ -1,0 +1,97 @@
+#include "sys/directory.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace sys {
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    return ::fnmatch(std::string(pattern).c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
+}
+
+std::uint8_t dosAttributes(unsigned mode, std::string_view name) {
+    std::uint8_t attr = 0;
+    if (S_ISDIR(mode)) {
+        attr = kAttrDirectory;
+    } else if (S_ISREG(mode)) {
+        attr = kAttrArchive;
+    } else {
+        attr = kAttrSystem;
+    }
+    // Judged by the mode bits rather than access(): the program may run as root, which may write anything.
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= kAttrReadOnly;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= kAttrHidden;
+    return attr;
+}
+
+std::uint32_t dosTime(long long epochSeconds) {
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm) || tm.tm_year < 80) return (1u << 21) | (1u << 16);
+    int year = std::min(tm.tm_year - 80, 127);
+    auto date = static_cast<std::uint32_t>((year << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    auto time = static_cast<std::uint32_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+    return (date << 16) | time;
+}
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+bool isRoot(const std::string& dir) {
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real) return false;
+    bool root = std::string_view(real) == "/";
+    std::free(real);
+    return root;
+}
+
+}  // namespace
+
+DirectoryFaults& directoryFaults() {
+    static DirectoryFaults faults;
+    return faults;
+}
+
+Result<std::vector<DirEntry>> listDirectory(const std::string& dir, std::string_view pattern) {
+    if (directoryFaults().openErrno) return errorFromErrno(directoryFaults().openErrno);
+    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.c_str()));
+    if (!d) return errorFromErrno(errno);
+    const bool root = isRoot(dir);
+    std::vector<DirEntry> entries;
+    for (;;) {
+        errno = 0;
+        dirent* e = ::readdir(d.get());
+        if (!e) {
+            if (errno != 0) return errorFromErrno(errno);
+            break;
+        }
+        std::string_view name = e->d_name;
+        if (name == "." || (name == ".." && root)) continue;
+        if (!matchesPattern(name, pattern)) continue;
+        struct stat st {};
+        // stat follows links; a dangling link (or one we may not follow) is no usable entry.
+        if (::fstatat(::dirfd(d.get()), e->d_name, &st, 0) != 0) continue;
+        DirEntry entry;
+        entry.name = std::string(name);
+        entry.attr = dosAttributes(st.st_mode, name);
+        entry.time = dosTime(static_cast<long long>(st.st_mtime));
+        entry.size =
+            st.st_size > static_cast<off_t>(UINT32_MAX) ? UINT32_MAX : static_cast<std::uint32_t>(st.st_size);
+        entry.isDirectory = S_ISDIR(st.st_mode);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace sys

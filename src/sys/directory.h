@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/result.h"
+
+namespace sys {
+
+// DOS file attribute bits, as the program's file dialogs read them.
+inline constexpr std::uint8_t kAttrReadOnly = 0x01;
+inline constexpr std::uint8_t kAttrHidden = 0x02;
+inline constexpr std::uint8_t kAttrSystem = 0x04;
+inline constexpr std::uint8_t kAttrDirectory = 0x10;
+inline constexpr std::uint8_t kAttrArchive = 0x20;
+
+// One entry of a directory, described the way a DOS directory search described it.
+struct DirEntry {
+    std::string name;        // bytes as the file system holds them
+    std::uint8_t attr = 0;   // kAttr... bits
+    std::uint32_t time = 0;  // modification time, packed DOS date (high word) and time (low word)
+    std::uint32_t size = 0;  // bytes, at most 0xFFFFFFFF
+    bool isDirectory = false;
+};
+
+// Case-insensitive shell pattern match (DOS names were case-insensitive): "*.dyz" matches "A.DYZ".
+bool matchesPattern(std::string_view name, std::string_view pattern);
+
+// The entries of dir whose names match pattern, in the order the file system gives them. Symbolic links
+// are followed and a dangling one is left out; "." is never listed, ".." is listed except at the root.
+// Failing to read the directory is an error.
+Result<std::vector<DirEntry>> listDirectory(const std::string& dir, std::string_view pattern);
+
+// A test seam: tests make opening a directory fail as an unreadable one would (root reads any directory,
+// so permissions cannot do it). In the program no fault is ever set.
+struct DirectoryFaults {
+    int openErrno = 0;
+};
+DirectoryFaults& directoryFaults();
+
+// The attribute byte of an entry from its stat mode and name.
+std::uint8_t dosAttributes(unsigned mode, std::string_view name);
+
+// A modification time (seconds since the epoch) as a packed DOS date and time in local time;
+// times before 1980 become 1 January 1980.
+std::uint32_t dosTime(long long epochSeconds);
+
+}  // namespace sys

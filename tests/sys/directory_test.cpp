@@ -1,0 +1,126 @@
+#include "sys/directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+std::map<std::string, sys::DirEntry> byName(const std::vector<sys::DirEntry>& entries) {
+    std::map<std::string, sys::DirEntry> m;
+    for (const auto& e : entries) m[e.name] = e;
+    return m;
+}
+
+class ListDirectory : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir.write("plain.dyz", "12345");
+        dir.write("locked.dyz", "");
+        ::chmod("locked.dyz", 0444);
+        dir.write(".hidden.dyz", "");
+        ::mkdir("sub", 0755);
+        ::mkfifo("pipe.dyz", 0644);
+        ASSERT_EQ(::symlink("plain.dyz", "link.dyz"), 0);
+        ASSERT_EQ(::symlink("missing.dyz", "dangling.dyz"), 0);
+        dir.write("other.txt", "");
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(ListDirectory, DescribesEachKindOfEntryWithItsDosAttributes) {
+    auto listed = sys::listDirectory(".", "*");
+    ASSERT_TRUE(listed.ok());
+    auto m = byName(*listed);
+    struct Case {
+        const char* name;
+        std::uint8_t attr;
+        bool isDirectory;
+    } cases[] = {
+        {"plain.dyz", 0x20, false}, {"locked.dyz", 0x21, false}, {".hidden.dyz", 0x22, false},
+        {"sub", 0x10, true},        {"..", 0x10, true},          {"pipe.dyz", 0x04, false},
+        {"link.dyz", 0x20, false},  {"other.txt", 0x20, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m.count(c.name)) << c.name;
+        EXPECT_EQ(m[c.name].attr, c.attr) << c.name;
+        EXPECT_EQ(m[c.name].isDirectory, c.isDirectory) << c.name;
+    }
+    EXPECT_FALSE(m.count(".")) << "the directory itself is no entry";
+    EXPECT_FALSE(m.count("dangling.dyz")) << "a link to nothing cannot be opened";
+    EXPECT_EQ(m["plain.dyz"].size, 5u);
+    EXPECT_EQ(m["link.dyz"].size, 5u) << "a link is described by what it points to";
+    EXPECT_EQ(m.size(), std::size(cases));
+}
+
+TEST_F(ListDirectory, KeepsOnlyNamesMatchingThePatternWhateverTheirCase) {
+    dir.write("UPPER.DYZ", "");
+    auto listed = sys::listDirectory(".", "*.dyz");
+    ASSERT_TRUE(listed.ok());
+    auto m = byName(*listed);
+    EXPECT_TRUE(m.count("UPPER.DYZ"));
+    EXPECT_TRUE(m.count("plain.dyz"));
+    EXPECT_FALSE(m.count("other.txt"));
+    EXPECT_FALSE(m.count("sub"));
+    EXPECT_FALSE(m.count(".."));
+}
+
+TEST_F(ListDirectory, AMissingOrUnreadableDirectoryIsAnError) {
+    auto missing = sys::listDirectory("no-such-dir", "*");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_FALSE(missing.error().reason.empty());
+    auto notDir = sys::listDirectory("plain.dyz", "*");
+    ASSERT_FALSE(notDir.ok());
+    EXPECT_EQ(notDir.error().code, ENOTDIR);
+}
+
+TEST(ListDirectoryRoot, HasNoParentEntry) {
+    auto listed = sys::listDirectory("/", "*");
+    ASSERT_TRUE(listed.ok());
+    EXPECT_FALSE(byName(*listed).count(".."));
+}
+
+TEST(MatchesPattern, IgnoresCaseAndHonoursWildcards) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"dyzury.dyz", "*.dyz", true}, {"DYZURY.DYZ", "*.dyz", true}, {"dyzury.dyz.bak", "*.dyz", false},
+        {"a.dyz", "?.dyz", true},      {"ab.dyz", "?.dyz", false},    {"..", "*", true},
+        {"x.dyz", "*", true},          {"xdyz", "*.dyz", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+TEST(DosTime, PacksLocalDateAndTimeAndClampsEarlyTimes) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = 13;
+    tm.tm_min = 45;
+    tm.tm_sec = 31;
+    tm.tm_isdst = -1;
+    long long t = static_cast<long long>(std::mktime(&tm));
+    std::uint32_t packed = sys::dosTime(t);
+    EXPECT_EQ(packed >> 25, 2024u - 1980u);
+    EXPECT_EQ((packed >> 21) & 0xF, 3u);
+    EXPECT_EQ((packed >> 16) & 0x1F, 5u);
+    EXPECT_EQ((packed >> 11) & 0x1F, 13u);
+    EXPECT_EQ((packed >> 5) & 0x3F, 45u);
+    EXPECT_EQ(packed & 0x1F, 15u);
+    EXPECT_EQ(sys::dosTime(0) >> 16, (1u << 5) | 1u) << "before 1980: 1 January 1980";
+}
+
+}  // namespace
