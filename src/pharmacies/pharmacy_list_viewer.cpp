@@ -1,0 +1,188 @@
+#include "pharmacies/pharmacy_list_viewer.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "app/state/commands.h"
+#include "app/state/program_state.h"
+#include "pharmacies/own_duty_marker.h"
+#include "pharmacies/pharmacy_dialogs.h"
+#include "pharmacies/pharmacy_list_file.h"
+#include "pharmacies/upper_case_name.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/core/keys.h"
+#include "tv/views/application.h"
+#include "tv/views/desktop.h"
+#include "tv/views/input_line.h"
+#include "tv/views/message_box.h"
+
+namespace pharmacies {
+
+using namespace tv::literals;
+
+namespace {
+
+constexpr std::string_view kCannotRead = "Nie mogę odczytać listy aptek !"_cp;
+constexpr std::string_view kReadFailed = "Błąd odczytu pliku lista.apt: "_cp;
+constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pliku lista.apt: "_cp;
+constexpr std::string_view kNotWritten =
+    "Nie zapisano zmian listy aptek: pliku lista.apt nie dało się odczytać ("_cp;
+
+void errorBox(std::string_view text) {
+    tv::messageBox(text, tv::mfError | tv::mfOKButton);
+}
+
+std::uint16_t runDialog(tv::Dialog& dialog) {
+    tv::Desktop* desk = tv::desktop();
+    return desk ? desk->execView(&dialog) : tv::cmCancel;
+}
+
+}  // namespace
+
+PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view)
+    : tv::ListBox(bounds, 1, scrollBar) {
+    PharmacyListLoad load = LoadPharmacyList();
+    if (load.error) {
+        // A missing file is an empty list to start from; any other failure leaves a file whose names
+        // we never saw, so it must not be replaced by what this run holds.
+        keepFile_ = load.error->code != ENOENT;
+        readError_ = load.error->reason;
+        if (load.openFailed)
+            errorBox(kCannotRead);
+        else
+            errorBox(std::string(kReadFailed) + load.error->reason);
+    }
+    newList(std::move(load.names));
+    NamesChanged = false;
+}
+
+PharmacyListViewer::~PharmacyListViewer() {
+    saveIfChanged();
+}
+
+void PharmacyListViewer::saveIfChanged() {
+    PharmacyCollection* list = names();
+    if (!list || !NamesChanged) return;
+    if (keepFile_) {
+        app::reportShutdownError(std::string(kNotWritten) + readError_ + ")");
+        return;
+    }
+    sys::Status saved = SavePharmacyList(*list);
+    if (!saved) app::reportShutdownError(std::string(kWriteFailed) + saved.error().reason);
+}
+
+PharmacyCollection* PharmacyListViewer::names() const {
+    // The viewer only ever holds the collection it loaded.
+    return static_cast<PharmacyCollection*>(list());
+}
+
+const tv::Palette& PharmacyListViewer::getPalette() const {
+    // active rows, inactive rows, focused row, selected row, divider: entries of the window's palette
+    static const tv::Palette p{2, 1, 7, 7, 6};
+    return p;
+}
+
+std::string PharmacyListViewer::getText(int item, int) {
+    PharmacyCollection* list = names();
+    if (!list || item < 0 || static_cast<std::size_t>(item) >= list->count()) return {};
+    const std::string* name = list->at(static_cast<std::size_t>(item));
+    return name ? *name : std::string();
+}
+
+void PharmacyListViewer::selectItem(int item) {
+    PharmacyCollection* list = names();
+    if (!list || item < 0 || static_cast<std::size_t>(item) >= list->count()) return;
+    // The receiver copies the text at once; an entry without a name sends no name.
+    tv::message(tv::desktop(), tv::evBroadcast, cmPharmacyChosen, list->at(static_cast<std::size_t>(item)));
+}
+
+void PharmacyListViewer::handleEvent(tv::Event& event) {
+    tv::ListBox::handleEvent(event);
+    switch (event.what) {
+        case tv::evKeyDown:
+            if (event.keyDown.keyCode == tv::kbEnter) {
+                if (range > 0) selectItem(focused);
+                clearEvent(event);
+            } else if (event.keyDown.keyCode == tv::kbDel) {
+                // The same deletion as the menu's; the key goes on unhandled.
+                tv::message(tv::desktop(), tv::evBroadcast, cmDeletePharmacy, nullptr);
+            }
+            break;
+        case tv::evBroadcast:
+            switch (event.message.command) {
+                case cmAddPharmacy:
+                    addPharmacy();
+                    break;
+                case cmDeletePharmacy:
+                    deletePharmacy();
+                    break;
+                case cmModifyPharmacy:
+                    renamePharmacy();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool PharmacyListViewer::focusedEditableName(std::string& name, std::string_view refusal) {
+    PharmacyCollection* list = names();
+    if (!list || list->empty()) {
+        errorBox(dialog_texts::kEmptyList);
+        return false;
+    }
+    const std::string* entry = list->at(static_cast<std::size_t>(focused));
+    name = entry ? *entry : std::string();
+    if (isOwnDutyMarker(name)) {
+        errorBox(refusal);
+        return false;
+    }
+    return true;
+}
+
+void PharmacyListViewer::addPharmacy() {
+    auto dialog = makeAddPharmacyDialog();
+    if (runDialog(*dialog) != tv::cmOK) return;
+    std::string name = dialog->nameLine->text();
+    UpperCaseName(name);
+    names()->insertName(std::move(name));
+    listChanged(focused);
+}
+
+void PharmacyListViewer::deletePharmacy() {
+    std::string name;
+    if (!focusedEditableName(name, dialog_texts::kNoDelete)) return;
+    auto dialog = makeDeletePharmacyDialog(name);
+    if (runDialog(*dialog) != tv::cmOK) return;
+    const int row = focused;
+    names()->removeAt(static_cast<std::size_t>(row));
+    listChanged(row);
+}
+
+void PharmacyListViewer::renamePharmacy() {
+    std::string name;
+    if (!focusedEditableName(name, dialog_texts::kNoRename)) return;
+    auto dialog = makeRenamePharmacyDialog(name);
+    if (runDialog(*dialog) != tv::cmOK) return;
+    const int row = focused;
+    names()->removeAt(static_cast<std::size_t>(row));
+    std::string newName = dialog->nameLine->text();
+    UpperCaseName(newName);
+    names()->insertName(std::move(newName));
+    listChanged(row);
+}
+
+void PharmacyListViewer::listChanged(int row) {
+    // The focus keeps its row number (the new last row when the last one went); the edited name goes
+    // to its sorted place.
+    setRange(static_cast<int>(names()->count()));
+    focusItemNum(row);
+    drawView();
+    NamesChanged = true;
+}
+
+}  // namespace pharmacies

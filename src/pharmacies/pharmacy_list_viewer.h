@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pharmacies/pharmacy_collection.h"
+#include "tv/views/list_box.h"
+
+namespace pharmacies {
+
+// The rows of the pharmacy window, one name each, over the list read from the list file. Choosing a row
+// broadcasts the name to the desktop; the add, delete and rename commands arrive as broadcasts and act
+// on the focused row. A changed list is written back when the viewer is destroyed at shutdown.
+class PharmacyListViewer : public tv::ListBox {
+  public:
+    // fileName is kept for the window's interface only: the list is always the list file.
+    PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view fileName);
+    ~PharmacyListViewer() override;
+
+    const tv::Palette& getPalette() const override;
+    void handleEvent(tv::Event& event) override;
+    std::string getText(int item, int maxLen) override;
+    void selectItem(int item) override;
+
+    PharmacyCollection* names() const;
+
+    // Set by every confirmed add, rename and delete; the list file is rewritten only then.
+    bool NamesChanged = false;
+
+  private:
+    void addPharmacy();
+    void deletePharmacy();
+    void renamePharmacy();
+    // The focused entry's name for a delete or rename, or false after telling why there is none to edit.
+    bool focusedEditableName(std::string& name, std::string_view refusal);
+    void listChanged(int row);
+    void saveIfChanged();
+
+    // The list file exists but could not be read: writing would replace names never seen.
+    bool keepFile_ = false;
+    std::string readError_;
+};
+
+}  // namespace pharmacies
