@@ -97,7 +97,8 @@ consteval Cp852Text<N> toCp852Literal(const char (&utf8)[N]) {
     std::size_t pos = 0;
     while (pos < in.size()) {
         char32_t cp = decodeUtf8(in, pos);
-        int b = unicodeToCp852(cp);
+        // Control characters (line breaks, the centring mark of static texts) stay as they are.
+        int b = cp < 0x20 ? static_cast<int>(cp) : unicodeToCp852(cp);
         if (b < 0) throw std::logic_error("character without a code page 852 byte");
         out.bytes[out.size++] = static_cast<char>(b);
     }
