@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "tv/core/backend.h"
+
+namespace tv {
+
+class Application;
+
+// A terminal in memory for tests: a fixed-size screen, a queue of scripted input, and readers of what
+// was last shown. When the queue runs dry waitEvent answers at once with the idle result (Timeout by
+// default), which makes the application end its running loops, so a test never blocks:
+//
+//   HeadlessBackend term;            // 80x25
+//   MyApp app(term);
+//   term.pushKey(kbAltD);
+//   runUntilIdle(app);
+//   EXPECT_EQ(term.rowText(0), ...);
+//
+// A dialog opened while the script runs reads its answers from the queue; whatever is still open
+// when the queue is empty is cancelled. The screen then read is the one shown when the input ran out,
+// i.e. what a person saw after the last key (flushScreen shows the state after the cancellations).
+class HeadlessBackend : public Backend {
+  public:
+    explicit HeadlessBackend(Point size = {80, 25});
+
+    Point size() const override { return size_; }
+    WaitResult waitEvent(Event& event, int timeoutMs) override;
+    void show(const ScreenBuffer& screen) override;
+    void setCursor(Point where, bool visible, bool insertShape) override;
+
+    // Scripted input, delivered in order.
+    void pushEvent(const Event& event);
+    void pushKey(std::uint16_t keyCode);
+    void pushKeys(std::initializer_list<std::uint16_t> keyCodes);
+    // Each character as a key event (scan code of the PC key for ASCII); UTF-8 text, Polish letters
+    // turned into code page 852; characters without a byte are skipped.
+    void pushText(std::string_view utf8);
+    // The same for text already in code page 852.
+    void pushCp852Text(std::string_view cp852);
+    void press(Point where, std::uint8_t buttons = 0x01);
+    void moveMouse(Point where, std::uint8_t buttons = 0x01);  // a drag while the button is held
+    void autoRepeat(Point where, std::uint8_t buttons = 0x01);
+    void release(Point where, std::uint8_t buttons = 0x01);
+    void click(int x, int y);
+    void doubleClick(int x, int y);
+    // The terminal takes a new size when the resize is read from the queue.
+    void pushResize(Point newSize);
+    void pushTerminate();
+
+    // What waitEvent answers once the queue is empty: Timeout (default) or Terminate.
+    void setIdleResult(WaitResult result) { idleResult_ = result; }
+    // Called whenever the queue is found empty, before the idle result; it may look at the screen and
+    // push more input, which is then delivered instead.
+    void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
+    std::size_t pending() const { return queue_.size(); }
+
+    // What the screen shows.
+    const ScreenBuffer& screen() const { return screen_; }
+    int showCount() const { return shows_; }
+    // Text of a rectangle as UTF-8, rows joined by '\n' (trailing blanks kept).
+    std::string text(const Rect& area) const;
+    std::string rowText(int y) const;
+    std::string textAt(int x, int y, int width) const;
+    char32_t charAt(int x, int y) const;
+    std::uint8_t attr(int x, int y) const;
+    Point cursor() const { return cursor_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    bool cursorInsert() const { return cursorInsert_; }
+    // Where a text first appears on the screen (top to bottom, left to right), or {-1, -1}.
+    Point find(std::string_view utf8) const;
+
+  private:
+    struct Input {
+        WaitResult kind = WaitResult::Event;
+        Event event;
+        Point newSize;
+    };
+
+    Point size_;
+    std::deque<Input> queue_;
+    ScreenBuffer screen_;
+    int shows_ = 0;
+    Point cursor_;
+    bool cursorVisible_ = false;
+    bool cursorInsert_ = false;
+    WaitResult idleResult_ = WaitResult::Timeout;
+    std::function<void()> idleHook_;
+};
+
+// Runs the application's event loop until the scripted input is used up; returns what ended the loop
+// (cmQuit when the program quit, cmCancel when the input ran out).
+std::uint16_t runUntilIdle(Application& app);
+
+}  // namespace tv

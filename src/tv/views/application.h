@@ -1,0 +1,114 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "tv/core/backend.h"
+#include "tv/views/group.h"
+
+namespace tv {
+
+class Desktop;
+class Dialog;
+class MenuBar;
+class StatusLine;
+class Window;
+
+// The smallest screen the program's layout fits; below it a notice replaces the views.
+inline constexpr Point kMinScreenSize{80, 25};
+
+// The whole screen: menu bar on the top row, desktop in between, status line on the bottom row.
+// A derived application calls init() at the end of its constructor (virtual factories do not dispatch
+// from a base constructor); run() calls it too when nobody did.
+class Application : public Group {
+  public:
+    explicit Application(Backend& backend);
+    ~Application() override;
+
+    MenuBar* menuBar = nullptr;
+    StatusLine* statusLine = nullptr;
+    Desktop* deskTop = nullptr;
+
+    Backend& backend() { return backend_; }
+
+    // Builds the menu bar, the desktop and the status line through the factories; once.
+    void init();
+    // Runs the event loop until cmQuit ends it (returns cmQuit). With a scripted backend that has no
+    // more events, every running modal loop is ended (dialogs with cmCancel) and run returns cmCancel.
+    virtual std::uint16_t run();
+
+    void getEvent(Event& event) override;
+    void putEvent(const Event& event) override;
+    bool eventAvail() override;
+    void handleEvent(Event& event) override;
+    const Palette& getPalette() const override;
+    // Replaces the palette (tests use an identity palette to check colour indices).
+    void setPalette(Palette palette);
+    void draw() override;
+    void changeBounds(const Rect& bounds) override;
+
+    ScreenBuffer* screenBuffer() override { return &screen_; }
+    const ScreenBuffer& screen() const { return screen_; }
+    // Redraws what asked for it and hands the screen to the backend now (before blocking work).
+    void flushScreen();
+    void invalidate() { dirty_ = true; }
+    bool needsRedraw() const { return dirty_; }
+    bool screenTooSmall() const;
+
+    // The guarded insertion: the window goes onto the desktop only if it is valid and the focus may
+    // move; otherwise it is destroyed and nullptr returned.
+    Window* insertWindow(std::unique_ptr<Window> window);
+    // Runs a dialog the caller owns on the desktop: setData(data) before, getData(data) after unless
+    // cancelled. Returns the command that ended it.
+    std::uint16_t executeDialog(Dialog& dialog, void* data = nullptr);
+
+    // A view taken off the screen from inside its own event handler is destroyed here, after the event.
+    void deferDestroy(std::unique_ptr<View> view);
+    // True while the running modal loops are being ended (terminal gone or no more scripted input).
+    bool endingModalLoops() const { return ending_; }
+    // The outermost modal loop has returned: input is read normally again.
+    void modalLoopsFinished() { ending_ = false; }
+
+  protected:
+    virtual std::unique_ptr<MenuBar> initMenuBar(Rect r);
+    virtual std::unique_ptr<StatusLine> initStatusLine(Rect r);
+    virtual std::unique_ptr<Desktop> initDesktop(Rect r);
+    // The backend reports that the program must end (SIGTERM, SIGHUP, terminal gone). By default every
+    // modal loop ends: dialogs with cmCancel, the application with cmQuit.
+    virtual void terminateRequested();
+    // Ends every running modal loop, innermost first: dialogs with cmCancel, the application with
+    // appCommand.
+    void endAllModalLoops(std::uint16_t appCommand);
+    // The terminal changed size.
+    virtual void screenResized(Point newSize);
+
+  private:
+    void redrawScreen();
+    void drawTooSmallNotice();
+    void updateCursor();
+    bool statusLineTakes(const Event& event);
+
+    Backend& backend_;
+    ScreenBuffer screen_;
+    Palette palette_;
+    std::deque<Event> pending_;
+    std::vector<std::unique_ptr<View>> graveyard_;
+    bool initialized_ = false;
+    bool dirty_ = true;
+    bool ending_ = false;
+    std::uint16_t endCommand_ = 0;
+    Application* previous_;  // the one application() gave before this one (tests nest them)
+};
+
+// The running application and its desktop (nullptr when there is none).
+Application* application();
+Desktop* desktop();
+
+// The classic application palette: attribute bytes of entries 1..63.
+const Palette& appPalette();
+// A palette of count entries mapping each index to itself.
+Palette identityPalette(int count = 63);
+
+}  // namespace tv
