@@ -1,0 +1,47 @@
+#include "display/send_lines.h"
+
+#include <algorithm>
+
+#include "display/display_link.h"
+#include "sys/serial_port.h"
+
+namespace display {
+
+bool SendResult::portError() const {
+    return framesSent > 0 && lastResult == kFrameFailed;
+}
+
+SendResult SendLines(const SendLinesText& lines, std::uint8_t base, std::uint8_t port, sys::Clock& clock,
+                     SendHooks& hooks) {
+    SendResult result;
+    const bool anything =
+        std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
+    std::optional<sys::PortLock> lock;
+    if (anything) {
+        auto taken = linkSystem().lockPort(sys::serialDevice(port));
+        if (!taken) {
+            result.portBusy = true;
+            result.busyMessage = taken.error().reason;
+            return result;
+        }
+        lock.emplace(std::move(*taken));
+    }
+
+    hooks.onStart();
+    auto reference = clock.now();
+    std::uint8_t number = base;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        ++number;
+        result.lastResult = SendDisplayFrame(number, port, line);
+        ++result.framesSent;
+        // The time the frame took counts towards its pause.
+        clock.sleepUntil(reference + kFramePause + kPauseTick);
+        reference = clock.now();
+    }
+    if (lock) lock->release();
+    hooks.onEnd();
+    return result;
+}
+
+}  // namespace display

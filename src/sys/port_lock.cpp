@@ -1,0 +1,203 @@
+#include "sys/port_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "tv/core/cp852.h"
+
+namespace sys {
+
+namespace {
+
+const std::vector<std::string> kDefaultLockDirs = {"/run/lock", "/var/lock"};
+
+std::vector<std::string>& dirList() {
+    static std::vector<std::string> dirs = kDefaultLockDirs;
+    return dirs;
+}
+
+bool processAlive(pid_t pid) {
+    if (pid <= 0) return false;
+    // EPERM: it exists but belongs to another user.
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+enum class ReadLock { Pid, Missing, Unreadable };
+
+ReadLock readLockPid(const std::string& path, pid_t& pid) {
+    pid = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return errno == ENOENT ? ReadLock::Missing : ReadLock::Unreadable;
+    char buf[64];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n < 0) return ReadLock::Unreadable;
+    pid = parseLockFileText(std::string_view(buf, static_cast<std::size_t>(n)));
+    return ReadLock::Pid;
+}
+
+enum class FileLock { Taken, Busy, Unusable };
+
+// Makes the lock file in one directory. The text is written to a temporary file first and linked into
+// place, so no other sender ever reads a half-written lock and takes it for a stale one.
+FileLock lockIn(const std::string& dir, const std::string& name, std::string& made, pid_t& holder) {
+    const std::string path = dir + "/" + name;
+    std::string tmp = dir + "/.LTMP.XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return FileLock::Unusable;
+    const std::string text = lockFileText(::getpid());
+    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::fchmod(fd, 0644);
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        ::unlink(tmp.c_str());
+        return FileLock::Unusable;
+    }
+    FileLock outcome = FileLock::Busy;
+    holder = 0;
+    // A stale lock is removed and the link tried again; a few rounds settle a race with another sender.
+    for (int round = 0; round < 3; ++round) {
+        if (::link(tmp.c_str(), path.c_str()) == 0) {
+            outcome = FileLock::Taken;
+            made = path;
+            break;
+        }
+        if (errno != EEXIST) {
+            outcome = FileLock::Unusable;
+            break;
+        }
+        pid_t pid = 0;
+        ReadLock r = readLockPid(path, pid);
+        if (r == ReadLock::Missing) continue;
+        if (r == ReadLock::Unreadable) {
+            holder = 0;
+            break;
+        }
+        if (processAlive(pid)) {
+            holder = pid;
+            break;
+        }
+        ::unlink(path.c_str());
+    }
+    ::unlink(tmp.c_str());
+    return outcome;
+}
+
+Error busy(pid_t holder) {
+    return Error{EBUSY, portBusyMessage(holder)};
+}
+
+}  // namespace
+
+const std::vector<std::string>& lockDirectories() {
+    return dirList();
+}
+void setLockDirectories(std::vector<std::string> dirs) {
+    dirList() = std::move(dirs);
+}
+void resetLockDirectories() {
+    dirList() = kDefaultLockDirs;
+}
+
+std::string lockFileName(const std::string& device) {
+    std::string path = device;
+    if (char* real = ::realpath(device.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    auto slash = path.find_last_of('/');
+    return "LCK.." + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string lockFileText(pid_t pid) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%10d\n", static_cast<int>(pid));
+    return buf;
+}
+
+pid_t parseLockFileText(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    long long value = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) return 0;
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && text[i] == '\n') ++i;
+    if (i != text.size()) return 0;
+    return static_cast<pid_t>(value);
+}
+
+std::string portBusyMessage(pid_t holder) {
+    using namespace tv::literals;
+    std::string text(std::string("Port COM jest zajęty przez inny program"_cp));
+    if (holder > 0) text += " (PID " + std::to_string(holder) + ")";
+    return text;
+}
+
+PortLock::~PortLock() {
+    release();
+}
+
+PortLock::PortLock(PortLock&& other) noexcept
+    : lockFile_(std::move(other.lockFile_)), deviceFd_(other.deviceFd_) {
+    other.lockFile_.clear();
+    other.deviceFd_ = -1;
+}
+
+PortLock& PortLock::operator=(PortLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        lockFile_ = std::move(other.lockFile_);
+        deviceFd_ = other.deviceFd_;
+        other.lockFile_.clear();
+        other.deviceFd_ = -1;
+    }
+    return *this;
+}
+
+void PortLock::release() {
+    if (!lockFile_.empty()) {
+        // Only our own lock is removed: a file someone else has put there since is theirs.
+        pid_t pid = 0;
+        if (readLockPid(lockFile_, pid) == ReadLock::Pid && pid == ::getpid()) ::unlink(lockFile_.c_str());
+        lockFile_.clear();
+    }
+    if (deviceFd_ >= 0) ::close(deviceFd_);
+    deviceFd_ = -1;
+}
+
+Result<PortLock> acquirePortLock(const std::string& device, const std::vector<std::string>& dirs) {
+    PortLock lock;
+    if (device.empty()) return lock;
+    const std::string name = lockFileName(device);
+    for (const auto& dir : dirs) {
+        pid_t holder = 0;
+        FileLock r = lockIn(dir, name, lock.lockFile_, holder);
+        if (r == FileLock::Busy) return busy(holder);
+        if (r == FileLock::Taken) break;
+    }
+    int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock.deviceFd_ = fd;
+        } else {
+            int code = errno;
+            ::close(fd);
+            if (code == EWOULDBLOCK) return busy(0);
+        }
+    }
+    return lock;
+}
+
+}  // namespace sys

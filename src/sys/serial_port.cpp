@@ -1,0 +1,125 @@
+#include "sys/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace sys {
+
+namespace {
+constexpr speed_t kLineSpeed = B600;
+}  // namespace
+
+void makeLineSettings(termios& t) {
+    cfmakeraw(&t);
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | CRTSCTS | HUPCL);
+    t.c_cflag |= CS8 | PARENB | PARODD | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, kLineSpeed);
+    cfsetospeed(&t, kLineSpeed);
+}
+
+namespace {
+
+// tcsetattr fails with EINVAL when it could change nothing. A pseudo-terminal never keeps PARENB, so
+// opening one a second time asks for nothing else and fails, yet the line is as wanted.
+bool alreadyInEffect(int fd, const termios& want) {
+    termios have{};
+    if (tcgetattr(fd, &have) != 0) return false;
+    const auto cflagMask = static_cast<tcflag_t>(~PARENB);
+    return have.c_iflag == want.c_iflag && have.c_oflag == want.c_oflag && have.c_lflag == want.c_lflag &&
+           (have.c_cflag & cflagMask) == (want.c_cflag & cflagMask) &&
+           cfgetospeed(&have) == cfgetospeed(&want) && cfgetispeed(&have) == cfgetispeed(&want) &&
+           have.c_cc[VMIN] == want.c_cc[VMIN] && have.c_cc[VTIME] == want.c_cc[VTIME];
+}
+
+}  // namespace
+
+TermiosSerialPort::~TermiosSerialPort() {
+    close();
+}
+
+Status TermiosSerialPort::open(const std::string& device) {
+    close();
+    // No controlling terminal, and no waiting for a carrier while opening. The descriptor stays
+    // non-blocking: writeByte waits with poll, so a stuck port never blocks past its time-out.
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errorFromErrno(errno);
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) {
+        int code = errno;
+        ::close(fd);
+        return errorFromErrno(code);
+    }
+    makeLineSettings(t);
+    if (tcsetattr(fd, TCSANOW, &t) != 0) {
+        int code = errno;
+        if (code != EINVAL || !alreadyInEffect(fd, t)) {
+            ::close(fd);
+            return errorFromErrno(code);
+        }
+    }
+    fd_ = fd;
+    return {};
+}
+
+bool TermiosSerialPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) {
+    if (fd_ < 0) return false;
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + timeout;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
+        if (left.count() < 0) left = std::chrono::milliseconds(0);
+        pollfd p{fd_, POLLOUT, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (ready == 0) return false;
+        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+        ssize_t n = ::write(fd_, &byte, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        if (Steady::now() >= deadline) return false;
+    }
+}
+
+void TermiosSerialPort::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+namespace {
+
+const std::array<std::string, kSerialPortCount> kDefaultDevices = {"/dev/ttyS0", "/dev/ttyS1"};
+
+std::array<std::string, kSerialPortCount>& devices() {
+    static std::array<std::string, kSerialPortCount> list = kDefaultDevices;
+    return list;
+}
+
+}  // namespace
+
+const std::string& serialDevice(int port) {
+    static const std::string none;
+    if (port < 0 || port >= kSerialPortCount) return none;
+    return devices()[static_cast<std::size_t>(port)];
+}
+
+void setSerialDevice(int port, std::string device) {
+    if (port < 0 || port >= kSerialPortCount) return;
+    devices()[static_cast<std::size_t>(port)] = std::move(device);
+}
+
+void resetSerialDevices() {
+    devices() = kDefaultDevices;
+}
+
+}  // namespace sys

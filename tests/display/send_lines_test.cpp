@@ -1,0 +1,254 @@
+#include "display/send_lines.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "display/display_link.h"
+#include "display/fake_link.h"
+#include "support/program_state_reset.h"
+#include "support/temp_dir.h"
+#include "tv/core/cp852.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::FakeLink;
+using testing_support::LinkGuard;
+using testing_support::StepClock;
+using testing_support::Trace;
+
+class TraceHooks : public display::SendHooks {
+  public:
+    explicit TraceHooks(Trace& trace) : trace_(trace) {}
+    void onStart() override { trace_.push_back("start"); }
+    void onEnd() override { trace_.push_back("end"); }
+
+  private:
+    Trace& trace_;
+};
+
+// A fake port and a clock that never waits; both ports point into a temporary directory.
+class SendLinesTest : public testing::Test {
+  protected:
+    SendLinesTest() : clock(&link.trace), hooks(link.trace), guard(link) {
+        testing_support::resetProgramState();
+        sys::setSerialDevice(0, dir.path() + "/com1");
+        sys::setSerialDevice(1, dir.path() + "/com2");
+        link.clock = &clock;
+    }
+    ~SendLinesTest() override { sys::resetSerialDevices(); }
+
+    display::SendResult send(display::SendLinesText lines, std::uint8_t base = display::kDutyBase,
+                             std::uint8_t port = 0) {
+        start = clock.now();
+        return display::SendLines(lines, base, port, clock, hooks);
+    }
+    // Group and line byte of each frame that went out.
+    std::vector<std::pair<int, int>> addresses() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& f : link.frames)
+            if (f.offered.size() >= 6) out.emplace_back(f.offered[4], f.offered[5]);
+        return out;
+    }
+
+    testing_support::TempDir dir;
+    FakeLink link;
+    StepClock clock;
+    TraceHooks hooks;
+    LinkGuard guard;
+    StepClock::TimePoint start;
+};
+
+TEST_F(SendLinesTest, NumbersFramesOverTheNonEmptyLines) {
+    using Addresses = std::vector<std::pair<int, int>>;
+    struct Case {
+        const char* what;
+        display::SendLinesText lines;
+        std::uint8_t base;
+        Addresses addresses;
+    } cases[] = {
+        {"four lines",
+         {"A", "B", "C", "D"},
+         display::kDutyBase,
+         {{0xFE, 1}, {0xFE, 2}, {0xFE, 3}, {0xFE, 4}}},
+        {"lines 2 and 4", {"", "B", "", "D"}, display::kDutyBase, {{0xFE, 1}, {0xFE, 2}}},
+        {"lines 1 and 3", {"A", "", "C", ""}, display::kDutyBase, {{0xFE, 1}, {0xFE, 2}}},
+        {"own duty, lines 2 and 4", {"", "B", "", "D"}, display::kOwnDutyBase, {{0xFF, 1}, {0xFF, 2}}},
+        {"own duty, three lines",
+         {"A", "B", "C", ""},
+         display::kOwnDutyBase,
+         {{0xFF, 1}, {0xFF, 2}, {0xFF, 3}}},
+        {"a line of blanks is not empty", {"", " ", "", ""}, display::kDutyBase, {{0xFE, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.frames.clear();
+        auto r = send(c.lines, c.base);
+        EXPECT_EQ(addresses(), c.addresses);
+        EXPECT_EQ(r.framesSent, static_cast<int>(c.addresses.size()));
+        EXPECT_EQ(r.lastResult, display::kFrameSent);
+        EXPECT_FALSE(r.portError());
+        EXPECT_FALSE(r.portBusy);
+    }
+}
+
+TEST_F(SendLinesTest, SendsTheLinesAsTheyAreOnThePortOfTheCaller) {
+    using namespace tv::literals;
+    const std::string polish(std::string("APTEKA ŻAK"_cp));
+    auto r = send({"", "apteka nr 1", "", polish}, display::kDutyBase, 1);
+    EXPECT_EQ(r.framesSent, 2);
+    ASSERT_EQ(link.frames.size(), 2u);
+    EXPECT_EQ(link.frames[0].device, dir.path() + "/com2");
+    EXPECT_EQ(link.frames[0].accepted, display::EncodeFrame(1, "apteka nr 1"));  // no capitals made here
+    EXPECT_EQ(link.frames[1].accepted, display::EncodeFrame(2, polish));
+    EXPECT_EQ(link.lockRequests, std::vector<std::string>{dir.path() + "/com2"});
+}
+
+TEST_F(SendLinesTest, PausesAfterEveryFrameWithTheBoxShownFirst) {
+    auto r = send({"A", "", "C", "D"});
+    EXPECT_EQ(r.framesSent, 3);
+    EXPECT_EQ(link.trace, (Trace{"lock", "start", "open", "close", "sleep", "open", "close", "sleep", "open",
+                                 "close", "sleep", "end"}));
+    ASSERT_EQ(clock.deadlines.size(), 3u);
+    // More than 2.5 s after the start, then after the end of each wait.
+    EXPECT_GT(clock.deadlines[0] - start, 2500ms);
+    EXPECT_GT(clock.deadlines[1] - clock.deadlines[0], 2500ms);
+    EXPECT_GT(clock.deadlines[2] - clock.deadlines[1], 2500ms);
+    EXPECT_LE(clock.deadlines[2] - start, 3 * 2600ms);
+}
+
+TEST_F(SendLinesTest, TheTimeAFrameTakesCountsTowardsItsPause) {
+    link.byteTime = 100ms;  // an 8-byte frame takes 0.8 s
+    auto r = send({"", "", "X", ""});
+    EXPECT_EQ(r.framesSent, 1);
+    ASSERT_EQ(clock.deadlines.size(), 1u);
+    EXPECT_EQ(clock.deadlines[0] - start, display::kFramePause + display::kPauseTick);
+    EXPECT_EQ(clock.now() - start, display::kFramePause + display::kPauseTick);
+
+    // A frame longer than the pause is followed at once by the next, whose pause counts from the end of
+    // the long one.
+    link.byteTime = 1s;  // 8 bytes: 8 s
+    const auto before = clock.now();
+    r = send({"X", "Y", "", ""});
+    ASSERT_EQ(clock.deadlines.size(), 3u);
+    EXPECT_EQ(clock.deadlines[1], before + display::kFramePause + display::kPauseTick);
+    EXPECT_EQ(clock.deadlines[2], before + 8s + display::kFramePause + display::kPauseTick);
+    EXPECT_EQ(clock.now(), before + 16s);
+}
+
+TEST_F(SendLinesTest, FourEmptyLinesSendNothingAndTouchNoPort) {
+    auto r = send({"", "", "", ""});
+    EXPECT_EQ(r.framesSent, 0);
+    EXPECT_EQ(r.lastResult, std::nullopt);
+    EXPECT_FALSE(r.portError());
+    EXPECT_FALSE(r.portBusy);
+    EXPECT_EQ(link.trace, (Trace{"start", "end"}));
+    EXPECT_TRUE(clock.deadlines.empty());
+}
+
+TEST_F(SendLinesTest, OnlyTheLastFrameDecidesThePortError) {
+    struct Case {
+        const char* what;
+        std::vector<bool> fails;  // by frame
+        bool error;
+    } cases[] = {
+        {"all taken", {false, false, false}, false},
+        {"first fails, last taken", {true, false, false}, false},
+        {"middle fails", {false, true, false}, false},
+        {"last fails", {false, false, true}, true},
+        {"all fail", {true, true, true}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.frames.clear();
+        link.accepts = [&](std::size_t frame, std::size_t) { return !c.fails[frame]; };
+        auto r = send({"A", "B", "", "D"});
+        EXPECT_EQ(r.framesSent, 3);
+        EXPECT_EQ(r.lastResult, c.fails.back() ? display::kFrameFailed : display::kFrameSent);
+        EXPECT_EQ(r.portError(), c.error);
+        EXPECT_EQ(addresses().size(),
+                  static_cast<std::size_t>(3 - std::count(c.fails.begin(), c.fails.end(), true)));
+    }
+}
+
+TEST_F(SendLinesTest, APortErrorOnEveryFrameStillMakesFourAttemptsEachWithItsPause) {
+    link.openFails = [](std::size_t) { return true; };
+    auto r = send({"A", "B", "C", "D"});
+    EXPECT_EQ(r.framesSent, 4);
+    EXPECT_TRUE(r.portError());
+    EXPECT_EQ(link.frames.size(), 4u);
+    ASSERT_EQ(clock.deadlines.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(clock.deadlines[i] - clock.deadlines[i - 1], 2500ms);
+    EXPECT_EQ(link.trace.back(), "end");
+}
+
+TEST_F(SendLinesTest, ABusyPortSendsNothingAndSaysWhy) {
+    link.busyText = "zajęty";
+    auto r = send({"A", "B", "C", "D"});
+    EXPECT_TRUE(r.portBusy);
+    EXPECT_EQ(r.busyMessage, "zajęty");
+    EXPECT_EQ(r.framesSent, 0);
+    EXPECT_FALSE(r.portError());
+    EXPECT_EQ(link.trace, Trace{"lock"});
+    EXPECT_TRUE(clock.deadlines.empty());
+}
+
+// The real link on a pseudo-terminal: the lock is held for the whole sending, a second sender is kept out
+// meanwhile, and the frames arrive one after the other.
+class ProbeHooks : public display::SendHooks {
+  public:
+    explicit ProbeHooks(std::string device) : device_(std::move(device)) {}
+    void onStart() override { refused = !sys::acquirePortLock(device_).ok(); }
+    bool refused = false;
+
+  private:
+    std::string device_;
+};
+
+TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory("lock");
+    sys::setLockDirectories({dir.path() + "/lock"});
+    int master = -1;
+    int slave = -1;
+    char name[128];
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    sys::setSerialDevice(0, name);
+    display::setLinkSystem(nullptr);
+
+    StepClock clock;
+    ProbeHooks probe(name);
+    auto r = display::SendLines({"A", "", "B", ""}, display::kDutyBase, 0, clock, probe);
+    EXPECT_TRUE(probe.refused);
+    EXPECT_EQ(r.framesSent, 2);
+    EXPECT_EQ(r.lastResult, display::kFrameSent);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/lock"));
+
+    Bytes want = display::EncodeFrame(1, "A");
+    Bytes second = display::EncodeFrame(2, "B");
+    want.insert(want.end(), second.begin(), second.end());
+    Bytes got;
+    pollfd p{master, POLLIN, 0};
+    while (got.size() < want.size() && ::poll(&p, 1, 2000) > 0) {
+        std::uint8_t buf[64];
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        got.insert(got.end(), buf, buf + n);
+    }
+    EXPECT_EQ(got, want);
+
+    ::close(master);
+    ::close(slave);
+    sys::resetSerialDevices();
+    sys::resetLockDirectories();
+    display::resetLink();
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+#include "sys/serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal standing in for a serial device. The test keeps its own slave descriptor open, so
+// the master stays readable while the port under test is closed.
+class Pty {
+  public:
+    Pty() {
+        char name[128];
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        path_ = name;
+    }
+    ~Pty() {
+        ::close(master_);
+        ::close(slave_);
+    }
+    const std::string& path() const { return path_; }
+    int slave() const { return slave_; }
+    // What the port wrote: waits for `want` bytes (at most a few seconds), then takes whatever else is
+    // already there. With want 0 it gives the kernel a moment to pass bytes on that should not be there.
+    std::vector<std::uint8_t> read(std::size_t want) const {
+        std::vector<std::uint8_t> got;
+        pollfd p{master_, POLLIN, 0};
+        auto waitMs = [&] {
+            if (got.size() < want) return 3000;
+            return want == 0 && got.empty() ? 50 : 0;
+        };
+        while (::poll(&p, 1, waitMs()) > 0) {
+            std::uint8_t buf[4096];
+            ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) break;
+            got.insert(got.end(), buf, buf + n);
+        }
+        return got;
+    }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+termios allBits() {
+    termios t;
+    std::memset(&t, 0xFF, sizeof t);
+    return t;
+}
+
+TEST(MakeLineSettings, GivesTheBoardsLineWhateverTheStartingState) {
+    Pty pty;
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &cooked), 0);
+    struct Case {
+        const char* what;
+        termios start;
+    } cases[] = {{"all clear", termios{}}, {"all set", allBits()}, {"a fresh terminal", cooked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        termios t = c.start;
+        sys::makeLineSettings(t);
+        EXPECT_EQ(cfgetospeed(&t), B600);
+        EXPECT_EQ(cfgetispeed(&t), B600);
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_TRUE(t.c_cflag & PARENB);
+        EXPECT_TRUE(t.c_cflag & PARODD);
+        EXPECT_FALSE(t.c_cflag & CSTOPB);
+        EXPECT_TRUE(t.c_cflag & CLOCAL);
+        EXPECT_TRUE(t.c_cflag & CREAD);
+        EXPECT_FALSE(t.c_cflag & CRTSCTS);
+        EXPECT_FALSE(t.c_cflag & HUPCL);
+        EXPECT_FALSE(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | ISTRIP));
+        EXPECT_FALSE(t.c_oflag & OPOST);
+        EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    }
+}
+
+TEST(TermiosSerialPort, WritesExactBytesToAPseudoTerminalWithTheLineSettings) {
+    Pty pty;
+    sys::TermiosSerialPort port;
+    ASSERT_TRUE(port.open(pty.path()).ok());
+    // Bytes a cooked terminal would change: CR, LF, the interrupt character, Ctrl-Z, the high bit.
+    const std::vector<std::uint8_t> sent = {0xFA, 0x0D, 0x0A, 0x03, 0x1A, 0x7F, 0x00, 0xEE};
+    for (std::uint8_t b : sent) ASSERT_TRUE(port.writeByte(b, 1s));
+    termios t{};
+    ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), B600);
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_TRUE(t.c_cflag & PARODD);  // a pty keeps PARODD but always drops PARENB
+    EXPECT_FALSE(t.c_cflag & CSTOPB);
+    EXPECT_FALSE(t.c_lflag & ICANON);
+    port.close();
+    EXPECT_EQ(pty.read(sent.size()), sent);
+}
+
+TEST(TermiosSerialPort, TellsWhyADeviceCannotBeOpened) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directory("dir");
+    dir.write("plain", "x");
+    dir.write("locked", "x");
+    ::chmod("locked", 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        int code;
+        bool needsNonRoot;
+    } cases[] = {
+        {"missing", dir.path() + "/none", ENOENT, false},
+        {"directory", dir.path() + "/dir", EISDIR, false},
+        {"regular file", dir.path() + "/plain", ENOTTY, false},
+        {"no permission", dir.path() + "/locked", EACCES, true},
+        {"no device named", "", ENOENT, false},
+    };
+    std::vector<std::string> reasons;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && ::geteuid() == 0) continue;  // root opens anything
+        sys::TermiosSerialPort port;
+        sys::Status s = port.open(c.path);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error().code, c.code);
+        EXPECT_EQ(s.error().reason, sys::describeErrno(c.code));
+        EXPECT_FALSE(port.writeByte(0xFA, 0ms));
+    }
+    EXPECT_NE(sys::describeErrno(ENOENT), sys::describeErrno(ENOTTY));
+    EXPECT_NE(sys::describeErrno(EISDIR), sys::describeErrno(ENOTTY));
+}
+
+TEST(TermiosSerialPort, ByteTimesOutWhenNobodyReadsAndGoesOnceTheLineDrains) {
+    Pty pty;
+    sys::TermiosSerialPort port;
+    ASSERT_TRUE(port.open(pty.path()).ok());
+    // Nobody reads the master: the pty takes some kilobytes, then no more.
+    std::size_t taken = 0;
+    while (taken < 1'000'000 && port.writeByte('x', 0ms)) ++taken;
+    ASSERT_LT(taken, 1'000'000u);
+    EXPECT_GT(taken, 0u);
+    EXPECT_FALSE(port.writeByte('y', 20ms));
+    EXPECT_FALSE(pty.read(1).empty());
+    EXPECT_TRUE(port.writeByte('z', 1s));
+}
+
+TEST(TermiosSerialPort, OpensTheSameDeviceAgainAndAgain) {
+    // A pty cannot keep PARENB, so every opening after the first asks for a change it cannot make.
+    Pty pty;
+    std::vector<std::uint8_t> sent;
+    for (std::uint8_t round = 0; round < 3; ++round) {
+        sys::TermiosSerialPort port;
+        ASSERT_TRUE(port.open(pty.path()).ok()) << int(round);
+        ASSERT_TRUE(port.writeByte(round, 1s));
+        sent.push_back(round);
+    }
+    EXPECT_EQ(pty.read(sent.size()), sent);
+}
+
+TEST(TermiosSerialPort, ReopeningClosesTheOldDeviceAndCloseIsIdempotent) {
+    Pty first;
+    Pty second;
+    sys::TermiosSerialPort port;
+    ASSERT_TRUE(port.open(first.path()).ok());
+    ASSERT_TRUE(port.open(second.path()).ok());
+    ASSERT_TRUE(port.writeByte(0x41, 1s));
+    port.close();
+    port.close();
+    EXPECT_FALSE(port.writeByte(0x42, 0ms));
+    EXPECT_TRUE(first.read(0).empty());
+    EXPECT_EQ(second.read(1), std::vector<std::uint8_t>{0x41});
+}
+
+TEST(SerialDevices, MapPortNumbersToDevicesUntilReplaced) {
+    sys::resetSerialDevices();
+    EXPECT_EQ(sys::serialDevice(0), "/dev/ttyS0");
+    EXPECT_EQ(sys::serialDevice(1), "/dev/ttyS1");
+    EXPECT_EQ(sys::serialDevice(2), "");
+    EXPECT_EQ(sys::serialDevice(255), "");
+    EXPECT_EQ(sys::serialDevice(-1), "");
+    sys::setSerialDevice(1, "/dev/pts/9");
+    sys::setSerialDevice(5, "/dev/null");  // no such port: ignored
+    EXPECT_EQ(sys::serialDevice(0), "/dev/ttyS0");
+    EXPECT_EQ(sys::serialDevice(1), "/dev/pts/9");
+    EXPECT_EQ(sys::serialDevice(5), "");
+    sys::resetSerialDevices();
+    EXPECT_EQ(sys::serialDevice(1), "/dev/ttyS1");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// dyzury-tablica: a display-board simulator. It reads the board's frames from a serial device or from a
+// pseudo-terminal of its own and shows the two groups of lines as the board would hold them.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "board/frame_decoder.h"
+#include "sys/result.h"
+#include "sys/serial_port.h"
+#include "tv/core/cp852.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Użycie: dyzury-tablica [OPCJE] [URZĄDZENIE]\n"
+    "Symulator tablicy dyżurów: odbiera ramki z portu szeregowego i pokazuje tablicę.\n"
+    "\n"
+    "Bez URZĄDZENIA tworzy pseudoterminal i wypisuje jego ścieżkę; wpisz ją w apteka.ini\n"
+    "jako COM1=/dev/pts/N (albo COM2=...).\n"
+    "\n"
+    "  --raz          zakończ po pierwszej ramce\n"
+    "  --ramki N      zakończ po N ramkach\n"
+    "  --log PLIK     dopisuj każdą ramkę i każdy błędny bajt do PLIKU\n"
+    "  --help         ten opis\n";
+
+constexpr std::size_t kLogShown = 12;
+constexpr int kQuietMs = 300;
+
+struct Options {
+    std::string device;
+    long frames = 0;  // 0: run until interrupted
+    std::string logFile;
+};
+
+bool parseArgs(int argc, char** argv, Options& opt) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        } else if (a == "--raz") {
+            opt.frames = 1;
+        } else if (a == "--ramki" && i + 1 < argc) {
+            char* end = nullptr;
+            opt.frames = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || opt.frames <= 0) return false;
+        } else if (a == "--log" && i + 1 < argc) {
+            opt.logFile = argv[++i];
+        } else if (!a.empty() && a[0] != '-' && opt.device.empty()) {
+            opt.device = std::string(a);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int configure(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return errno;
+    sys::makeLineSettings(t);
+    if (tcsetattr(fd, TCSANOW, &t) != 0) return errno;
+    return 0;
+}
+
+std::string polish(const sys::Error& e) {
+    return tv::cp852ToUtf8(e.reason);
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+    return buf;
+}
+
+class Screen {
+  public:
+    explicit Screen(std::string port) : port_(std::move(port)), ansi_(::isatty(STDOUT_FILENO) != 0) {}
+
+    void log(const std::string& line) {
+        log_.push_back(line);
+        if (log_.size() > kLogShown) log_.pop_front();
+    }
+
+    void draw(const board::Board& b) const {
+        std::string out;
+        if (ansi_) out += "\x1b[H\x1b[2J";
+        out += "Tablica na porcie " + port_ + "\n";
+        for (const auto& row : board::renderBoard(b)) out += row + "\n";
+        for (const auto& line : log_) out += line + "\n";
+        if (!ansi_) out += "\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+    }
+
+  private:
+    std::string port_;
+    bool ansi_;
+    std::deque<std::string> log_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parseArgs(argc, argv, opt)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    int fd = -1;
+    int ownSlave = -1;
+    std::string port = opt.device;
+    if (!opt.device.empty()) {
+        fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            std::cerr << "Nie można otworzyć " << opt.device << ": " << polish(sys::errorFromErrno(errno))
+                      << "\n";
+            return 1;
+        }
+        if (int code = configure(fd)) {
+            std::cerr << "Nie można ustawić " << opt.device << ": " << polish(sys::errorFromErrno(code))
+                      << "\n";
+            return 1;
+        }
+    } else {
+        fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || ::ptsname(fd) == nullptr) {
+            std::cerr << "Nie można utworzyć pseudoterminala: " << polish(sys::errorFromErrno(errno)) << "\n";
+            return 1;
+        }
+        port = ::ptsname(fd);
+        // Our own descriptor on the slave keeps the master readable while the program has the port closed.
+        ownSlave = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (ownSlave < 0 || configure(ownSlave) != 0) {
+            std::cerr << "Nie można otworzyć " << port << ": " << polish(sys::errorFromErrno(errno)) << "\n";
+            return 1;
+        }
+        std::cout << "Port tablicy: " << port << " — wpisz w apteka.ini: COM1=" << port << std::endl;
+    }
+
+    std::ofstream logFile;
+    if (!opt.logFile.empty()) {
+        logFile.open(opt.logFile, std::ios::app);
+        if (!logFile) {
+            std::cerr << "Nie można otworzyć pliku " << opt.logFile << "\n";
+            return 1;
+        }
+    }
+
+    board::FrameDecoder decoder;
+    board::Board shown;
+    Screen screen(port);
+    long frames = 0;
+    if (opt.device.empty()) screen.log("Port tablicy: " + port + " — wpisz w apteka.ini: COM1=" + port);
+    screen.draw(shown);
+
+    auto handle = [&](const std::vector<board::DecoderEvent>& events) {
+        for (const auto& e : events) {
+            std::string line = timestamp() + " " + board::describe(e);
+            if (e.kind == board::DecoderEvent::Kind::Frame) {
+                ++frames;
+                if (!shown.show(e.frame)) line += " — linia poza tablicą";
+            }
+            screen.log(line);
+            if (logFile) logFile << line << std::endl;
+        }
+        if (!events.empty()) screen.draw(shown);
+    };
+
+    while (opt.frames == 0 || frames < opt.frames) {
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, kQuietMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (ready == 0) {
+            handle(decoder.flush());
+            continue;
+        }
+        std::uint8_t buf[256];
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            std::cerr << "Błąd odczytu portu: " << polish(sys::errorFromErrno(errno)) << "\n";
+            return 1;
+        }
+        if (n == 0) break;
+        handle(decoder.feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n))));
+    }
+    handle(decoder.flush());
+    if (ownSlave >= 0) ::close(ownSlave);
+    ::close(fd);
+    return 0;
+}
