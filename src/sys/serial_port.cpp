@@ -98,10 +98,13 @@ void TermiosSerialPort::close() {
 
 namespace {
 
-const std::array<std::string, kSerialPortCount> kDefaultDevices = {"/dev/ttyS0", "/dev/ttyS1"};
+std::array<std::string, kSerialPortCount>& defaultDevices() {
+    static std::array<std::string, kSerialPortCount> list = {kDefaultCom1Device, kDefaultCom2Device};
+    return list;
+}
 
 std::array<std::string, kSerialPortCount>& devices() {
-    static std::array<std::string, kSerialPortCount> list = kDefaultDevices;
+    static std::array<std::string, kSerialPortCount> list = defaultDevices();
     return list;
 }
 
@@ -118,8 +121,11 @@ void setSerialDevice(int port, std::string device) {
     devices()[static_cast<std::size_t>(port)] = std::move(device);
 }
 
-void resetSerialDevices() {
-    devices() = kDefaultDevices;
+void resetSerialDevices() { devices() = defaultDevices(); }
+
+void setDefaultSerialDevices(std::string com1, std::string com2) {
+    defaultDevices() = {std::move(com1), std::move(com2)};
+    resetSerialDevices();
 }
 
 }  // namespace sys

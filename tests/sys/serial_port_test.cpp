@@ -186,19 +186,23 @@ TEST(TermiosSerialPort, ReopeningClosesTheOldDeviceAndCloseIsIdempotent) {
 }
 
 TEST(SerialDevices, MapPortNumbersToDevicesUntilReplaced) {
-    sys::resetSerialDevices();
-    EXPECT_EQ(sys::serialDevice(0), "/dev/ttyS0");
-    EXPECT_EQ(sys::serialDevice(1), "/dev/ttyS1");
+    // The program's defaults are the PC's first two ports; test programs replace them with a path
+    // that cannot exist, so no test ever reaches this machine's console.
+    EXPECT_STREQ(sys::kDefaultCom1Device, "/dev/ttyS0");
+    EXPECT_STREQ(sys::kDefaultCom2Device, "/dev/ttyS1");
+    const std::string com1 = sys::serialDevice(0);
+    const std::string com2 = sys::serialDevice(1);
+    EXPECT_EQ(com1.rfind("/nonexistent/", 0), 0u);
     EXPECT_EQ(sys::serialDevice(2), "");
     EXPECT_EQ(sys::serialDevice(255), "");
     EXPECT_EQ(sys::serialDevice(-1), "");
     sys::setSerialDevice(1, "/dev/pts/9");
     sys::setSerialDevice(5, "/dev/null");  // no such port: ignored
-    EXPECT_EQ(sys::serialDevice(0), "/dev/ttyS0");
+    EXPECT_EQ(sys::serialDevice(0), com1);
     EXPECT_EQ(sys::serialDevice(1), "/dev/pts/9");
     EXPECT_EQ(sys::serialDevice(5), "");
     sys::resetSerialDevices();
-    EXPECT_EQ(sys::serialDevice(1), "/dev/ttyS1");
+    EXPECT_EQ(sys::serialDevice(1), com2);
 }
 
 }  // namespace
