@@ -1,0 +1,80 @@
+#include "roster/roster_file_dialog.h"
+
+#include <memory>
+#include <string_view>
+
+#include "roster/roster_file.h"
+#include "roster/roster_globals.h"
+#include "sys/directory.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/views/button.h"
+#include "tv/views/static_text.h"
+
+namespace roster {
+
+using namespace tv::literals;
+
+namespace {
+
+constexpr std::string_view kSaveTitle = "ZAPISANIE LISTY DYŻURÓW"_cp;
+constexpr std::string_view kLoadTitle = "WCZYTANIE LISTY DYŻURÓW"_cp;
+constexpr std::string_view kSaveButton = "Zapisz"_cp;
+constexpr std::string_view kLoadButton = "Wczytaj"_cp;
+constexpr std::string_view kNameLabel = "Nazwa pliku"_cp;
+constexpr std::string_view kCancelButton = "Anuluj"_cp;
+constexpr std::string_view kNotAvailable = "nie dostępne"_cp;
+
+const tv::Rect kLabelBounds(3, 2, 29, 3);
+const tv::Rect kNameLineBounds(4, 3, 34, 4);
+const tv::Rect kEntryListBounds(4, 5, 34, 10);
+constexpr int kEntryListColumns = 2;
+const tv::Rect kCancelBounds(13, 12, 25, 14);
+const tv::Rect kConfirmBounds(2, 12, 13, 14);
+
+}  // namespace
+
+RosterFileNameLine::RosterFileNameLine(const tv::Rect& bounds, int maxLen) : tv::InputLine(bounds, maxLen) {
+    // The list announces its focused entry to the whole dialog, focused or not.
+    eventMask |= tv::evBroadcast;
+}
+
+void RosterFileNameLine::handleEvent(tv::Event& event) {
+    const bool key = event.what == tv::evKeyDown;
+    const std::string before = key ? text() : std::string();
+    tv::InputLine::handleEvent(event);
+    if (key) {
+        // What the user typed is the name to use, whatever entry was focused before; an emptied line
+        // names nothing.
+        if (text() != before) FileEntryUsable = !text().empty();
+        return;
+    }
+    if (event.what != tv::evBroadcast || event.message.command != tv::cmFileFocused) return;
+    const auto* entry = static_cast<const tv::SearchRec*>(event.message.infoPtr);
+    // Only a plain file can be read or replaced. A name longer than the line would be cut to the name
+    // of another file, so it is not offered either.
+    if (entry && entry->attr == sys::kAttrArchive &&
+        entry->name.size() <= static_cast<std::size_t>(maxLen())) {
+        setText(entry->name);
+        FileEntryUsable = true;
+    } else {
+        setText(std::string(kNotAvailable));
+        FileEntryUsable = false;
+    }
+}
+
+RosterFileDialog::RosterFileDialog(const tv::Rect& bounds, bool saving)
+    : tv::Dialog(bounds, saving ? kSaveTitle : kLoadTitle) {
+    NamePattern = std::string(kRosterFilePattern);
+    insert(std::make_unique<tv::StaticText>(kLabelBounds, kNameLabel));
+    NameLine = insert(std::make_unique<RosterFileNameLine>(kNameLineBounds, kFileNameLength));
+    EntryList = insert(std::make_unique<tv::FileList>(kEntryListBounds, kEntryListColumns, nullptr));
+    // The first entry is announced at once, so the line starts out showing it.
+    EntryList->readDirectory(NamePattern);
+    insert(std::make_unique<tv::Button>(kCancelBounds, kCancelButton, tv::cmCancel, tv::bfNormal));
+    // Inserted last, the confirm button has the focus when the dialog opens.
+    insert(std::make_unique<tv::Button>(kConfirmBounds, saving ? kSaveButton : kLoadButton, tv::cmOK,
+                                        tv::bfDefault));
+}
+
+}  // namespace roster

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "tv/core/geometry.h"
+#include "tv/views/dialog.h"
+#include "tv/views/file_list.h"
+#include "tv/views/input_line.h"
+
+namespace roster {
+
+// Where the roster's save and load dialogs open on the desktop.
+inline const tv::Rect kRosterFileDialogBounds(14, 4, 56, 19);
+inline constexpr int kFileNameLength = 79;
+
+// The file name of a roster file dialog. It follows the entry focused in the dialog's list: a plain
+// file shows its name and makes FileEntryUsable true, anything else shows "nie dostępne" and makes it
+// false. A name the user types is usable as typed, so a new file can be named where none is listed.
+class RosterFileNameLine : public tv::InputLine {
+  public:
+    RosterFileNameLine(const tv::Rect& bounds, int maxLen);
+
+    void handleEvent(tv::Event& event) override;
+};
+
+// Asks for the name of a roster file to save (saving == true) or load, listing the "*.dyz" files of the
+// current directory. The caller runs it; after cmOK the name is NameLine's text, to be used only while
+// FileEntryUsable is true.
+class RosterFileDialog : public tv::Dialog {
+  public:
+    RosterFileDialog(const tv::Rect& bounds, bool saving);
+
+    tv::FileList* EntryList = nullptr;
+    RosterFileNameLine* NameLine = nullptr;
+    std::string NamePattern;
+};
+
+}  // namespace roster

@@ -1,0 +1,276 @@
+#include "roster/roster_viewer.h"
+
+#include <memory>
+#include <string_view>
+
+#include "app/state/commands.h"
+#include "app/state/program_state.h"
+#include "roster/date_input_line.h"
+#include "roster/date_text.h"
+#include "roster/roster_file.h"
+#include "roster/roster_file_dialog.h"
+#include "roster/roster_globals.h"
+#include "sys/clock.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/core/keys.h"
+#include "tv/views/application.h"
+#include "tv/views/button.h"
+#include "tv/views/desktop.h"
+#include "tv/views/dialog.h"
+#include "tv/views/message_box.h"
+#include "tv/views/static_text.h"
+
+namespace roster {
+
+using namespace tv::literals;
+
+namespace {
+
+constexpr std::string_view kDefaultUnreadable = "Nie mogę odczytać pliku z dyżurami"_cp;
+constexpr std::string_view kEmptySave = "Nie mogę zapisać pustej listy"_cp;
+constexpr std::string_view kSaveQuestion = "Czy zapisać listę"_cp;
+constexpr std::string_view kCannotOpen = "Nie mogę otworzyć pliku "_cp;
+constexpr std::string_view kReadError = "Błąd odczytu pliku "_cp;
+constexpr std::string_view kCannotWrite = "Nie mogę zapisać pliku "_cp;
+constexpr std::string_view kDamagedHead = "Koniec pliku "_cp;
+constexpr std::string_view kDamagedTail = " jest uszkodzony: wczytano tylko pełne dyżury."_cp;
+
+// The question before a duty is replaced or deleted.
+constexpr std::string_view kConfirmTitle = "Potwierdzenie"_cp;
+constexpr std::string_view kReplacePrompt = "Czy chcesz zamienić dyżur:"_cp;
+constexpr std::string_view kDeletePrompt = "Czy chcesz usunąć dyżur:"_cp;
+const tv::Rect kConfirmBounds(19, 7, 51, 16);
+const tv::Rect kConfirmPromptBounds(4, 2, 30, 3);
+const tv::Rect kConfirmDateBounds(10, 4, 22, 5);
+constexpr int kConfirmDateLength = 10;
+const tv::Rect kConfirmNoBounds(16, 6, 24, 8);
+const tv::Rect kConfirmYesBounds(6, 6, 14, 8);
+
+void errorBox(std::string_view text) {
+    tv::messageBox(text, tv::mfError | tv::mfOKButton);
+}
+
+std::uint16_t runOnDesktop(tv::Dialog& dialog) {
+    tv::Desktop* desk = tv::desktop();
+    return desk ? desk->execView(&dialog) : tv::cmCancel;
+}
+
+// Only "Tak" confirms; "Nie", Esc and the close mark decline.
+bool confirmDuty(std::string_view prompt, const DutyDate& date) {
+    tv::Dialog dialog(kConfirmBounds, kConfirmTitle);
+    dialog.insert(std::make_unique<tv::StaticText>(kConfirmPromptBounds, prompt));
+    // Shown only: the user may edit it, but it is never read back.
+    auto* line = dialog.insert(std::make_unique<DateInputLine>(kConfirmDateBounds, kConfirmDateLength));
+    line->setData(&date);
+    dialog.insert(std::make_unique<tv::Button>(kConfirmNoBounds, "Nie", tv::cmCancel, tv::bfNormal));
+    dialog.insert(std::make_unique<tv::Button>(kConfirmYesBounds, "Tak", tv::cmOK, tv::bfDefault));
+    return runOnDesktop(dialog) == tv::cmOK;
+}
+
+struct ChosenFile {
+    bool confirmed = false;
+    std::string name;  // empty when the dialog named no usable file
+};
+
+ChosenFile chooseFile(bool saving) {
+    RosterFileDialog dialog(kRosterFileDialogBounds, saving);
+    ChosenFile chosen;
+    chosen.confirmed = runOnDesktop(dialog) == tv::cmOK;
+    if (chosen.confirmed && FileEntryUsable) chosen.name = dialog.NameLine->text();
+    return chosen;
+}
+
+}  // namespace
+
+RosterViewer::RosterViewer(const tv::Rect& bounds, int aNumCols, tv::ScrollBar* aVScrollBar)
+    : tv::ListViewer(bounds, aNumCols, nullptr, aVScrollBar) {
+    setRange(0);
+}
+
+const tv::Palette& RosterViewer::getPalette() const {
+    // active rows, inactive rows, focused row, selected row, divider: entries of the window's palette
+    static const tv::Palette p{2, 1, 7, 7, 6};
+    return p;
+}
+
+std::string RosterViewer::getText(int item, int) {
+    if (item < 0 || static_cast<std::size_t>(item) >= Duties.count()) return {};
+    return FormatDutyDate(Duties.at(static_cast<std::size_t>(item))->date());
+}
+
+void RosterViewer::focusItem(int item) {
+    tv::ListViewer::focusItem(item);
+    if (item < 0 || static_cast<std::size_t>(item) >= Duties.count()) return;
+    CurrentDuty = Duties.at(static_cast<std::size_t>(item))->withLinesCut();
+    tv::message(tv::desktop(), tv::evBroadcast, cmDutyFocused, nullptr);
+}
+
+void RosterViewer::handleEvent(tv::Event& event) {
+    tv::ListViewer::handleEvent(event);
+    if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbDel) {
+        // The same deletion as the menu's; the key goes on unhandled.
+        tv::message(tv::desktop(), tv::evBroadcast, cmDeleteDuty, nullptr);
+        return;
+    }
+    if (event.what != tv::evBroadcast) return;
+    // Handled broadcasts stay unmarked, so other views hear them too.
+    switch (event.message.command) {
+        case cmStoreDuty:
+            StoreDuty();
+            break;
+        case cmOpenRoster:
+            LoadChosenRoster();
+            break;
+        case cmLoadDefaultRoster:
+            LoadDefaultRoster();
+            break;
+        case cmSaveRoster:
+            (void)SaveRoster();
+            break;
+        case cmDeleteDuty:
+            DeleteFocusedDuty();
+            break;
+        case cmNewRoster:
+            ClearRoster();
+            break;
+        case cmExit:
+            ConfirmExit();
+            break;
+        default:
+            break;
+    }
+}
+
+void RosterViewer::rosterChanged() {
+    setRange(static_cast<int>(Duties.count()));
+    drawView();
+}
+
+void RosterViewer::StoreDuty() {
+    auto record = std::make_unique<DutyRecord>(CurrentDuty.withLinesCut());
+    std::size_t index = 0;
+    if (Duties.searchDate(record->date(), index)) {
+        if (!confirmDuty(kReplacePrompt, record->date())) return;
+        // The list's own move: the duty stored is already the current one.
+        tv::ListViewer::focusItem(static_cast<int>(index));
+        Duties.removeAt(index);
+        (void)Duties.insert(std::move(record));
+        rosterChanged();
+    } else {
+        (void)Duties.insert(std::move(record));
+        // The range first, so the scroll bar can take the new row before the focus goes there.
+        rosterChanged();
+        tv::ListViewer::focusItem(static_cast<int>(index));
+    }
+    Modified = true;
+}
+
+void RosterViewer::DeleteFocusedDuty() {
+    if (Duties.empty()) return;
+    const auto row = static_cast<std::size_t>(focused);
+    if (row >= Duties.count()) return;
+    if (!confirmDuty(kDeletePrompt, Duties.at(row)->date())) return;
+    Duties.removeAt(row);
+    rosterChanged();
+    Modified = true;
+}
+
+bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
+    const bool wasEmpty = Duties.empty();
+    RosterReadResult read = ReadRosterFile(name, Duties);
+    if (!read.opened) {
+        if (defaultFile)
+            errorBox(kDefaultUnreadable);
+        else
+            errorBox(std::string(kCannotOpen) + name + ": " +
+                     (read.error ? read.error->reason : std::string()));
+        return false;
+    }
+    if (read.readFailed()) {
+        // Nothing of the file was merged: the roster and its mark stay as they were.
+        errorBox(std::string(kReadError) + name + ": " + read.error->reason);
+        return true;
+    }
+    rosterChanged();
+    // Only a roster loaded into an empty one is what a file holds; merged into duties already there,
+    // the result is in no file.
+    if (wasEmpty)
+        Modified = false;
+    else if (read.recordsInserted > 0)
+        Modified = true;
+    if (read.damagedTail()) errorBox(std::string(kDamagedHead) + name + std::string(kDamagedTail));
+    return true;
+}
+
+void RosterViewer::LoadDefaultRoster() {
+    if (!mergeFile(std::string(kDefaultRosterFile), true)) return;
+    SelectDutyInForce();
+}
+
+void RosterViewer::LoadChosenRoster() {
+    const ChosenFile chosen = chooseFile(false);
+    if (!chosen.name.empty()) (void)mergeFile(chosen.name, false);
+    SelectDutyInForce();
+}
+
+SaveOutcome RosterViewer::SaveRoster() {
+    if (Duties.empty()) {
+        errorBox(kEmptySave);
+        DutyApp.QuitConfirmed = false;
+        return SaveOutcome::Refused;
+    }
+    const ChosenFile chosen = chooseFile(true);
+    SaveOutcome outcome = SaveOutcome::Cancelled;
+    if (chosen.confirmed) outcome = SaveOutcome::NoFile;
+    if (!chosen.name.empty()) {
+        sys::Status written = WriteRosterFile(chosen.name, Duties);
+        if (written) {
+            rosterChanged();
+            Modified = false;
+            outcome = SaveOutcome::Written;
+        } else {
+            errorBox(std::string(kCannotWrite) + chosen.name + ": " + written.error().reason);
+            outcome = SaveOutcome::Failed;
+        }
+    }
+    // The program may end after a save only once the roster is in a file.
+    DutyApp.QuitConfirmed = outcome == SaveOutcome::Written;
+    return outcome;
+}
+
+void RosterViewer::ClearRoster() {
+    if (Duties.empty()) return;
+    if (Modified) {
+        const SaveOutcome saved = SaveRoster();
+        // A cancelled dialog means the changes are not wanted; a save the user asked for that did not
+        // happen keeps the roster, so nothing is lost.
+        if (saved == SaveOutcome::Failed || saved == SaveOutcome::NoFile) return;
+    }
+    Duties.clear();
+    rosterChanged();
+}
+
+void RosterViewer::ConfirmExit() {
+    DutyApp.QuitConfirmed = true;
+    if (Modified && !Duties.empty()) {
+        switch (tv::messageBox(kSaveQuestion, tv::mfConfirmation | tv::mfYesNoCancel)) {
+            case tv::cmYes:
+                DutyApp.QuitConfirmed = SaveRoster() == SaveOutcome::Written;
+                break;
+            case tv::cmNo:
+                break;
+            default:
+                DutyApp.QuitConfirmed = false;
+                break;
+        }
+    }
+    if (DutyApp.QuitConfirmed) tv::message(tv::application(), tv::evCommand, tv::cmQuit, nullptr);
+}
+
+void RosterViewer::SelectDutyInForce() {
+    const std::optional<std::size_t> inForce = DutyInForce(Duties, sys::clock().today());
+    if (inForce) focusItem(static_cast<int>(*inForce));
+}
+
+}  // namespace roster

@@ -1,0 +1,29 @@
+#include "roster/roster_window.h"
+
+#include <memory>
+
+#include "roster/roster_viewer.h"
+#include "tv/core/cp852.h"
+#include "tv/views/scroll_bar.h"
+
+namespace roster {
+
+using namespace tv::literals;
+
+namespace {
+// Spelt with a plain Z, as the users know the window.
+constexpr std::string_view kRosterTitle = "LISTA DYZURÓW"_cp;
+}  // namespace
+
+RosterWindow::RosterWindow(const tv::Rect& bounds, std::string_view, short aNumber)
+    : RosterWindow(bounds, aNumber) {}
+
+RosterWindow::RosterWindow(const tv::Rect& bounds, short aNumber)
+    : tv::Window(bounds, kRosterTitle, aNumber) {
+    tv::Rect interior = getExtent();
+    interior.grow(-1, -1);
+    tv::ScrollBar* bar = standardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
+    viewer = insert(std::make_unique<RosterViewer>(interior, 1, bar));
+}
+
+}  // namespace roster

@@ -1,0 +1,264 @@
+#include "roster/roster_file_dialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "roster_screen.h"
+#include "tv/core/keys.h"
+
+namespace {
+
+using namespace roster_screen;
+
+constexpr std::uint16_t kCtrlY = 0x1519;  // empties an input line
+
+// Colours under the real application palette.
+constexpr std::uint8_t kInputLine = 0x1F;
+constexpr std::uint8_t kButtonNormal = 0x20;
+constexpr std::uint8_t kButtonFocused = 0x2F;
+
+// Screen places inside the file dialog.
+constexpr int kLineX = kFileDialog.x + 4;
+constexpr int kLineY = kFileDialog.y + 3;
+constexpr int kEntryX = kFileDialog.x + 5;  // the first column's text
+constexpr int kEntryY = kFileDialog.y + 5;
+constexpr int kSecondColumnX = kEntryX + 16;
+
+// A directory with one entry of every kind the list shows, in the order it lists them:
+// files (hidden, plain, read-only, plain), then the subdirectory and "..".
+class RosterFileDialogTest : public RosterScreen {
+  protected:
+    void makeEntries() {
+        dir.write(".c.dyz", rosterBytes({{3, 3, 2024}}));
+        dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
+        dir.write("b.dyz", rosterBytes({{2, 3, 2024}}));
+        ::chmod((dir.path() + "/b.dyz").c_str(), 0444);
+        dir.write("dyzury.dyz", rosterBytes({{4, 3, 2024}}));
+        dir.write("x.txt", rosterBytes({{5, 3, 2024}}));
+        std::filesystem::create_directory(dir.path() + "/sub");
+    }
+    // A roster with unsaved changes, so that saving has something to write.
+    void composeRoster() {
+        store({1, 1, 2025}, "APTEKA NR 1");
+        store({8, 1, 2025}, "ZDROWIE");
+    }
+    std::string nameLine() const { return term.textAt(kLineX + 1, kLineY, 29); }
+    static std::string padded(std::string_view utf8) {
+        std::string out(utf8);
+        std::size_t chars = 0;
+        for (std::size_t pos = 0; pos < out.size(); ++chars) tv::decodeUtf8(out, pos);
+        out.append(29 - chars, ' ');
+        return out;
+    }
+};
+
+TEST_F(RosterFileDialogTest, TheSaveDialogListsTheRosterFilesAndStartsOnTheConfirmButton) {
+    makeEntries();
+    composeRoster();
+    broadcast(cmSaveRoster);  // the script runs out with the dialog open: cancelled
+    const int x = kFileDialog.x, y = kFileDialog.y;
+    EXPECT_EQ(term.charAt(x, y), U'╔') << "bounds (14, 4, 56, 19)";
+    EXPECT_EQ(term.charAt(x + 41, y + 14), U'╝');
+    EXPECT_NE(term.textAt(x, y, 42).find(" ZAPISANIE LISTY DYŻURÓW "), std::string::npos);
+    EXPECT_EQ(term.textAt(x + 3, y + 2, 11), "Nazwa pliku");
+    EXPECT_EQ(nameLine(), padded("nie dostępne")) << "the first entry is hidden: not a plain file";
+    EXPECT_EQ(term.attr(kLineX, kLineY), kInputLine) << "the name line at (4, 3, 34, 4)";
+    const char* column[] = {".c.dyz", "a.dyz", "b.dyz", "dyzury.dyz", "sub/"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(term.textAt(kEntryX, kEntryY + i, 10).substr(0, std::string(column[i]).size()), column[i]);
+    EXPECT_EQ(term.textAt(kSecondColumnX, kEntryY, 3), "../") << "two columns, files first";
+    EXPECT_FALSE(onScreen("x.txt")) << "only *.dyz files";
+    EXPECT_EQ(term.textAt(x + 2, y + 12, 11), "  Zapisz  ▄") << "confirm button at (2, 12, 13, 14)";
+    EXPECT_EQ(term.textAt(x + 13, y + 12, 12), "   Anuluj  ▄") << "Anuluj at (13, 12, 25, 14)";
+    EXPECT_EQ(term.attr(x + 4, y + 12), kButtonFocused) << "the confirm button has the focus";
+    EXPECT_EQ(term.attr(x + 15, y + 12), kButtonNormal);
+    EXPECT_EQ(idleWaits, 1) << "the dialog waited for more input";
+    EXPECT_TRUE(list->Modified) << "cancelled: nothing written";
+    EXPECT_EQ(dir.read("a.dyz"), rosterBytes({{1, 3, 2024}}));
+}
+
+TEST_F(RosterFileDialogTest, TheLoadDialogHasItsOwnTitleAndButton) {
+    dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
+    broadcast(cmOpenRoster);
+    const int x = kFileDialog.x, y = kFileDialog.y;
+    EXPECT_NE(term.textAt(x, y, 42).find(" WCZYTANIE LISTY DYŻURÓW "), std::string::npos);
+    EXPECT_EQ(term.textAt(x + 2, y + 12, 11), "  Wczytaj ▄");
+    EXPECT_EQ(term.attr(x + 4, y + 12), kButtonFocused);
+    EXPECT_EQ(nameLine(), padded("a.dyz")) << "a plain file first: its name";
+    EXPECT_TRUE(FileEntryUsable);
+    EXPECT_EQ(list->range, 0) << "cancelled: nothing read";
+}
+
+struct EntryCase {
+    const char* what;
+    tv::Point where;
+    const char* line;
+    bool usable;
+};
+
+const EntryCase kEntryCases[] = {
+    {"hidden file", {kEntryX, kEntryY}, "nie dostępne", false},
+    {"plain file", {kEntryX, kEntryY + 1}, "a.dyz", true},
+    {"read-only file", {kEntryX, kEntryY + 2}, "nie dostępne", false},
+    {"another plain file", {kEntryX, kEntryY + 3}, "dyzury.dyz", true},
+    {"subdirectory", {kEntryX, kEntryY + 4}, "nie dostępne", false},
+    {"parent", {kSecondColumnX, kEntryY}, "nie dostępne", false},
+};
+
+TEST_F(RosterFileDialogTest, TheLineFollowsTheFocusedEntryAndSaysWhetherItIsAPlainFile) {
+    makeEntries();
+    for (const auto& c : kEntryCases) {
+        // Start each case from the opposite flag, so a stale value cannot pass.
+        FileEntryUsable = !c.usable;
+        term.pushKey(tv::kbTab);  // the line, so the list is not yet focused
+        term.pushKey(tv::kbTab);  // the list
+        term.click(c.where.x, c.where.y);
+        broadcast(cmOpenRoster);
+        EXPECT_EQ(nameLine(), padded(c.line)) << c.what;
+        EXPECT_EQ(FileEntryUsable, c.usable) << c.what;
+        EXPECT_EQ(std::filesystem::current_path(), dir.path())
+            << c.what << ": the list never changes directory";
+        EXPECT_EQ(list->range, 0) << c.what;
+    }
+}
+
+TEST_F(RosterFileDialogTest, MovingThroughTheListWithKeysUpdatesTheLineEachTime) {
+    makeEntries();
+    // From the confirm button: Tab to the line, Tab to the list, then down to the read-only file.
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown, tv::kbDown});
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(nameLine(), padded("nie dostępne"));
+    EXPECT_FALSE(FileEntryUsable);
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown});
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(nameLine(), padded("a.dyz"));
+    EXPECT_TRUE(FileEntryUsable);
+}
+
+struct AttrCase {
+    std::uint8_t attr;
+    bool usable;
+};
+
+// Only the archive bit alone makes a plain file.
+const AttrCase kAttrCases[] = {{0x20, true},  {0x00, false}, {0x21, false}, {0x22, false},
+                               {0x24, false}, {0x10, false}, {0x30, false}, {0xFF, false}};
+
+TEST_F(RosterFileDialogTest, TheFocusBroadcastIsJudgedByTheAttributeByteAlone) {
+    roster::RosterFileNameLine line(tv::Rect(0, 0, 30, 1), roster::kFileNameLength);
+    for (const auto& c : kAttrCases) {
+        FileEntryUsable = !c.usable;
+        tv::SearchRec rec{c.attr, 0, 176, "plik.dyz"};
+        tv::message(&line, tv::evBroadcast, tv::cmFileFocused, &rec);
+        EXPECT_EQ(FileEntryUsable, c.usable) << "attribute " << int(c.attr);
+        EXPECT_EQ(line.text(), c.usable ? "plik.dyz" : cp("nie dostępne")) << "attribute " << int(c.attr);
+        EXPECT_EQ(line.selStart(), 0);
+        EXPECT_EQ(line.selEnd(), static_cast<int>(line.text().size())) << "the whole text selected";
+    }
+}
+
+TEST_F(RosterFileDialogTest, ANameTooLongForTheLineIsNotOfferedCut) {
+    roster::RosterFileNameLine line(tv::Rect(0, 0, 30, 1), roster::kFileNameLength);
+    tv::SearchRec fits{0x20, 0, 0, std::string(75, 'n') + ".dyz"};
+    tv::message(&line, tv::evBroadcast, tv::cmFileFocused, &fits);
+    EXPECT_TRUE(FileEntryUsable);
+    EXPECT_EQ(line.text(), fits.name);
+    // Cut to 79 characters it would name another file, which a save would then create or replace.
+    tv::SearchRec tooLong{0x20, 0, 0, std::string(76, 'n') + ".dyz"};
+    tv::message(&line, tv::evBroadcast, tv::cmFileFocused, &tooLong);
+    EXPECT_FALSE(FileEntryUsable);
+    EXPECT_EQ(line.text(), cp("nie dostępne"));
+}
+
+TEST_F(RosterFileDialogTest, ATypedNameSavesTheFirstRosterInADirectoryWithoutRosterFiles) {
+    composeRoster();
+    // Only ".." is listed: the line shows "nie dostępne" and the flag is false.
+    term.pushKey(tv::kbTab);
+    term.pushText("pierwsza.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmSaveRoster);
+    ASSERT_TRUE(dir.exists("pierwsza.dyz"));
+    std::string expected;
+    for (std::size_t i = 0; i < list->Duties.count(); ++i) {
+        const auto bytes = roster::encodeRecord(*list->Duties.at(i));
+        expected.append(bytes.data(), bytes.size());
+    }
+    EXPECT_EQ(dir.read("pierwsza.dyz"), expected);
+    EXPECT_EQ(dir.read("pierwsza.dyz").size(), 2 * roster::kRecordSize);
+    EXPECT_FALSE(list->Modified);
+}
+
+TEST_F(RosterFileDialogTest, ATypedNameWinsOverTheEntryFocusedBefore) {
+    makeEntries();
+    composeRoster();
+    // The read-only file focused ("nie dostępne"), then back to the line and a new name typed.
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown, tv::kbDown, tv::kbShiftTab});
+    term.pushText("nowa.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmSaveRoster);
+    EXPECT_TRUE(dir.exists("nowa.dyz"));
+    EXPECT_EQ(dir.read("nowa.dyz").size(), 2 * roster::kRecordSize);
+    EXPECT_EQ(dir.read("b.dyz"), rosterBytes({{2, 3, 2024}}));
+    EXPECT_FALSE(list->Modified);
+
+    // After a plain file was focused, a typed name is used as typed too.
+    store({15, 1, 2025}, "TRZECIA");
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab});
+    term.pushText("inna.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmSaveRoster);
+    EXPECT_EQ(dir.read("inna.dyz").size(), 3 * roster::kRecordSize);
+    EXPECT_EQ(dir.read("a.dyz"), rosterBytes({{1, 3, 2024}})) << "the focused file is left alone";
+}
+
+TEST_F(RosterFileDialogTest, ConfirmingWithoutAUsableNameDoesNothing) {
+    makeEntries();
+    composeRoster();
+    struct Case {
+        const char* what;
+        std::initializer_list<std::uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"a plain file focused, then the line emptied",
+         {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab, kCtrlY}},
+        {"a plain file's name deleted key by key",
+         {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab, tv::kbBack}},
+        {"the hidden first entry", {}},
+        {"the subdirectory", {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbDown}},
+    };
+    for (const auto& c : cases) {
+        run();
+        for (std::uint16_t k : c.keys) term.pushKey(k);
+        term.pushKey(tv::kbEnter);
+        idleWaits = 0;
+        broadcast(cmSaveRoster);
+        EXPECT_EQ(idleWaits, 0) << c.what << ": Enter closed the dialog";
+        EXPECT_FALSE(onScreen("Błąd")) << c.what;
+        EXPECT_TRUE(list->Modified) << c.what;
+        EXPECT_EQ(dir.read("a.dyz"), rosterBytes({{1, 3, 2024}})) << c.what;
+        EXPECT_EQ(dir.read("dyzury.dyz"), rosterBytes({{4, 3, 2024}})) << c.what;
+        EXPECT_FALSE(FileEntryUsable) << c.what;
+    }
+}
+
+TEST_F(RosterFileDialogTest, ADoubleClickConfirmsWithTheClickedEntry) {
+    makeEntries();
+    term.doubleClick(kEntryX, kEntryY + 1);
+    idleWaits = 0;
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(dates(), (std::vector<DutyDate>{{1, 3, 2024}})) << "a.dyz was read";
+    EXPECT_EQ(idleWaits, 0) << "the double click closed the dialog";
+
+    list->Duties.clear();
+    list->setRange(0);
+    term.doubleClick(kEntryX, kEntryY + 4);
+    idleWaits = 0;
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(list->range, 0) << "a double click on a subdirectory reads nothing";
+    EXPECT_EQ(idleWaits, 0) << "and closes the dialog";
+    EXPECT_EQ(std::filesystem::current_path(), dir.path());
+}
+
+}  // namespace

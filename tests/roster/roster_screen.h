@@ -1,0 +1,170 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/state/commands.h"
+#include "app/state/program_state.h"
+#include "roster/duty_record.h"
+#include "roster/roster_globals.h"
+#include "roster/roster_viewer.h"
+#include "roster/roster_window.h"
+#include "support/program_state_reset.h"
+#include "support/temp_dir.h"
+#include "sys/clock.h"
+#include "sys/directory.h"
+#include "sys/file_faults.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/platform/headless/headless_backend.h"
+#include "tv/views/application.h"
+#include "tv/views/desktop.h"
+
+namespace roster_screen {
+
+using roster::DutyDate;
+
+inline const bool kResetRegistered = (testing_support::registerReset(&roster::resetGlobals), true);
+
+// A calendar that stays on the day a test chose.
+class FixedClock : public sys::Clock {
+  public:
+    sys::Date date{2024, 3, 20};
+    sys::Date today() const override { return date; }
+    TimePoint now() const override { return TimePoint{}; }
+    void sleepUntil(TimePoint) override {}
+};
+
+// What the duty editor would hear: one entry per cmDutyFocused, with the duty CurrentDuty held then.
+class FocusReceiver : public tv::View {
+  public:
+    FocusReceiver() : tv::View(tv::Rect(0, 0, 0, 0)) { eventMask |= tv::evBroadcast; }
+    void handleEvent(tv::Event& event) override {
+        if (event.what == tv::evBroadcast && event.message.command == cmDutyFocused)
+            heard.push_back(CurrentDuty);
+    }
+    std::vector<roster::DutyRecord> heard;
+};
+
+// A roster file record built byte by byte: the date little-endian, then Line1 with its length byte and
+// the bytes after it, the other three lines empty.
+inline std::string recordBytes(DutyDate d, std::string_view line1 = {}, int lengthByte = -1,
+                               char fill = '\0') {
+    std::string b;
+    for (std::int32_t v : {d.Day, d.Month, d.Year})
+        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    b += static_cast<char>(lengthByte < 0 ? static_cast<int>(line1.size()) : lengthByte);
+    b += line1;
+    b.resize(roster::kDateSize + roster::kLineFieldSize, fill);
+    b.resize(roster::kRecordSize, '\0');
+    return b;
+}
+
+inline std::string rosterBytes(std::initializer_list<DutyDate> dates) {
+    std::string out;
+    for (const DutyDate& d : dates) out += recordBytes(d, "APTEKA " + std::to_string(d.Day));
+    return out;
+}
+
+// Screen places on the 80x25 screen (the desktop starts on row 1).
+inline const tv::Rect kWindowBounds(26, 0, 50, 10);
+inline constexpr int kListX = 27;
+inline constexpr int kListY = 2;
+inline constexpr int kListWidth = 22;
+inline constexpr int kListRows = 8;
+// The confirmation dialog, the file dialog and a message box, by their top-left corners on the screen.
+inline constexpr tv::Point kConfirm{19, 8};
+inline constexpr tv::Point kFileDialog{14, 5};
+inline constexpr tv::Point kBox{20, 8};
+
+// Colours under the real application palette.
+inline constexpr std::uint8_t kActiveRow = 0x1F;
+inline constexpr std::uint8_t kInactiveRow = 0x17;
+inline constexpr std::uint8_t kFocusedRow = 0x71;
+
+// A headless 80x25 application with the real colours, a temporary current directory, a fixed date,
+// a view that hears cmDutyFocused, and the roster window placed as the program places it.
+class RosterScreen : public testing::Test {
+  protected:
+    RosterScreen() {
+        testing_support::resetProgramState();
+        sys::fileFaults() = {};
+        sys::setClock(&clock);
+        app.init();
+        term.setIdleHook([this] { ++idleWaits; });
+        receiver = app.deskTop->insert(std::make_unique<FocusReceiver>());
+        auto w = std::make_unique<roster::RosterWindow>(kWindowBounds, "unused", tv::wnNoNumber);
+        w->flags = 0;
+        w->state = tv::sfVisible | tv::sfExposed;
+        window = static_cast<roster::RosterWindow*>(app.insertWindow(std::move(w)));
+        list = window->viewer;
+    }
+    ~RosterScreen() override {
+        sys::fileFaults() = {};
+        sys::directoryFaults() = {};
+        sys::setClock(nullptr);
+    }
+
+    // A command as the application re-broadcasts it to the desktop; dialogs it opens read the script,
+    // and whatever is still open when the script runs out is cancelled.
+    void broadcast(std::uint16_t command) { tv::message(app.deskTop, tv::evBroadcast, command, nullptr); }
+    // The same from inside the event loop; returns what ended the loop (cmQuit when the program quit).
+    std::uint16_t broadcastInLoop(std::uint16_t command) {
+        app.putEvent(tv::Event::command(tv::evBroadcast, command));
+        return tv::runUntilIdle(app);
+    }
+    void run() { tv::runUntilIdle(app); }
+
+    // Loads dyzury.dyz holding the given bytes, as start-up does.
+    void startWith(std::string_view bytes) {
+        dir.write("dyzury.dyz", bytes);
+        broadcast(cmLoadDefaultRoster);
+    }
+    // Stores a duty as the duty editor does: CurrentDuty filled, then the broadcast.
+    void store(DutyDate d, std::string_view line1) {
+        CurrentDuty = {};
+        CurrentDuty.setDate(d);
+        CurrentDuty.Line1.setText(line1);
+        broadcast(cmStoreDuty);
+    }
+
+    std::vector<DutyDate> dates() const {
+        std::vector<DutyDate> out;
+        for (std::size_t i = 0; i < list->Duties.count(); ++i) out.push_back(list->Duties.at(i)->date());
+        return out;
+    }
+    std::string line1(std::size_t i) const { return std::string(list->Duties.at(i)->Line1.text()); }
+
+    // What list row i shows (UTF-8), and a row as it should look: a blank, the text, padding.
+    std::string row(int i) const { return term.textAt(kListX, kListY + i, kListWidth); }
+    static std::string shown(std::string_view text) {
+        std::string out = " " + std::string(text);
+        out.resize(kListWidth, ' ');
+        return out;
+    }
+    bool onScreen(std::string_view utf8) const { return term.find(utf8).x >= 0; }
+
+    // How often the script ran out while something still waited for input: 0 after a broadcast means
+    // every dialog it opened was closed by the script itself, not cancelled for want of input.
+    int idleWaits = 0;
+
+    FixedClock clock;
+    testing_support::TempDir dir;
+    tv::HeadlessBackend term;
+    tv::Application app{term};
+    FocusReceiver* receiver = nullptr;
+    roster::RosterWindow* window = nullptr;
+    roster::RosterViewer* list = nullptr;
+};
+
+inline std::string cp(std::string_view utf8) {
+    return tv::utf8ToCp852(utf8);
+}
+
+}  // namespace roster_screen
