@@ -1,0 +1,135 @@
+#include "display/send_operations.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/state/program_state.h"
+#include "display/duty_editor_window.h"
+#include "display/own_duty_text.h"
+#include "pharmacies/own_duty_marker.h"
+#include "pharmacies/upper_case_name.h"
+#include "roster/roster_globals.h"
+#include "sys/clock.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/views/application.h"
+#include "tv/views/button.h"
+#include "tv/views/desktop.h"
+#include "tv/views/dialog.h"
+#include "tv/views/input_line.h"
+#include "tv/views/message_box.h"
+#include "tv/views/static_text.h"
+
+namespace display {
+
+namespace {
+
+using namespace tv::literals;
+
+constexpr int kTextMaxLength = 40;
+
+void showError(std::string_view cp852Text) {
+    tv::messageBox(cp852Text, tv::mfError | tv::mfOKButton);
+}
+
+// The progress box goes onto the desktop without a loop of its own and must reach the screen before the
+// first frame: nothing is drawn again until the sending ends.
+class ProgressBox final : public SendHooks {
+  public:
+    void onStart() override {
+        desk_ = tv::desktop();
+        if (!desk_) return;
+        previous_ = desk_->current;
+        auto box = std::make_unique<tv::Dialog>(kProgressBoxBounds, "");
+        box->insert(
+            std::make_unique<tv::StaticText>(tv::Rect(3, 2, 17, 4), "Proszę czekać Trwa wysyłanie"_cp));
+        box_ = desk_->insert(std::move(box));
+        if (tv::Application* app = tv::application()) app->flushScreen();
+    }
+    void onEnd() override {
+        if (!desk_ || !box_) return;
+        desk_->remove(box_).reset();
+        box_ = nullptr;
+        // The window that was selected before the sending stays selected.
+        if (previous_ && desk_->contains(previous_)) previous_->select();
+    }
+
+  private:
+    tv::Desktop* desk_ = nullptr;
+    tv::View* previous_ = nullptr;
+    tv::Dialog* box_ = nullptr;
+};
+
+// The own-duty text, or nothing after telling the user the file could not be read.
+std::optional<OwnDutyText> readOwnDutyOrTell() {
+    auto text = ReadOwnDutyText();
+    if (!text) {
+        showError(std::string("Nie mogę odczytać pliku "_cp) + kOwnDutyFile + ": " + text.error().reason);
+        return std::nullopt;
+    }
+    return std::move(*text);
+}
+
+void sendOwnDutyText() {
+    if (auto text = readOwnDutyOrTell()) SendLines(text->lines, kOwnDutyBase);
+}
+
+}  // namespace
+
+void SendLines(const SendLinesText& lines, std::uint8_t base) {
+    ProgressBox box;
+    const SendResult result = SendLines(lines, base, ::DutyApp.ComPort, sys::clock(), box);
+    if (result.portBusy)
+        showError(result.busyMessage);
+    else if (result.portError())
+        showError("Błędne ustawienie portu COM"_cp);
+}
+
+void SendDuty(DutyEditorWindow& editor) {
+    editor.copyToCurrentDuty();
+    if (CurrentDuty.Day == 0 || CurrentDuty.Month == 0 || CurrentDuty.Year == 0) return;
+    if (pharmacies::isOwnDutyMarker(CurrentDuty.Line1.text())) {
+        sendOwnDutyText();
+        return;
+    }
+    SendLinesText lines;
+    for (std::size_t i = 0; i < kSendLineCount; ++i) lines[i] = std::string(CurrentDuty.line(i).text());
+    SendLines(lines, kDutyBase);
+}
+
+void SendText(DutyEditorWindow&) {
+    tv::Application* app = tv::application();
+    if (!app) return;
+    tv::Dialog dialog(kSendTextBounds, "Wysłanie tekstu"_cp);
+    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(4, 2, 30, 3), "Wpisz tekst do wysłania"_cp));
+    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(4, 3, 30, 4), "TAB - następna linia"_cp));
+    dialog.insert(
+        std::make_unique<tv::Button>(tv::Rect(16, 10, 26, 12), "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
+    dialog.insert(
+        std::make_unique<tv::Button>(tv::Rect(3, 10, 13, 12), "Wyślij"_cp, tv::cmOK, tv::bfDefault));
+    std::vector<tv::InputLine*> inputs;
+    for (int i = 0; i < static_cast<int>(kSendLineCount); ++i) {
+        const int y = 5 + i;
+        const char number[] = {static_cast<char>('1' + i), '\0'};
+        dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(2, y, 3, y + 1), number));
+        inputs.push_back(
+            dialog.insert(std::make_unique<tv::InputLine>(tv::Rect(4, y, 46, y + 1), kTextMaxLength)));
+    }
+    inputs.front()->select();
+    if (app->executeDialog(dialog) != tv::cmOK) return;
+
+    SendLinesText lines;
+    for (std::size_t i = 0; i < kSendLineCount; ++i) {
+        lines[i] = inputs[i]->text();
+        pharmacies::UpperCaseName(lines[i]);
+    }
+    SendLines(lines, kDutyBase);
+}
+
+void SendOwnDuty() {
+    sendOwnDutyText();
+}
+
+}  // namespace display
