@@ -1,0 +1,15 @@
+#pragma once
+
+namespace sender {
+
+// Exit codes of dyzury-wyslij, for cron and systemd; each failure also prints a one-line reason.
+inline constexpr int kExitSent = 0;           // every frame went out (the last one taken by the port)
+inline constexpr int kExitPortError = 1;      // the port did not take the last frame
+inline constexpr int kExitUsage = 2;          // wrong options
+inline constexpr int kExitNoSettings = 3;     // apteka.ini cannot be read
+inline constexpr int kExitUnreadable = 4;     // the roster (or the own-duty text) cannot be read
+inline constexpr int kExitDamagedRoster = 5;  // the roster's length is not a whole number of records
+inline constexpr int kExitNothingToSend = 6;  // no duty in force on the day, or it has nothing to send
+inline constexpr int kExitPortBusy = 7;       // another program holds the port
+
+}  // namespace sender

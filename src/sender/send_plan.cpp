@@ -1,0 +1,123 @@
+#include "sender/send_plan.h"
+
+#include "app/settings/settings_file.h"
+#include "display/own_duty_text.h"
+#include "pharmacies/own_duty_marker.h"
+#include "roster/duty_collection.h"
+#include "roster/roster_file.h"
+#include "sender/count_text.h"
+#include "sender/day_argument.h"
+#include "sender/exit_codes.h"
+#include "sys/serial_port.h"
+#include "tv/core/cp852.h"
+
+namespace sender {
+
+namespace {
+
+std::string utf8(std::string_view cp852) {
+    return tv::cp852ToUtf8(cp852);
+}
+
+bool anyLine(const display::SendLinesText& lines) {
+    for (const auto& line : lines)
+        if (!line.empty()) return true;
+    return false;
+}
+
+// The own-duty text into the plan, or why it cannot be had.
+std::optional<Failure> takeOwnDutyText(const Options& options, SendPlan& plan) {
+    const std::string path = dataFile(options, display::kOwnDutyFile);
+    auto text = display::ReadOwnDutyText(path);
+    if (!text)
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku " + path + ": " + utf8(text.error().reason)};
+    for (std::size_t i = 0; i < display::kSendLineCount; ++i) plan.lines[i] = text->lines[i];
+    plan.base = display::kOwnDutyBase;
+    // The program sends nothing for a missing or empty file; unattended, that must not pass for a sending.
+    if (!anyLine(plan.lines))
+        return Failure{kExitNothingToSend,
+                       "tekst własnego dyżuru jest pusty albo brak pliku " + path + "; nic nie wysłano"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string dataFile(const Options& options, std::string_view name) {
+    if (options.dataDir.empty()) return std::string(name);
+    std::string path = options.dataDir;
+    if (path.back() != '/') path += '/';
+    return path + std::string(name);
+}
+
+std::string portName(const SendPlan& plan) {
+    return "COM" + std::to_string(plan.port + 1) + " (" + plan.device + ")";
+}
+
+std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date day) {
+    SendPlan plan;
+    plan.day = day;
+
+    const std::string settingsPath = dataFile(options, app::kSettingsFile);
+    const app::SettingsRead settings = app::ReadSettings(settingsPath);
+    if (settings.port == app::kNoPort)
+        return Failure{kExitNoSettings, "nie mogę odczytać pliku ustawień " + settingsPath +
+                                            " (brak pliku albo dostępu); uruchom dyzury i wybierz port"};
+    plan.port = settings.port;
+    const auto& named = plan.port == 0 ? settings.com1Device : settings.com2Device;
+    plan.device = named ? *named : sys::serialDevice(plan.port);
+    // A relative device is meant from the data directory, where the program itself runs.
+    if (!plan.device.empty() && plan.device.front() != '/' && !options.dataDir.empty())
+        plan.device = dataFile(options, plan.device);
+
+    if (options.ownDuty) {
+        plan.source = PlanSource::OwnDuty;
+        if (auto failure = takeOwnDutyText(options, plan)) return *failure;
+        return plan;
+    }
+
+    const std::string rosterPath = dataFile(options, roster::kDefaultRosterFile);
+    roster::DutyCollection duties;
+    const roster::RosterReadResult read = roster::ReadRosterFile(rosterPath, duties);
+    if (!read.opened || read.readFailed()) {
+        std::string why = read.error ? utf8(read.error->reason) : std::string("nieznany błąd");
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + rosterPath + ": " + why};
+    }
+    // The program keeps the complete records of such a file and warns; nobody is there to read a warning
+    // here, and a cut file may have lost the very duty that should be in force.
+    if (read.damagedTail())
+        return Failure{kExitDamagedRoster,
+                       "plik z dyżurami " + rosterPath + " jest uszkodzony: " +
+                           std::to_string(read.tailBytes) + " B po ostatnim pełnym wpisie (" +
+                           countText(static_cast<long long>(read.recordsRead), "wpis", "wpisy", "wpisów") +
+                           " po 176 B); nic nie wysłano"};
+
+    const auto inForce = roster::DutyInForce(duties, day);
+    if (!inForce) {
+        std::string why = duties.count() == 0
+                              ? "lista dyżurów jest pusta"
+                              : "pierwszy dyżur zaczyna się " + formatDay(duties.at(0)->date());
+        return Failure{kExitNothingToSend, "brak dyżuru w mocy w dniu " + formatDay(day) + " (" + why + ")"};
+    }
+    const roster::DutyRecord duty = duties.at(*inForce)->withLinesCut();
+    plan.dutyDate = duty.date();
+    // The WYŚLIJ button sends nothing for a date with a zero in it.
+    if (duty.Day == 0 || duty.Month == 0 || duty.Year == 0)
+        return Failure{kExitNothingToSend,
+                       "dyżur w mocy ma niepełną datę " + formatDay(plan.dutyDate) + "; nic nie wysłano"};
+
+    if (pharmacies::isOwnDutyMarker(duty.Line1.text())) {
+        plan.source = PlanSource::OwnDutyOfMarker;
+        if (auto failure = takeOwnDutyText(options, plan)) return *failure;
+        return plan;
+    }
+    // Sent as stored: the duty's lines are not upper-cased.
+    for (std::size_t i = 0; i < display::kSendLineCount; ++i)
+        plan.lines[i] = std::string(duty.line(i).text());
+    plan.base = display::kDutyBase;
+    if (!anyLine(plan.lines))
+        return Failure{kExitNothingToSend,
+                       "dyżur w mocy od " + formatDay(plan.dutyDate) + " nie ma żadnej linii do wysłania"};
+    return plan;
+}
+
+}  // namespace sender

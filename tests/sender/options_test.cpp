@@ -1,0 +1,84 @@
+#include "sender/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sender::Options;
+
+Options make(std::string dataDir, std::optional<sys::Date> day, bool dryRun, bool ownDuty, bool help) {
+    Options o;
+    o.dataDir = std::move(dataDir);
+    o.day = day;
+    o.dryRun = dryRun;
+    o.ownDuty = ownDuty;
+    o.help = help;
+    return o;
+}
+constexpr sys::Date k20March{2024, 3, 20};
+
+TEST(ParseOptions, ReadsEveryOptionInBothSpellings) {
+    struct Case {
+        std::vector<std::string> args;
+        Options want;
+    } cases[] = {
+        {{}, make("", {}, false, false, false)},
+        {{"--proba"}, make("", {}, true, false, false)},
+        {{"--wlasny"}, make("", {}, false, true, false)},
+        {{"--help"}, make("", {}, false, false, true)},
+        {{"-h"}, make("", {}, false, false, true)},
+        {{"-C", "/srv/apteka"}, make("/srv/apteka", {}, false, false, false)},
+        {{"-C/srv/apteka"}, make("/srv/apteka", {}, false, false, false)},
+        {{"--dzien", "20.03.2024"}, make("", k20March, false, false, false)},
+        {{"--dzien=20.03.2024"}, make("", k20March, false, false, false)},
+        {{"--proba", "--dzien", "20.03.2024", "-C", "dane"}, make("dane", k20March, true, false, false)},
+        {{"--wlasny", "--proba", "-C", "x"}, make("x", {}, true, true, false)},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        auto got = sender::parseOptions(c.args);
+        ASSERT_TRUE(got.ok()) << shown << got.error().reason;
+        EXPECT_EQ(got->dataDir, c.want.dataDir) << shown;
+        EXPECT_EQ(got->day.has_value(), c.want.day.has_value()) << shown;
+        if (got->day && c.want.day) {
+            EXPECT_EQ(got->day->day, c.want.day->day) << shown;
+            EXPECT_EQ(got->day->month, c.want.day->month) << shown;
+            EXPECT_EQ(got->day->year, c.want.day->year) << shown;
+        }
+        EXPECT_EQ(got->dryRun, c.want.dryRun) << shown;
+        EXPECT_EQ(got->ownDuty, c.want.ownDuty) << shown;
+        EXPECT_EQ(got->help, c.want.help) << shown;
+    }
+}
+
+TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reasonHas;
+    } cases[] = {
+        {{"--dzien"}, "--dzien wymaga daty"},
+        {{"--dzien", "31.02.2024"}, "błędna data: 31.02.2024"},
+        {{"--dzien=2024-03-20"}, "błędna data: 2024-03-20"},
+        {{"--dzien="}, "błędna data: "},
+        {{"--dzien", "20.03.2024", "--dzien", "21.03.2024"}, "więcej niż raz"},
+        {{"-C"}, "-C wymaga katalogu"},
+        {{"-C", ""}, "-C wymaga katalogu"},
+        {{"-C", "a", "-C", "b"}, "więcej niż raz"},
+        {{"--proba2"}, "nieznana opcja: --proba2"},
+        {{"--dzienx"}, "nieznana opcja: --dzienx"},
+        {{"dyzury.dyz"}, "nieznana opcja: dyzury.dyz"},
+        {{"--wlasny", "--dzien", "20.03.2024"}, "wykluczają się"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        auto got = sender::parseOptions(c.args);
+        ASSERT_FALSE(got.ok()) << shown;
+        EXPECT_NE(got.error().reason.find(c.reasonHas), std::string::npos)
+            << shown << "-> " << got.error().reason;
+        EXPECT_EQ(got.error().reason.find('\n'), std::string::npos) << shown;
+    }
+}
+
+}  // namespace

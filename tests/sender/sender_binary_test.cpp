@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sender/exit_codes.h"
+#include "sender/run_sender.h"
+#include "sender/sender_fixture.h"
+#include "support/temp_dir.h"
+#include "sys/port_lock.h"
+#include "tv/core/cp852.h"
+
+namespace {
+
+using namespace tv::literals;
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// The built dyzury-wyslij, run in a directory; standard error goes through a file of a scratch directory.
+Outcome runBinary(const std::string& cwd, const std::string& args, const std::string& errFile) {
+    const std::string command = "cd '" + cwd + "' && '" DYZURY_WYSLIJ "' " + args + " 2>'" + errFile + "'";
+    Outcome r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile, std::ios::binary);
+    std::ostringstream err;
+    err << in.rdbuf();
+    r.err = err.str();
+    return r;
+}
+
+class SenderBinary : public testing::Test {
+  protected:
+    SenderBinary() {
+        std::filesystem::create_directory("dane");
+        data.write("dane/apteka.ini", sender_test::settings('1', "/dev/null-board"));
+        data.write("dane/dyzury.dyz",
+                   sender_test::record(1, 3, 2024, {"APTEKA NR 1"}) +
+                       sender_test::record(15, 3, 2024, {"APTEKA POD ŁABĘDZIEM"_cp, "", "Apteka nr 5"}) +
+                       sender_test::record(1, 4, 2024, {"APTEKA NR 3"}));
+    }
+    Outcome run(const std::string& cwd, const std::string& args) { return runBinary(cwd, args, errFile); }
+
+    testing_support::TempDir scratch;
+    testing_support::TempDir data;
+    std::string errFile = scratch.path() + "/err";
+    std::string dane = data.path() + "/dane";
+};
+
+// The binary is the library behind main: the same text, the same codes, whatever the directory it runs in.
+TEST_F(SenderBinary, PrintsTheDryRunOfAnyDataDirectory) {
+    std::ostringstream want;
+    std::ostringstream wantErr;
+    testing_support::TempDir elsewhere;
+    ASSERT_EQ(sender::runSender({"-C", dane, "--proba", "--dzien", "20.03.2024"}, want, wantErr), 0);
+    ASSERT_NE(want.str().find("Dyżur w mocy od 15.03.2024"), std::string::npos);
+
+    const auto before = sender_test::snapshot(dane);
+    for (const auto& [cwd, args] : std::vector<std::pair<std::string, std::string>>{
+             {dane, "--proba --dzien 20.03.2024"},
+             {elsewhere.path(), "-C '" + dane + "' --proba --dzien 20.03.2024"},
+             {elsewhere.path(), "--dzien=20.03.2024 --proba -C'" + dane + "'"}}) {
+        SCOPED_TRACE(args);
+        const Outcome r = run(cwd, args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, want.str());
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(sender_test::snapshot(dane), before);
+}
+
+TEST_F(SenderBinary, ExitCodesAndOneLineReasons) {
+    testing_support::TempDir empty;
+    struct Case {
+        std::string cwd;
+        std::string args;
+        int code;
+        std::string errStart;
+    } cases[] = {
+        {dane, "--help", sender::kExitSent, ""},
+        {dane, "--dzien 31.02.2024", sender::kExitUsage, "dyzury-wyslij: błędna data: 31.02.2024"},
+        {dane, "--wysylaj", sender::kExitUsage, "dyzury-wyslij: nieznana opcja: --wysylaj"},
+        {empty.path(), "--proba", sender::kExitNoSettings,
+         "dyzury-wyslij: nie mogę odczytać pliku ustawień apteka.ini"},
+        {dane, "--proba --dzien 01.01.2024", sender::kExitNothingToSend,
+         "dyzury-wyslij: brak dyżuru w mocy w dniu 01.01.2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome r = run(c.cwd, c.args);
+        EXPECT_EQ(r.code, c.code);
+        if (c.errStart.empty()) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.out.find("Użycie: dyzury-wyslij"), 0u);
+        } else {
+            EXPECT_EQ(r.err.find(c.errStart), 0u) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+// The program and the sender take the port the same way: a port flocked by another holder is refused
+// at once, before any frame or pause.
+TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
+    int master = -1;
+    int slave = -1;
+    char name[128];
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    data.write("dane/apteka.ini", sender_test::settings('1', name));
+    {
+        auto held = sys::acquirePortLock(name, {});
+        ASSERT_TRUE(held.ok());
+        ASSERT_TRUE(held->deviceLocked());
+        const Outcome r = run(dane, "--dzien 20.03.2024");
+        EXPECT_EQ(r.code, sender::kExitPortBusy);
+        EXPECT_EQ(r.err, "dyzury-wyslij: Port COM jest zajęty przez inny program: COM1 (" +
+                             std::string(name) + "); nic nie wysłano\n");
+    }
+    ::close(master);
+    ::close(slave);
+}
+
+}  // namespace
