@@ -1,0 +1,64 @@
+#include "app/desktop_windows.h"
+
+#include <memory>
+
+#include "calendar/calendar_window.h"
+#include "display/duty_editor_window.h"
+#include "pharmacies/pharmacy_window.h"
+#include "roster/roster_window.h"
+#include "tv/core/cp852.h"
+#include "tv/views/desktop.h"
+
+namespace app {
+
+using namespace tv::literals;
+
+namespace {
+
+// The pharmacy list the pharmacy window reads at start-up and writes back when it changed.
+constexpr const char* kPharmacyListFile = "LISTA.APT";
+
+// Inserts a window built with number 0 after fixing it in place.
+tv::Window* insertFixed(tv::Application& app, std::unique_ptr<tv::Window> window) {
+    fixWindow(*window);
+    return app.deskTop->insert(std::move(window));
+}
+
+}  // namespace
+
+DesktopLayout desktopLayout(tv::Point screen) {
+    const int w = screen.x;
+    const int h = screen.y;
+    return DesktopLayout{tv::Rect(26, 0, w - 30, h - 15), tv::Rect(50, 0, w, h - 15),
+                         tv::Rect(0, 10, w, h - 2), tv::Rect(0, 0, 26, 10)};
+}
+
+void fixWindow(tv::Window& window) {
+    window.flags = 0;
+    window.state = kFixedWindowState;
+}
+
+DesktopWindows openDesktopWindows(tv::Application& app) {
+    DesktopWindows windows;
+    if (!app.deskTop) return windows;
+    const DesktopLayout layout = desktopLayout(app.size);
+
+    // 1. The roster window.
+    windows.roster = insertFixed(app, std::make_unique<roster::RosterWindow>(layout.roster, tv::wnNoNumber));
+
+    // 2. The pharmacy window; building it loads the pharmacy list.
+    windows.pharmacies = insertFixed(app, std::make_unique<pharmacies::PharmacyWindow>(
+                                              layout.pharmacies, kPharmacyListFile, tv::wnNoNumber));
+
+    // 3. The duty editor.
+    windows.editor = insertFixed(
+        app, std::make_unique<display::DutyEditorWindow>(layout.editor, "DYŻUR"_cp, tv::wnNoNumber));
+
+    // 4. The calendar sets its own bounds (layout.calendar) and keeps its own look; it goes through the
+    // guarded insertion and is left out when refused.
+    windows.calendar = app.insertWindow(std::make_unique<calendar::CalendarWindow>());
+
+    return windows;
+}
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "app/duty_app.h"
+
+#include "app/about_box.h"
+#include "app/help_window.h"
+#include "app/menus.h"
+#include "app/settings/settings_file.h"
+#include "app/setup_dialog.h"
+#include "app/state/commands.h"
+#include "app/state/program_state.h"
+#include "display/own_duty_dialog.h"
+#include "display/send_operations.h"
+#include "sys/serial_port.h"
+#include "tv/core/commands.h"
+#include "tv/core/cp852.h"
+#include "tv/views/desktop.h"
+#include "tv/views/menu_bar.h"
+#include "tv/views/status_line.h"
+
+namespace app {
+
+using namespace tv::literals;
+
+namespace {
+
+// Help pages the help commands start at.
+constexpr std::uint8_t kHelpProgramPage = 0;
+constexpr std::uint8_t kHelpWindowsPage = 1;
+constexpr std::uint8_t kHelpMenuPage = 5;
+constexpr std::uint8_t kHelpCreateDutyPage = 9;
+constexpr std::uint8_t kHelpCreateListPage = 10;
+
+// Menu commands about a window's data: the window that owns the data acts on the broadcast, whichever
+// window is selected.
+bool isRebroadcast(std::uint16_t command) {
+    switch (command) {
+        case cmAddPharmacy:
+        case cmDeletePharmacy:
+        case cmModifyPharmacy:
+        case cmOpenRoster:
+        case cmSaveRoster:
+        case cmClearEditor:
+        case cmDeleteDuty:
+        case cmInsertDuty:
+        case cmNewRoster:
+        case cmExit:
+        case cmClearLine:
+        case cmSendText:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
+    init();
+    readSettings();
+    if (::DutyApp.ComPort == kNoPort) runSetupDialog();
+    if (openWindows) windows_ = openWindows(*this);
+    tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, nullptr);
+}
+
+DutyApp::~DutyApp() {
+    shutdown();
+}
+
+void DutyApp::readSettings() {
+    const SettingsRead settings = ReadSettings();
+    ::DutyApp.SettingsChanged = false;
+    ::DutyApp.ComPort = settings.port;
+    if (settings.mode != kModeNone) OperatingMode = settings.mode;
+    if (settings.com1Device) sys::setSerialDevice(0, *settings.com1Device);
+    if (settings.com2Device) sys::setSerialDevice(1, *settings.com2Device);
+}
+
+void DutyApp::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    if (!::DutyApp.SettingsChanged) return;
+    ::DutyApp.SettingsChanged = false;
+    const sys::Status written = WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
+    if (!written)
+        reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + kSettingsFile + ": " +
+                            written.error().reason);
+}
+
+std::unique_ptr<tv::MenuBar> DutyApp::initMenuBar(tv::Rect r) {
+    return buildMenuBar(r);
+}
+
+std::unique_ptr<tv::StatusLine> DutyApp::initStatusLine(tv::Rect r) {
+    return buildStatusLine(r);
+}
+
+void DutyApp::terminateRequested() {
+    beforeTerminate();
+    endAllModalLoops(tv::cmQuit);
+}
+
+void DutyApp::handleEvent(tv::Event& event) {
+    tv::Application::handleEvent(event);
+    if (event.what != tv::evCommand) return;
+    const std::uint16_t command = event.message.command;
+    if (isRebroadcast(command)) {
+        tv::message(deskTop, tv::evBroadcast, command, nullptr);
+        // Without a roster window nobody decides about the end: quit at once.
+        if (command == cmExit && !windows_.roster) putEvent(tv::Event::command(tv::evCommand, tv::cmQuit));
+    } else {
+        switch (command) {
+            case cmNextWindow:
+                tv::message(deskTop, tv::evCommand, tv::cmNext, nullptr);
+                break;
+            case cmPrevWindow:
+                tv::message(deskTop, tv::evCommand, tv::cmPrev, nullptr);
+                break;
+            case cmHelpProgram:
+                ShowHelp(kHelpProgramPage);
+                break;
+            case cmHelpWindows:
+                ShowHelp(kHelpWindowsPage);
+                break;
+            case cmHelpMenu:
+                ShowHelp(kHelpMenuPage);
+                break;
+            case cmHelpCreateDuty:
+                ShowHelp(kHelpCreateDutyPage);
+                break;
+            case cmHelpCreateList:
+                ShowHelp(kHelpCreateListPage);
+                break;
+            case cmAbout:
+                showAboutBox();
+                break;
+            case cmSendOwnDuty:
+                display::SendOwnDuty();
+                break;
+            case cmSetOwnDuty:
+                display::EditOwnDuty();
+                break;
+            default:
+                return;
+        }
+    }
+    clearEvent(event);
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/duty_app.h"
+#include "app/state/program_state.h"
+#include "tv/core/cp852.h"
+#include "tv/platform/ncurses/ncurses_backend.h"
+
+int main() {
+    try {
+        auto terminal = std::make_unique<tv::NcursesBackend>();
+        {
+            app::DutyApp program(*terminal);
+            program.run();
+        }
+        // The terminal is restored before anything is printed.
+        terminal.reset();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dyzury: %s\n", e.what());
+        return 1;
+    }
+    for (const std::string& error : app::shutdownErrors())
+        std::fprintf(stderr, "dyzury: %s\n", tv::cp852ToUtf8(error).c_str());
+    return app::shutdownErrors().empty() ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "shell_fixture.h"
+#include "sys/result.h"
+
+namespace shell_test {
+namespace {
+
+class ShutdownTest : public ShellFixture {};
+
+TEST_F(ShutdownTest, WritesTheSettingsOnlyWhenTheSetupDialogRan) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> before;
+        std::initializer_list<std::uint16_t> keys;
+        std::string after;
+    } cases[] = {
+        {"no file, dialog accepted", std::nullopt, {tv::kbEnter}, "Port COM=1\r\nTryb=2\r\n"},
+        {"no file, COM2 and mode 4 chosen",
+         std::nullopt,
+         {tv::kbTab, tv::kbDown, tv::kbTab, tv::kbDown, tv::kbEnter},
+         "Port COM=2\r\nTryb=4\r\n"},
+        {"a file as written for COM2 and mode 4", "Port COM=2\r\nTryb=4\r\n", {}, "Port COM=2\r\nTryb=4\r\n"},
+        // Read as it is and never rewritten, not even into the form the program writes.
+        {"a file in another form", "Port=2\nTryb 3\r\n", {}, "Port=2\nTryb 3\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        std::filesystem::remove("apteka.ini");
+        if (c.before) dir.write("apteka.ini", *c.before);
+        term.pushKeys(c.keys);
+        start();
+        term.pushKey(tv::kbAltX);
+        EXPECT_EQ(run(), tv::cmQuit);
+        program.reset();
+        EXPECT_EQ(dir.read("apteka.ini"), c.after);
+        EXPECT_FALSE(DutyApp.SettingsChanged);
+        EXPECT_TRUE(app::shutdownErrors().empty());
+    }
+}
+
+TEST_F(ShutdownTest, SettingsAreWrittenBeforeTheWindowsAreDestroyed) {
+    // A window that looks for the settings file while it is destroyed, as the pharmacy list writes its
+    // own file then.
+    struct Watcher : tv::Window {
+        explicit Watcher(bool& seen) : tv::Window(tv::Rect(0, 0, 20, 5), "w", tv::wnNoNumber), seen_(seen) {}
+        ~Watcher() override { seen_ = std::filesystem::exists("apteka.ini"); }
+        bool& seen_;
+    };
+    bool seen = false;
+    term.pushKey(tv::kbEnter);
+    start([&](tv::Application& a) {
+        a.insertWindow(std::make_unique<Watcher>(seen));
+        return app::DesktopWindows{};
+    });
+    program.reset();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ShutdownTest, AFailedWriteIsReportedOnceWithTheFileAndTheReason) {
+    struct Case {
+        const char* what;
+        int sys::FileFaults::*fault;
+        int code;
+    } cases[] = {
+        {"full disk", &sys::FileFaults::writeErrno, ENOSPC},
+        {"flush fails", &sys::FileFaults::fsyncErrno, EIO},
+        {"no access to the folder", &sys::FileFaults::renameErrno, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        std::filesystem::remove("apteka.ini");
+        term.pushKey(tv::kbEnter);
+        start();
+        term.pushKey(tv::kbAltX);
+        EXPECT_EQ(run(), tv::cmQuit);
+        sys::fileFaults().*c.fault = c.code;
+        program->shutdown();
+        program.reset();  // the destructor does not write or report a second time
+        sys::fileFaults() = {};
+
+        EXPECT_FALSE(dir.exists("apteka.ini"));
+        ASSERT_EQ(app::shutdownErrors().size(), 1u);
+        const std::string message = tv::cp852ToUtf8(app::shutdownErrors()[0]);
+        EXPECT_NE(message.find("apteka.ini"), std::string::npos) << message;
+        EXPECT_NE(message.find(tv::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace shell_test
