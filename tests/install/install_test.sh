@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the build tree BUILD into a scratch prefix and checks what lands there: exactly the files
+# named (paths below the prefix), programs executable, manual pages valid gzip'd pages, help pages
+# identical to the ones the build made.
+# Usage: install_test.sh BUILD FILE...
+set -euo pipefail
+build=$1
+shift
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! diff -u <(printf '%s\n' "$@" | sort) <(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort); then
+  fail "installed files differ from the expected list (- expected, + installed)"
+fi
+
+for file in "$@"; do
+  path=$prefix/$file
+  [ -e "$path" ] || continue
+  case $file in
+    bin/*)
+      [ -x "$path" ] || fail "$file is not executable"
+      ;;
+    */man1/*.gz)
+      if ! gzip -t "$path" 2>/dev/null; then
+        fail "$file is not gzip'd"
+      elif ! zcat "$path" | grep -q '^\.TH '; then
+        fail "$file is no manual page"
+      fi
+      ;;
+    */dyzury/*.hlp)
+      cmp -s "$path" "$build/help/$(basename "$file")" || fail "$file differs from the built page"
+      # Shipped in code page 852 with CR LF line ends, as the program reads them.
+      [ "$(tail -c 2 "$path" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$file does not end in CR LF"
+      ;;
+  esac
+done
+
+echo "install: $# files checked, $failures failures"
+[ "$failures" -eq 0 ]

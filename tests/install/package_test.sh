@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Debian package with scripts/package.sh in the tree PKGBUILD and checks it: exactly the
+# files named (paths below /usr), the package name, dependencies found from the program's libraries,
+# and a program compiled to look for its help pages in /usr/share/dyzury.
+# Usage: package_test.sh SOURCE PKGBUILD FILE...
+set -euo pipefail
+source_dir=$1
+build=$2
+shift 2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+deb=$(bash "$source_dir/scripts/package.sh" "$out/deb" "$build")
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+[ -f "$deb" ] || { echo "FAIL: no package made ($deb)" >&2; exit 1; }
+
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | sort)
+if ! diff -u <(printf 'usr/%s\n' "$@" | sort) <(echo "$listed"); then
+  fail "packaged files differ from the expected list (- expected, + packaged)"
+fi
+
+[ "$(dpkg-deb -f "$deb" Package)" = dyzury ] || fail "package name is not dyzury"
+if printf '%s\n' "$@" | grep -qx 'bin/dyzury'; then
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for lib in libc6 libncursesw6 libstdc++6; do
+    [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+  done
+fi
+# The packaged program was compiled to look for its help pages where the package puts them.
+data_dirs=$(grep -o 'DYZURY_DATA_DIR=[^ ]*' "$build/compile_commands.json" | tr -d '\\"' | sort -u)
+[ "$data_dirs" = DYZURY_DATA_DIR=/usr/share/dyzury ] || fail "compiled with the help folder ${data_dirs:-(none)}"
+
+echo "package: $(basename "$deb"), $# files expected, $failures failures"
+[ "$failures" -eq 0 ]
