@@ -10,11 +10,9 @@ namespace {
 constexpr const char* kNoDevice = "/nonexistent/dyzury-test-serial";
 
 class SafeSerialDevices : public testing::Environment {
-public:
+  public:
     SafeSerialDevices() { SetUp(); }
-    void SetUp() override {
-        sys::setDefaultSerialDevices(kNoDevice, kNoDevice);
-    }
+    void SetUp() override { sys::setDefaultSerialDevices(kNoDevice, kNoDevice); }
 };
 
 [[maybe_unused]] testing::Environment* const safeDevices =
