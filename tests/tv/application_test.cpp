@@ -42,6 +42,9 @@ TEST_F(ApplicationTest, GuardedInsertionTakesOnlyValidWindows) {
     EXPECT_FALSE(acceptedGone);
     EXPECT_EQ(app.deskTop->current, w);
     EXPECT_EQ(app.insertWindow(nullptr), nullptr);
+    // The accepted window refers to a flag of this test: it must go before the flag does.
+    app.deskTop->remove(w);
+    EXPECT_TRUE(acceptedGone);
 }
 
 // An application that, like the program's, re-broadcasts a command to the desktop after the
