@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+          libgtest-dev libgmock-dev libbenchmark-dev tmux faketime clang libclang-rt-14-dev
           python3 dpkg-dev file)
 
 missing=()

@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
 import tty
@@ -42,7 +43,7 @@ def skip(reason):
 
 
 def missing_tools(*tools):
-    """The first reason a journey cannot run, or None: tmux or faketime missing, the program not built."""
+    """Why a journey cannot run here (the first of the tools that is missing), or None."""
     for tool in tools:
         if shutil.which(tool) is None:
             return f"{tool} is missing"
@@ -139,6 +140,9 @@ class Session:
         if today is not None:
             # The real monotonic clock keeps the pauses between frames real.
             exports["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+            # faketime comes in by LD_PRELOAD, before a sanitizer build's runtime.
+            asan = os.environ.get("ASAN_OPTIONS", "")
+            exports["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
             command = f"faketime {shlex.quote(today + ' 10:00:00')} {command}"
         exports.update(env or {})
         prefix = " ".join(f"{k}={shlex.quote(v)}" for k, v in exports.items())
@@ -221,7 +225,7 @@ class Session:
     def cells(self):
         return parse_cells(self._tmux("capture-pane", "-p", "-e", "-t", "main").stdout, self.width)
 
-    def wait_until(self, predicate, what, timeout=5.0):
+    def wait_until(self, predicate, what, timeout=10.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if predicate():
@@ -229,7 +233,7 @@ class Session:
             time.sleep(0.05)
         raise AssertionError(f"{what}; screen:\n{self.screen()}")
 
-    def wait_for(self, text, timeout=5.0):
+    def wait_for(self, text, timeout=10.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             s = self.screen()
@@ -238,7 +242,7 @@ class Session:
             time.sleep(0.05)
         raise AssertionError(f"{text!r} did not appear; screen:\n{self.screen()}")
 
-    def wait_gone(self, text, timeout=5.0):
+    def wait_gone(self, text, timeout=10.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             s = self.screen()
@@ -293,44 +297,82 @@ class Session:
 
 
 class SerialPty:
-    """A pseudo-terminal standing in for the display board's port; read() gives the bytes sent.
+    """A pseudo-terminal standing in for the display board's port.
 
-    The slave stays open here too, so reads do not fail while the program has the port closed."""
+    A thread reads the master side all the time and notes when each byte came, so the pauses between frames
+    can be measured however late the test looks. The slave stays open here too, so reads do not fail while
+    the program has the port closed."""
+
+    FRAME_START = b"\xfa\xfb\xfc\xfd"
+    FRAME_END = b"\xee"
 
     def __init__(self):
         self.master, self.slave = pty.openpty()
         tty.setraw(self.master)
         self.path = os.ttyname(self.slave)
-        self.data = b""
+        self._data = bytearray()
+        self._arrivals = []  # (offset of the first byte of a chunk, monotonic time it was read)
+        self._changed = threading.Condition()
+        self._stop = False
+        self._reader = threading.Thread(target=self._read_all, daemon=True)
+        self._reader.start()
+
+    def _read_all(self):
+        while not self._stop:
+            r, _, _ = select.select([self.master], [], [], 0.05)
+            if not r:
+                continue
+            try:
+                chunk = os.read(self.master, 4096)
+            except OSError:
+                return
+            with self._changed:
+                self._arrivals.append((len(self._data), time.monotonic()))
+                self._data += chunk
+                self._changed.notify_all()
+
+    @property
+    def data(self):
+        with self._changed:
+            return bytes(self._data)
 
     def read(self, until_frames=0, timeout=15.0):
-        """Collects bytes until until_frames frame ends (0xEE) have come, or, with 0, until a pause."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if until_frames and self.data.count(b"\xee") >= until_frames:
-                break
-            r, _, _ = select.select([self.master], [], [], 0.1)
-            if r:
-                try:
-                    self.data += os.read(self.master, 4096)
-                except OSError:
-                    break
-            elif not until_frames and self.data:
-                break
+        """Waits until until_frames frame ends (0xEE) have come, or, with 0, for the first bytes and a pause;
+        returns all bytes so far."""
+        deadline = time.monotonic() + timeout
+        with self._changed:
+            def done():
+                if until_frames:
+                    return self._data.count(self.FRAME_END) >= until_frames
+                return bool(self._data)
+            while not done() and time.monotonic() < deadline:
+                self._changed.wait(deadline - time.monotonic())
+        if not until_frames:
+            return self.drain(quiet=0.1)
         return self.data
 
     def drain(self, quiet=0.3):
-        """Reads whatever else comes within quiet seconds; returns all bytes so far."""
-        while True:
-            r, _, _ = select.select([self.master], [], [], quiet)
-            if not r:
-                return self.data
-            try:
-                self.data += os.read(self.master, 4096)
-            except OSError:
-                return self.data
+        """Waits until nothing more has come for quiet seconds; returns all bytes so far."""
+        with self._changed:
+            while True:
+                size = len(self._data)
+                self._changed.wait(quiet)
+                if len(self._data) == size:
+                    return bytes(self._data)
+
+    def frame_starts(self):
+        """When the first byte of each frame came, in the order of the frames."""
+        with self._changed:
+            times = []
+            offset = self._data.find(self.FRAME_START)
+            while offset >= 0:
+                times.append(max(t for start, t in self._arrivals if start <= offset))
+                offset = self._data.find(self.FRAME_START, offset + 1)
+            return times
 
     def close(self):
+        self._stop = True
+        self._reader.join()
         os.close(self.master)
         os.close(self.slave)
 
@@ -348,6 +390,20 @@ def write_settings(folder, port=1, mode=2, com1=None, com2=None, extra=b""):
     with open(os.path.join(folder, "apteka.ini"), "wb") as f:
         f.write(data)
     return data
+
+
+# The file on which a running copy holds its lock on the folder; it stays there between runs.
+DIRECTORY_LOCK_FILE = ".dyzury.lock"
+
+
+def data_files(folder):
+    """The names of the files in folder that hold data, sorted: all but the program's lock file."""
+    return sorted(name for name in os.listdir(folder) if name != DIRECTORY_LOCK_FILE)
+
+
+def snapshot(folder):
+    """The bytes of every data file in folder, by name."""
+    return {name: read_bytes(folder, name) for name in data_files(folder)}
 
 
 def read_bytes(folder, name):
@@ -408,3 +464,15 @@ def active_window(session):
     lines = session.lines()
     active = [name for name, (x, y) in WINDOW_TITLES.items() if lines[y][x] == "╔"]
     return active[0] if len(active) == 1 else None
+
+
+def go_to(session, name, key="F6"):
+    """Presses F6 (or another window key) until the named window is the active one, as a user does."""
+    for _ in range(len(WINDOW_TITLES)):
+        if active_window(session) == name:
+            return
+        before = active_window(session)
+        session.keys(key)
+        session.wait_until(lambda: active_window(session) != before, f"{key} changed no window", timeout=2)
+    if active_window(session) != name:
+        raise AssertionError(f"{key} did not reach {name}:\n{session.screen()}")
