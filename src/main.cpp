@@ -7,12 +7,21 @@
 #include "tv/core/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
+namespace {
+
+// Another copy of the program holds the data directory.
+constexpr int kExitAlreadyRunning = 2;
+
+}  // namespace
+
 int main() {
+    bool refused = false;
     try {
         auto terminal = std::make_unique<tv::NcursesBackend>();
         {
             app::DutyApp program(*terminal);
-            program.run();
+            refused = program.anotherCopyRunning();
+            if (!refused) program.run();
         }
         // The terminal is restored before anything is printed.
         terminal.reset();
@@ -20,6 +29,7 @@ int main() {
         std::fprintf(stderr, "dyzury: %s\n", e.what());
         return 1;
     }
+    if (refused) return kExitAlreadyRunning;
     for (const std::string& error : app::shutdownErrors())
         std::fprintf(stderr, "dyzury: %s\n", tv::cp852ToUtf8(error).c_str());
     return app::shutdownErrors().empty() ? 0 : 1;

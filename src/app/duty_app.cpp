@@ -1,5 +1,9 @@
 #include "app/duty_app.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/about_box.h"
 #include "app/help_window.h"
 #include "app/menus.h"
@@ -9,11 +13,13 @@
 #include "app/state/program_state.h"
 #include "display/own_duty_dialog.h"
 #include "display/send_operations.h"
+#include "roster/recovery_file.h"
 #include "sys/serial_port.h"
 #include "tv/core/commands.h"
 #include "tv/core/cp852.h"
 #include "tv/views/desktop.h"
 #include "tv/views/menu_bar.h"
+#include "tv/views/message_box.h"
 #include "tv/views/status_line.h"
 
 namespace app {
@@ -28,6 +34,18 @@ constexpr std::uint8_t kHelpWindowsPage = 1;
 constexpr std::uint8_t kHelpMenuPage = 5;
 constexpr std::uint8_t kHelpCreateDutyPage = 9;
 constexpr std::uint8_t kHelpCreateListPage = 10;
+
+constexpr std::string_view kAlreadyRunning =
+    "Program jest już uruchomiony w tym katalogu. Zamknij go przed ponownym uruchomieniem."_cp;
+
+// The recovery notice needs more room than the usual box.
+constexpr tv::Point kRecoveryBoxSize{50, 10};
+constexpr std::string_view kRecoveryOneHead = "Znaleziono plik "_cp;
+constexpr std::string_view kRecoveryOneTail =
+    " z niezapisanymi dyżurami z poprzedniej sesji. Można go wczytać: Odczytaj Listę (F3)."_cp;
+constexpr std::string_view kRecoveryManyHead =
+    "Znaleziono pliki odzysku z niezapisanymi dyżurami z poprzednich sesji, najnowszy "_cp;
+constexpr std::string_view kRecoveryManyTail = ". Można je wczytać: Odczytaj Listę (F3)."_cp;
 
 // Menu commands about a window's data: the window that owns the data acts on the broadcast, whichever
 // window is selected.
@@ -55,14 +73,56 @@ bool isRebroadcast(std::uint16_t command) {
 
 DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
     init();
+    // Before any data file is read: what another copy holds is neither read nor written.
+    if (!lockDirectory()) return;
     readSettings();
     if (::DutyApp.ComPort == kNoPort) runSetupDialog();
+    // Told to end while a start-up dialog or box waited for the user: the rest of the start-up is skipped
+    // and the program does not run.
+    if (terminating_) return;
     if (openWindows) windows_ = openWindows(*this);
+    if (terminating_) return;
     tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, nullptr);
+    if (terminating_) return;
+    tellAboutRecoveryFiles();
+}
+
+std::uint16_t DutyApp::run() {
+    if (terminating_) return tv::cmQuit;
+    return tv::Application::run();
 }
 
 DutyApp::~DutyApp() {
     shutdown();
+    // The windows write their files (the pharmacy list) while the directory is still locked.
+    destroySubviews();
+    menuBar = nullptr;
+    statusLine = nullptr;
+    deskTop = nullptr;
+}
+
+bool DutyApp::lockDirectory() {
+    sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+    if (attempt.outcome == sys::LockOutcome::Busy) {
+        anotherCopyRunning_ = true;
+        tv::messageBox(kAlreadyRunning, tv::mfError | tv::mfOKButton);
+        return false;
+    }
+    // Unavailable: a directory where no lock file can be made takes no writes either, and each failed
+    // write tells the user so.
+    directoryLock_ = std::move(attempt.lock);
+    return true;
+}
+
+void DutyApp::tellAboutRecoveryFiles() {
+    const std::vector<std::string> found = roster::FindRecoveryFiles();
+    if (found.empty() || !deskTop) return;
+    const std::string text =
+        found.size() == 1 ? std::string(kRecoveryOneHead) + found.front() + std::string(kRecoveryOneTail)
+                          : std::string(kRecoveryManyHead) + found.back() + std::string(kRecoveryManyTail);
+    tv::Rect r({0, 0}, kRecoveryBoxSize);
+    r.move((deskTop->size.x - kRecoveryBoxSize.x) / 2, (deskTop->size.y - kRecoveryBoxSize.y) / 2);
+    tv::messageBoxRect(r, text, tv::mfInformation | tv::mfOKButton);
 }
 
 void DutyApp::readSettings() {
@@ -77,6 +137,7 @@ void DutyApp::readSettings() {
 void DutyApp::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (anotherCopyRunning_) return;
     if (!::DutyApp.SettingsChanged) return;
     ::DutyApp.SettingsChanged = false;
     const sys::Status written = WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
@@ -94,8 +155,16 @@ std::unique_ptr<tv::StatusLine> DutyApp::initStatusLine(tv::Rect r) {
 }
 
 void DutyApp::terminateRequested() {
-    beforeTerminate();
+    // A second signal while the first is being handled must not write a second recovery file.
+    if (!terminating_) {
+        terminating_ = true;
+        beforeTerminate();
+    }
     endAllModalLoops(tv::cmQuit);
+}
+
+void DutyApp::beforeTerminate() {
+    if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveRecovery, nullptr);
 }
 
 void DutyApp::handleEvent(tv::Event& event) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/desktop_windows.h"
+#include "sys/directory_lock.h"
 #include "tv/core/backend.h"
 #include "tv/views/application.h"
 
@@ -24,9 +25,15 @@ class DutyApp : public tv::Application {
     // terminal is restored; the program is not stopped half-way. Runs once; the destructor calls it.
     void shutdown();
 
+    // Runs the event loop; at once returns cmQuit when the program was told to end during start-up.
+    std::uint16_t run() override;
     void handleEvent(tv::Event& event) override;
 
     const DesktopWindows& windows() const { return windows_; }
+
+    // Another copy of the program holds this directory: the user was told, no data file was read, none
+    // will be written, and the program must end without running.
+    bool anotherCopyRunning() const { return anotherCopyRunning_; }
 
   protected:
     std::unique_ptr<tv::MenuBar> initMenuBar(tv::Rect r) override;
@@ -34,13 +41,20 @@ class DutyApp : public tv::Application {
     // SIGTERM, SIGHUP, SIGINT or a lost terminal: the program ends at once, without questions, after
     // beforeTerminate.
     void terminateRequested() override;
-    // What the program keeps of the user's work when it is made to end; nothing yet.
-    virtual void beforeTerminate() {}
+    // What the program keeps of the user's work when it is made to end: unsaved duties go to a
+    // recovery file. Runs once, before the open dialogs are cancelled.
+    virtual void beforeTerminate();
 
   private:
+    // False when another copy holds the directory.
+    bool lockDirectory();
     void readSettings();
+    void tellAboutRecoveryFiles();
 
     DesktopWindows windows_;
+    sys::DirectoryLock directoryLock_;
+    bool anotherCopyRunning_ = false;
+    bool terminating_ = false;
     bool shutDown_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "app/state/program_state.h"
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
+#include "roster/recovery_file.h"
 #include "roster/roster_file.h"
 #include "roster/roster_file_dialog.h"
 #include "roster/roster_globals.h"
@@ -35,6 +36,7 @@ constexpr std::string_view kReadError = "Błąd odczytu pliku "_cp;
 constexpr std::string_view kCannotWrite = "Nie mogę zapisać pliku "_cp;
 constexpr std::string_view kDamagedHead = "Koniec pliku "_cp;
 constexpr std::string_view kDamagedTail = " jest uszkodzony: wczytano tylko pełne dyżury."_cp;
+constexpr std::string_view kRecoveryFailed = "Nie mogę zapisać pliku odzysku z niezapisanymi dyżurami: "_cp;
 
 // The question before a duty is replaced or deleted.
 constexpr std::string_view kConfirmTitle = "Potwierdzenie"_cp;
@@ -136,6 +138,9 @@ void RosterViewer::handleEvent(tv::Event& event) {
             break;
         case cmExit:
             ConfirmExit();
+            break;
+        case cmSaveRecovery:
+            SaveRecovery();
             break;
         default:
             break;
@@ -271,6 +276,12 @@ void RosterViewer::ConfirmExit() {
 void RosterViewer::SelectDutyInForce() {
     const std::optional<std::size_t> inForce = DutyInForce(Duties, sys::clock().today());
     if (inForce) focusItem(static_cast<int>(*inForce));
+}
+
+void RosterViewer::SaveRecovery() {
+    if (!Modified || Duties.empty()) return;
+    sys::Result<std::string> written = WriteRecoveryFile(Duties);
+    if (!written) app::reportShutdownError(std::string(kRecoveryFailed) + written.error().reason);
 }
 
 }  // namespace roster

@@ -41,6 +41,9 @@ class RosterViewer : public tv::ListViewer {
     void ClearRoster();
     void ConfirmExit();
     void SelectDutyInForce();
+    // The program is being made to end: unsaved duties go to a new recovery file. No box can be shown
+    // any more, so a failure is kept for the report after the terminal is restored.
+    void SaveRecovery();
 
   private:
     // Merges a file into the roster and tells the user what went wrong. False when the file could not

@@ -32,3 +32,8 @@ inline constexpr std::uint16_t cmSendText = 1029;
 inline constexpr std::uint16_t cmLoadDefaultRoster = 1030;
 inline constexpr std::uint16_t cmSendOwnDuty = 1031;
 inline constexpr std::uint16_t cmSetOwnDuty = 1032;
+
+// Program-internal broadcasts, kept apart from the menu's numbers above.
+// The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster
+// window writes a roster with unsaved changes to a new recovery file. No info.
+inline constexpr std::uint16_t cmSaveRecovery = 1040;

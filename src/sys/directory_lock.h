@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sys/result.h"
+
+namespace sys {
+
+// Two copies of the program in one data directory would each write back what they read at their start,
+// and the later one would silently undo the other's work. The first copy holds flock on this file for
+// its whole run; the lock goes with the process, so a crashed copy leaves nothing to clean up.
+inline constexpr std::string_view kDirectoryLockFile = ".dyzury.lock";
+
+// The held lock; released when destroyed.
+class DirectoryLock {
+  public:
+    DirectoryLock() = default;
+    // Takes over a descriptor on which this process holds flock.
+    explicit DirectoryLock(int fd) : fd_(fd) {}
+    ~DirectoryLock();
+    DirectoryLock(DirectoryLock&& other) noexcept;
+    DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    void release();
+
+  private:
+    int fd_ = -1;
+};
+
+enum class LockOutcome {
+    Held,         // this process holds the directory now
+    Busy,         // another running copy holds it
+    Unavailable,  // no lock file could be made or opened (a read-only directory): nothing is held
+};
+
+struct DirectoryLockAttempt {
+    LockOutcome outcome = LockOutcome::Unavailable;
+    DirectoryLock lock;
+    std::optional<Error> error;  // why it was not held
+};
+
+// Takes the lock without waiting. The lock file is made when missing and never removed: removing it
+// would let a copy that starts meanwhile lock a new file while an older one still holds the old.
+DirectoryLockAttempt lockDirectory(const std::string& lockFile = std::string(kDirectoryLockFile));
+
+}  // namespace sys

@@ -1,0 +1,184 @@
+"""Nothing lost when the program is made to end, and no second copy in one folder.
+
+A duty stored but not saved, then SIGHUP or SIGTERM: the program writes the roster to odzysk.dyz, gives the
+terminal back and ends; the next start says that the file is there. So it does when its terminal is closed. A second copy
+started in a folder where the first one runs says so and ends without touching a file.
+
+Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
+"""
+import fcntl
+import os
+import shlex
+import shutil
+import struct
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import driver  # noqa: E402
+
+TODAY = "2024-03-20"
+PHARMACY = "APTEKA NR 5"
+ALREADY_RUNNING = "Program jest już uruchomiony w tym"
+EXIT_ALREADY_RUNNING = 2
+
+
+def duty_record(day, month, year, line1):
+    data = line1.encode("cp852")
+    first = bytes([len(data)]) + data + bytes(40 - len(data))
+    return struct.pack("<iii", day, month, year) + first + bytes(41) * 3
+
+
+def prepare(folder):
+    driver.write_settings(folder)
+    with open(os.path.join(folder, "lista.apt"), "wb") as f:
+        f.write(PHARMACY.encode("cp852") + b"\r\n")
+    # An empty roster file: the start shows no box.
+    open(os.path.join(folder, "dyzury.dyz"), "wb").close()
+    return driver.snapshot(folder)
+
+
+def pane_flag(session, name):
+    return session._tmux("display-message", "-p", "-t", "main", "#{" + name + "}").stdout.strip()
+
+
+def store_a_duty(session):
+    """The 10th of March clicked in the calendar, the pharmacy chosen in APTEKI, Alt-W."""
+    session.wait_for("LISTA DYZURÓW")
+    session.wait_stable()
+    assert driver.roster_rows(session) == [], session.screen()
+    session.click(3, 6)
+    session.wait_until(lambda: driver.editor_date(session) == "10. 3.2024", "the clicked day did not arrive")
+    driver.go_to(session, "APTEKI")
+    session.keys("Enter")
+    session.wait_until(lambda: driver.editor_lines(session)[0] == PHARMACY, "the pharmacy did not arrive")
+    session.keys("M-w")
+    session.wait_until(lambda: driver.roster_rows(session) == ["10. 3.2024"], "the duty was not stored")
+
+
+def made_to_end(program, folder, signame):
+    before = prepare(folder)
+    # A shell after the program, as in a terminal: what it prints must land on a normal screen.
+    command = "sh -c " + shlex.quote(shlex.quote(program) + '; echo "ended $?"')
+    session = driver.Session(command, folder, today=TODAY)
+    try:
+        store_a_duty(session)
+        assert pane_flag(session, "alternate_on") == "1", "the program runs on the alternate screen"
+        session.signal(signame)
+        screen = session.wait_for("ended 0")
+        # The terminal is given back: normal screen, no mouse reports, a cursor, nothing left of the windows.
+        assert pane_flag(session, "alternate_on") == "0", screen
+        for flag in ("mouse_any_flag", "mouse_button_flag", "mouse_standard_flag", "mouse_sgr_flag"):
+            assert pane_flag(session, flag) in ("0", ""), f"{flag} still on:\n{screen}"
+        assert pane_flag(session, "cursor_flag") == "1", screen
+        assert "LISTA DYZURÓW" not in screen and "Czy zapisać" not in screen, screen
+    finally:
+        session.close()
+
+    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
+    after = driver.snapshot(folder)
+    del after["odzysk.dyz"]
+    assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
+
+    # The next start tells about the file, over the windows with the roster loaded.
+    session = driver.Session(program, folder, today=TODAY)
+    try:
+        screen = session.wait_for("Znaleziono plik odzysk.dyz")
+        assert "Informacja" in screen and "Odczytaj Listę (F3)" in screen, screen
+        assert "LISTA DYZURÓW" in screen, screen
+        session.keys("Enter")
+        session.wait_gone("Znaleziono")
+        session.keys("M-x")
+        code = session.exit_code()
+        assert code == 0, f"exit code {code}"
+    finally:
+        session.close()
+    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY), "kept as it was"
+
+
+def program_ended(folder, timeout=10.0):
+    """True once nobody holds the folder's lock any more, which the program does while it runs."""
+    deadline = time.time() + timeout
+    with open(os.path.join(folder, driver.DIRECTORY_LOCK_FILE), "rb") as f:
+        while time.time() < deadline:
+            try:
+                fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                fcntl.flock(f, fcntl.LOCK_UN)
+                return True
+            except BlockingIOError:
+                time.sleep(0.05)
+    return False
+
+
+def terminal_closed(program, folder):
+    """The terminal itself goes away (its window closed): the program gets SIGHUP and nobody to draw for."""
+    before = prepare(folder)
+    session = driver.Session(program, folder, today=TODAY)
+    try:
+        store_a_duty(session)
+    finally:
+        session.close()
+    assert program_ended(folder), "the program still runs"
+    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
+    after = driver.snapshot(folder)
+    del after["odzysk.dyz"]
+    assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
+
+
+def second_copy(program, folder):
+    before = prepare(folder)
+    first = driver.Session(program, folder, today=TODAY)
+    try:
+        first.wait_for("LISTA DYZURÓW")
+        first.wait_stable()
+        second = driver.Session(program, folder, today=TODAY)
+        try:
+            screen = second.wait_for(ALREADY_RUNNING)
+            assert "Błąd" in screen, screen
+            # Nothing behind the box: no window was opened.
+            assert "LISTA DYZURÓW" not in screen and "Brak parametrów" not in screen, screen
+            second.keys("Enter")
+            code = second.exit_code()
+            assert code == EXIT_ALREADY_RUNNING, f"exit code {code}"
+        finally:
+            second.close()
+        assert first.running(), "the first copy ended"
+        first.keys("M-x")
+        code = first.exit_code()
+        assert code == 0, f"exit code {code}"
+    finally:
+        first.close()
+    assert driver.snapshot(folder) == before
+
+
+def main():
+    reason = driver.missing_tools("tmux", "faketime")
+    if reason:
+        return driver.skip(reason)
+    program = os.path.abspath(driver.binary("dyzury"))
+    assert os.path.exists(program), f"{program} is not built"
+    cases = [
+        ("SIGHUP", lambda folder: made_to_end(program, folder, "HUP")),
+        ("SIGTERM", lambda folder: made_to_end(program, folder, "TERM")),
+        ("terminal closed", lambda folder: terminal_closed(program, folder)),
+        ("second copy", lambda folder: second_copy(program, folder)),
+    ]
+    passed = failed = 0
+    for name, case in cases:
+        folder = tempfile.mkdtemp(prefix="dyzury-e2e-recovery-")
+        try:
+            case(folder)
+            passed += 1
+        except AssertionError as e:
+            print(f"{name} failed: {e}")
+            failed += 1
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    driver.run_journey(main)

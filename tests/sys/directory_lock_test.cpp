@@ -1,0 +1,114 @@
+#include "sys/directory_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+class DirectoryLockTest : public testing::Test {
+  protected:
+    testing_support::TempDir dir;
+};
+
+TEST_F(DirectoryLockTest, TheFirstCopyHoldsTheDirectoryAndASecondOneIsTurnedAway) {
+    sys::DirectoryLockAttempt first = sys::lockDirectory();
+    ASSERT_EQ(first.outcome, sys::LockOutcome::Held);
+    EXPECT_TRUE(first.lock.held());
+    EXPECT_TRUE(std::filesystem::is_regular_file(".dyzury.lock"));
+
+    // A second open of the file is what a second copy of the program has.
+    sys::DirectoryLockAttempt second = sys::lockDirectory();
+    EXPECT_EQ(second.outcome, sys::LockOutcome::Busy);
+    EXPECT_FALSE(second.lock.held());
+    ASSERT_TRUE(second.error.has_value());
+    EXPECT_EQ(second.error->code, EWOULDBLOCK);
+
+    first.lock.release();
+    EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held) << "free again once released";
+    EXPECT_TRUE(std::filesystem::exists(".dyzury.lock")) << "the file stays for the next copy";
+}
+
+TEST_F(DirectoryLockTest, AMovedLockIsStillHeldAndDestroyingItFreesTheDirectory) {
+    {
+        sys::DirectoryLock kept;
+        {
+            sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+            ASSERT_EQ(attempt.outcome, sys::LockOutcome::Held);
+            kept = std::move(attempt.lock);
+        }
+        EXPECT_TRUE(kept.held());
+        EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Busy);
+    }
+    EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held);
+}
+
+TEST_F(DirectoryLockTest, ALockFileLeftByAnEndedCopyIsTakenOver) {
+    dir.write(".dyzury.lock", "");
+    EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held);
+}
+
+// A copy in another process; killed, as a crash would end it, it leaves nothing that keeps the next one out.
+TEST_F(DirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
+    int ready[2];
+    int stay[2];  // the child lives while this pipe is open, so it never outlives the test program
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(stay), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(stay[1]);
+        sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+        const char held = attempt.outcome == sys::LockOutcome::Held ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        char none;
+        while (::read(stay[0], &none, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(stay[0]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(held, 'y');
+
+    EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Busy);
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(stay[1]);
+    EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held);
+}
+
+TEST_F(DirectoryLockTest, WhereNoLockFileCanBeMadeNothingIsHeld) {
+    struct Case {
+        const char* what;
+        void (*make)();
+        int code;
+    } cases[] = {
+        {"a directory in its place", [] { std::filesystem::create_directory(".dyzury.lock"); }, EISDIR},
+        {"a link into nowhere", [] { std::filesystem::create_symlink("gone/lock", ".dyzury.lock"); }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(".dyzury.lock");
+        c.make();
+        sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+        EXPECT_EQ(attempt.outcome, sys::LockOutcome::Unavailable);
+        EXPECT_FALSE(attempt.lock.held());
+        ASSERT_TRUE(attempt.error.has_value());
+        EXPECT_EQ(attempt.error->code, c.code);
+    }
+}
+
+}  // namespace
