@@ -173,6 +173,32 @@ TEST(KeyDecoder, PendingOnlyWhileAPrefixIsOpen) {
     EXPECT_TRUE(decoder.timedOut().empty());
 }
 
+// The backend waits for more input only inside a sequence the terminal library did not know; after Esc
+// alone the library has waited already, and a second wait would make Esc twice as slow.
+TEST(KeyDecoder, OnlyAnUnknownSequenceWaitsForMoreBytes) {
+    struct Case {
+        const char* name;
+        std::vector<tv::TermInput> inputs;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"Esc alone", {ch(0x1B)}, false},
+        {"Esc O, maybe Alt-O", {ch(0x1B), ch('O')}, false},
+        {"Esc [ opens a sequence", {ch(0x1B), ch('[')}, true},
+        {"parameters of a sequence", {ch(0x1B), ch('['), ch('1'), ch(';')}, true},
+        {"a finished sequence", {ch(0x1B), ch('['), ch('1'), ch('~')}, false},
+        {"a plain letter", {ch('a')}, false},
+    };
+    for (const auto& c : cases) {
+        tv::KeyDecoder decoder;
+        for (const auto& in : c.inputs) decoder.feed(in);
+        EXPECT_EQ(decoder.inUnknownSequence(), c.waits) << c.name;
+        if (c.waits) {
+            EXPECT_TRUE(decoder.pending()) << c.name;
+        }
+    }
+}
+
 TEST(KeyDecoder, EveryAltLetterGivesItsScanCodeWord) {
     for (char c = 'a'; c <= 'z'; ++c) {
         tv::KeyDecoder decoder;

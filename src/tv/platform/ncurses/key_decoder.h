@@ -30,6 +30,10 @@ class KeyDecoder {
     std::vector<std::uint16_t> feed(TermInput in);
     std::vector<std::uint16_t> timedOut();
     bool pending() const { return state_ != State::Idle; }
+    // Inside an escape sequence the terminal library did not know, whose remaining bytes may still be on
+    // the way. After Esc alone (or Esc O) the library has already waited its Esc delay for more input, so
+    // whatever belongs to that key is in hand and waiting again would only slow Esc down.
+    bool inUnknownSequence() const { return state_ == State::Csi; }
 
     // A key whose code the terminal library hands out only at run time (extended key names).
     void bind(int keyCode, std::uint16_t word) { extra_[keyCode] = word; }

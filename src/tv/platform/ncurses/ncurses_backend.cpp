@@ -389,8 +389,9 @@ struct NcursesBackend::Impl {
         pushKeys(decoder.feed(input));
     }
 
-    // Reads what the terminal has for us without blocking, except for the short wait that completes an
-    // Esc sequence. The library keeps bytes of its own, so reading goes on until it has nothing left.
+    // Reads what the terminal has for us without blocking, except for the short waits that complete an
+    // Esc sequence: the library's own Esc delay, and ours inside a sequence the library does not know. The
+    // library keeps bytes of its own, so reading goes on until it has nothing left.
     void readAvailable() {
         for (int i = 0; i < kMaxBatch; ++i) {
             wint_t wc = 0;
@@ -399,7 +400,7 @@ struct NcursesBackend::Impl {
             if (rc == ERR) break;
             handleInput(rc, wc);
             while (decoder.pending()) {
-                wtimeout(stdscr, kEscDelayMs);
+                wtimeout(stdscr, decoder.inUnknownSequence() ? kEscDelayMs : 0);
                 rc = wget_wch(stdscr, &wc);
                 if (rc == ERR) {
                     pushKeys(decoder.timedOut());
