@@ -20,24 +20,37 @@ bool earlier(const std::unique_ptr<DutyRecord>& a, const std::unique_ptr<DutyRec
 
 RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties) {
     RosterReadResult result;
-    auto bytes = sys::readFile(path, &result.opened);
-    if (!bytes) {
-        result.error = bytes.error();
+    // Records are decoded as the file arrives, so a large roster is never held twice in memory.
+    std::vector<std::unique_ptr<DutyRecord>> records;
+    std::string partial;  // the start of a record cut by the end of a piece
+    std::size_t total = 0;
+    auto decode = [&](std::string_view piece) {
+        total += piece.size();
+        if (!partial.empty()) {
+            std::size_t take = std::min(kRecordSize - partial.size(), piece.size());
+            partial.append(piece.substr(0, take));
+            piece.remove_prefix(take);
+            if (partial.size() < kRecordSize) return;
+            std::span<const char, kRecordSize> raw(partial.data(), kRecordSize);
+            records.push_back(std::make_unique<DutyRecord>(decodeRecord(raw)));
+            partial.clear();
+        }
+        while (piece.size() >= kRecordSize) {
+            std::span<const char, kRecordSize> raw(piece.data(), kRecordSize);
+            records.push_back(std::make_unique<DutyRecord>(decodeRecord(raw)));
+            piece.remove_prefix(kRecordSize);
+        }
+        partial.assign(piece);
+    };
+    sys::Status read = sys::readFileInPieces(path, decode, &result.opened);
+    if (!read) {
+        result.error = read.error();
         // A directory opens but cannot be read: for the user it is a roster file that cannot be opened.
         if (result.error->code == EISDIR) result.opened = false;
         return result;
     }
-
-    const std::string& data = *bytes;
-    result.recordsRead = data.size() / kRecordSize;
-    result.tailBytes = data.size() % kRecordSize;
-
-    std::vector<std::unique_ptr<DutyRecord>> records;
-    records.reserve(result.recordsRead);
-    for (std::size_t i = 0; i < result.recordsRead; ++i) {
-        std::span<const char, kRecordSize> raw(data.data() + i * kRecordSize, kRecordSize);
-        records.push_back(std::make_unique<DutyRecord>(decodeRecord(raw)));
-    }
+    result.recordsRead = records.size();
+    result.tailBytes = total % kRecordSize;
 
     // Inserting in date order keeps the load linear for the usual sorted file and n log n for any other,
     // instead of shifting the roster once per record. The stable sort keeps a date's first record first,

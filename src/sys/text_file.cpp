@@ -29,12 +29,12 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
     return lines;
 }
 
-Result<std::string> readFile(const std::string& path, bool* opened) {
+Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
+                        bool* opened) {
     if (opened) *opened = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errorFromErrno(errno);
     if (opened) *opened = true;
-    std::string bytes;
     char buf[65536];
     for (;;) {
         ssize_t n = faultyRead(fd, buf, sizeof buf);
@@ -45,9 +45,21 @@ Result<std::string> readFile(const std::string& path, bool* opened) {
             return errorFromErrno(err);
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+        consume(std::string_view(buf, static_cast<std::size_t>(n)));
     }
     ::close(fd);
+    return {};
+}
+
+Result<std::string> readFile(const std::string& path, bool* opened) {
+    std::string bytes;
+    // The size is only a hint for the buffer: the file may change while it is read.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    Status read = readFileInPieces(
+        path, [&](std::string_view piece) { bytes.append(piece); }, opened);
+    if (!read) return read.error();
     return bytes;
 }
 
@@ -80,7 +92,8 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
 
     std::string dir = ".";
-    if (auto slash = path.rfind('/'); slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
+    if (auto slash = path.rfind('/'); slash != std::string::npos)
+        dir = slash == 0 ? "/" : path.substr(0, slash);
     std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     std::string tmpl = dir + "/." + base + ".XXXXXX";
     int fd = ::mkstemp(tmpl.data());

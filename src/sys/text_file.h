@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ struct FileBytes {
     std::string bytes;
 };
 Result<std::string> readFile(const std::string& path, bool* opened = nullptr);
+
+// Reads a file piece by piece, handing each piece to consume as it arrives, so a large file is never
+// held whole in memory. The same errors as readFile.
+Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
+                        bool* opened = nullptr);
 
 // Reads a text file into lines (splitTextLines).
 Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened = nullptr);
