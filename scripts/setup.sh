@@ -20,8 +20,14 @@ fi
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+# dyzury_build PRESET [TARGET...]: configures and builds the preset (only the given targets, if any).
 dyzury_build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  if (($#)); then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
