@@ -30,13 +30,6 @@ const Fault kFaults[] = {
 
 class FileFaultTest : public ProgramScreen {
   protected:
-    // Every entry of the directory with its bytes; a left-over temporary file shows up here too.
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            out[e.path().filename()] = e.is_directory() ? "<dir>" : dir.read(e.path().filename());
-        return out;
-    }
     void restart() {
         program.reset();
         clean();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -9,6 +11,7 @@
 #include "roster/roster_screen.h"
 #include "roster/roster_window.h"
 #include "shell_fixture.h"
+#include "support/test_clock.h"
 #include "sys/clock.h"
 
 namespace shell_test {
@@ -73,8 +76,15 @@ class ProgramScreen : public ShellFixture {
     bool wasSeen(std::string_view utf8) const { return seen.find(utf8) != std::string::npos; }
     bool boxSaid(std::string_view utf8) const { return boxWords.find(utf8) != std::string::npos; }
     bool onScreen(std::string_view utf8) const { return term.find(utf8).x >= 0; }
+    // Every entry of the directory with its bytes; a left-over temporary file shows up here too.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            out[e.path().filename()] = e.is_directory() ? "<dir>" : dir.read(e.path().filename());
+        return out;
+    }
 
-    roster_screen::FixedClock clock;
+    testing_support::TestClock clock;
     std::string seen;
     std::string boxWords;
 };

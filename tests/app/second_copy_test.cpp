@@ -15,15 +15,7 @@ using roster_screen::rosterBytes;
 
 constexpr const char* kRefusal = "Program jest już uruchomiony w tym";
 
-class SecondCopyTest : public ProgramScreen {
-  protected:
-    std::map<std::string, std::string> files() const {
-        std::map<std::string, std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            out[e.path().filename()] = e.is_directory() ? "<dir>" : dir.read(e.path().filename());
-        return out;
-    }
-};
+class SecondCopyTest : public ProgramScreen {};
 
 TEST_F(SecondCopyTest, ASecondCopyTellsTheUserAndTouchesNoDataFile) {
     struct Case {

@@ -15,8 +15,6 @@
 namespace shell_test {
 namespace {
 
-const bool kRosterReset = (testing_support::registerReset(&roster::resetGlobals), true);
-
 std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
     roster::DutyRecord r;
     r.setDate({day, month, year});
@@ -29,7 +27,6 @@ std::string record(int day, int month, int year, std::string_view line1, std::st
 class StartupScreenTest : public ShellFixture {
   protected:
     StartupScreenTest() : guard(clock) {
-        (void)kRosterReset;
         dir.write("apteka.ini", "Port COM=1\r\nTryb=2\r\nCOM1=/nonexistent/com1\r\n");
         dir.write("lista.apt", tv::utf8ToCp852("APTEKA NR 1") + "\r\n" + tv::utf8ToCp852("DYŻUR WŁASNY") +
                                    "\r\n" + tv::utf8ToCp852("APTEKA POD ORŁEM") + "\r\n");

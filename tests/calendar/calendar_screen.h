@@ -11,22 +11,12 @@
 #include "calendar/calendar_window.h"
 #include "roster/duty_record.h"
 #include "support/program_state_reset.h"
-#include "sys/clock.h"
+#include "support/test_clock.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
 
 namespace calendar_screen {
-
-// Today's date as the test sets it; pauses are never taken by the calendar.
-class FakeClock : public sys::Clock {
-  public:
-    sys::Date today() const override { return date; }
-    TimePoint now() const override { return TimePoint{}; }
-    void sleepUntil(TimePoint) override {}
-
-    sys::Date date;
-};
 
 // What another window on the desktop hears of picked dates: a copy of each, taken while the broadcast
 // is handled (the record lives only that long).
@@ -78,7 +68,7 @@ class CalendarScreen : public testing::Test {
     std::string viewText() const { return term.text(kViewOnScreen); }
     std::string header() const { return term.textAt(kViewOrigin.x, kViewOrigin.y, 16); }
 
-    FakeClock clock;
+    testing_support::TestClock clock;
     tv::HeadlessBackend term;
     tv::Application app{term};
     DateReceiver* receiver = nullptr;

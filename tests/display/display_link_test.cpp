@@ -2,14 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "display/fake_link.h"
+#include "support/fake_link.h"
 #include "support/program_state_reset.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "tv/core/cp852.h"
 
@@ -19,8 +19,6 @@ using namespace tv::literals;
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::FakeLink;
 using testing_support::LinkGuard;
-
-const bool registered = (testing_support::registerReset(&display::resetLink), true);
 
 Bytes frame(std::initializer_list<int> middle) {
     Bytes b = {0xFA, 0xFB, 0xFC, 0xFD};
@@ -140,34 +138,23 @@ TEST_F(DisplayLinkTest, PortNumbersWithoutADeviceFail) {
 // The real serial code on a pseudo-terminal, the test reading the master side.
 TEST_F(DisplayLinkTest, RealPortWritesTheExactFrameWithTheBoardsLineSettings) {
     display::setLinkSystem(nullptr);
-    int master = -1;
-    int slave = -1;
-    char name[128];
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-    sys::setSerialDevice(0, name);
+    testing_support::Pty pty;
+    sys::setSerialDevice(0, pty.path());
 
     ASSERT_EQ(display::SendDisplayFrame(1, 0, "APTEKA NR 5"), display::kFrameSent);
     ASSERT_EQ(display::SendDisplayFrame(52, 0, std::string("ŻŹ"_cp)), display::kFrameSent);
     EXPECT_EQ(LineStatus, display::kStatusSent);
 
-    Bytes got;
     const Bytes want = [] {
         Bytes w = display::EncodeFrame(1, "APTEKA NR 5");
         Bytes second = frame({0xFF, 0x02, 98, 99});
         w.insert(w.end(), second.begin(), second.end());
         return w;
     }();
-    pollfd p{master, POLLIN, 0};
-    while (got.size() < want.size() && ::poll(&p, 1, 2000) > 0) {
-        std::uint8_t buf[256];
-        ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        got.insert(got.end(), buf, buf + n);
-    }
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(pty.read(want.size()), want);
 
     termios t{};
-    ASSERT_EQ(tcgetattr(slave, &t), 0);
+    ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), B600);
     EXPECT_EQ(cfgetispeed(&t), B600);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -179,8 +166,6 @@ TEST_F(DisplayLinkTest, RealPortWritesTheExactFrameWithTheBoardsLineSettings) {
     termios asked{};
     sys::makeLineSettings(asked);
     EXPECT_TRUE(asked.c_cflag & PARENB);
-    ::close(master);
-    ::close(slave);
 }
 
 TEST_F(DisplayLinkTest, RealPortFailsTheFirstByteOnWhatIsNoSerialDevice) {

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,11 +19,11 @@
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
 #include "roster/roster_globals.h"
+#include "support/fake_link.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
-#include "sys/clock.h"
+#include "support/test_clock.h"
 #include "sys/file_faults.h"
-#include "sys/port_lock.h"
 #include "sys/serial_port.h"
 #include "tv/core/cp852.h"
 #include "tv/platform/headless/headless_backend.h"
@@ -93,86 +92,23 @@ class StoreReceiver : public tv::View {
     std::vector<roster::DutyRecord> stored;
 };
 
-// A clock that never waits: a pause moves the time on to its deadline at once.
-class FakeClock : public sys::Clock {
-  public:
-    sys::Date today() const override { return {2024, 3, 5}; }
-    TimePoint now() const override { return now_; }
-    void sleepUntil(TimePoint deadline) override {
-        pauses.push_back(deadline);
-        if (deadline > now_) now_ = deadline;
+using testing_support::FakeLink;
+
+// The frames the port took completely, each from its group byte on (the four start bytes checked).
+inline std::vector<std::vector<std::uint8_t>> framesTaken(const FakeLink& link) {
+    std::vector<std::vector<std::uint8_t>> out;
+    for (const FakeLink::Frame& f : link.frames) {
+        const std::vector<std::uint8_t>& b = f.accepted;
+        if (b.size() < 7) continue;
+        EXPECT_EQ(b[0], 0xFA);
+        EXPECT_EQ(b[1], 0xFB);
+        EXPECT_EQ(b[2], 0xFC);
+        EXPECT_EQ(b[3], 0xFD);
+        EXPECT_EQ(b.back(), 0xEE);
+        out.emplace_back(b.begin() + 4, b.end() - 1);
     }
-    std::vector<TimePoint> pauses;
-
-  private:
-    TimePoint now_ = TimePoint(std::chrono::hours(10));
-};
-
-// The serial side without a device: each frame opens a port anew, so each open is one frame attempt,
-// holding the bytes the port took.
-class FakeLink : public display::LinkSystem {
-  public:
-    struct Attempt {
-        std::string device;
-        std::vector<std::uint8_t> bytes;
-    };
-
-    std::unique_ptr<sys::SerialPort> makePort() override { return std::make_unique<Port>(*this); }
-    sys::Result<sys::PortLock> lockPort(const std::string& device) override {
-        if (busyMessage) return sys::Error{EBUSY, *busyMessage};
-        lockedDevices.push_back(device);
-        return sys::PortLock();
-    }
-
-    std::vector<Attempt> attempts;
-    std::vector<std::string> lockedDevices;
-    // Whether the port takes the bytes of attempt i (0-based).
-    std::function<bool(std::size_t)> accepts = [](std::size_t) { return true; };
-    // Called when the first byte of the test is written, before the port takes it.
-    std::function<void()> onFirstByte;
-    std::optional<std::string> busyMessage;
-
-    // The frames the port took completely, each from its group byte on (the four start bytes checked).
-    std::vector<std::vector<std::uint8_t>> frames() const {
-        std::vector<std::vector<std::uint8_t>> out;
-        for (const Attempt& a : attempts) {
-            if (a.bytes.size() < 7) continue;
-            EXPECT_EQ(a.bytes[0], 0xFA);
-            EXPECT_EQ(a.bytes[1], 0xFB);
-            EXPECT_EQ(a.bytes[2], 0xFC);
-            EXPECT_EQ(a.bytes[3], 0xFD);
-            EXPECT_EQ(a.bytes.back(), 0xEE);
-            out.emplace_back(a.bytes.begin() + 4, a.bytes.end() - 1);
-        }
-        return out;
-    }
-
-  private:
-    class Port : public sys::SerialPort {
-      public:
-        explicit Port(FakeLink& link) : link_(link) {}
-        sys::Status open(const std::string& device) override {
-            link_.attempts.push_back({device, {}});
-            index_ = link_.attempts.size() - 1;
-            return {};
-        }
-        bool writeByte(std::uint8_t byte, std::chrono::milliseconds) override {
-            if (!link_.firstWritten_) {
-                link_.firstWritten_ = true;
-                if (link_.onFirstByte) link_.onFirstByte();
-            }
-            if (!link_.accepts(index_)) return false;
-            link_.attempts[index_].bytes.push_back(byte);
-            return true;
-        }
-        void close() override {}
-
-      private:
-        FakeLink& link_;
-        std::size_t index_ = 0;
-    };
-    bool firstWritten_ = false;
-};
+    return out;
+}
 
 // The group and line bytes of a frame, then the character codes of a capital-letter text as the board
 // receives them (letters and blank unchanged, digits and signs plus 67).
@@ -184,9 +120,6 @@ inline std::vector<std::uint8_t> frameBody(std::uint8_t group, std::uint8_t line
     }
     return out;
 }
-
-inline const bool kResetsRegistered = (testing_support::registerReset(&roster::resetGlobals),
-                                       testing_support::registerReset(&display::resetLink), true);
 
 // A headless 80x25 program screen in a temporary current directory, with a fake port and clock, on which
 // a test builds the duty editor where the program puts it.
@@ -249,7 +182,7 @@ class EditorScreen : public testing::Test {
     void writeOwnDuty(std::string_view bytes) { dir.write("wlasne.apt", bytes); }
 
     testing_support::TempDir dir;
-    FakeClock clock;
+    testing_support::TestClock clock{{2024, 3, 5}};
     FakeLink link;
     tv::HeadlessBackend term;
     DispatchingApp app{term};

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -10,8 +9,9 @@
 #include <filesystem>
 
 #include "display/display_link.h"
-#include "display/fake_link.h"
+#include "support/fake_link.h"
 #include "support/program_state_reset.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "tv/core/cp852.h"
 
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::FakeLink;
 using testing_support::LinkGuard;
-using testing_support::StepClock;
+using testing_support::TestClock;
 using testing_support::Trace;
 
 class TraceHooks : public display::SendHooks {
@@ -37,10 +37,11 @@ class TraceHooks : public display::SendHooks {
 // A fake port and a clock that never waits; both ports point into a temporary directory.
 class SendLinesTest : public testing::Test {
   protected:
-    SendLinesTest() : clock(&link.trace), hooks(link.trace), guard(link) {
+    SendLinesTest() : hooks(link.trace), guard(link) {
         testing_support::resetProgramState();
         sys::setSerialDevice(0, dir.path() + "/com1");
         sys::setSerialDevice(1, dir.path() + "/com2");
+        clock.onSleep = [this] { link.trace.push_back("sleep"); };
         link.clock = &clock;
     }
     ~SendLinesTest() override { sys::resetSerialDevices(); }
@@ -60,10 +61,10 @@ class SendLinesTest : public testing::Test {
 
     testing_support::TempDir dir;
     FakeLink link;
-    StepClock clock;
+    TestClock clock;
     TraceHooks hooks;
     LinkGuard guard;
-    StepClock::TimePoint start;
+    TestClock::TimePoint start;
 };
 
 TEST_F(SendLinesTest, NumbersFramesOverTheNonEmptyLines) {
@@ -216,15 +217,12 @@ TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
     testing_support::TempDir dir;
     std::filesystem::create_directory("lock");
     sys::setLockDirectories({dir.path() + "/lock"});
-    int master = -1;
-    int slave = -1;
-    char name[128];
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-    sys::setSerialDevice(0, name);
+    testing_support::Pty pty;
+    sys::setSerialDevice(0, pty.path());
     display::setLinkSystem(nullptr);
 
-    StepClock clock;
-    ProbeHooks probe(name);
+    TestClock clock;
+    ProbeHooks probe(pty.path());
     auto r = display::SendLines({"A", "", "B", ""}, display::kDutyBase, 0, clock, probe);
     EXPECT_TRUE(probe.refused);
     EXPECT_EQ(r.framesSent, 2);
@@ -234,18 +232,8 @@ TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
     Bytes want = display::EncodeFrame(1, "A");
     Bytes second = display::EncodeFrame(2, "B");
     want.insert(want.end(), second.begin(), second.end());
-    Bytes got;
-    pollfd p{master, POLLIN, 0};
-    while (got.size() < want.size() && ::poll(&p, 1, 2000) > 0) {
-        std::uint8_t buf[64];
-        ssize_t n = ::read(master, buf, sizeof buf);
-        if (n <= 0) break;
-        got.insert(got.end(), buf, buf + n);
-    }
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(pty.read(want.size()), want);
 
-    ::close(master);
-    ::close(slave);
     sys::resetSerialDevices();
     sys::resetLockDirectories();
     display::resetLink();

@@ -22,9 +22,12 @@ class SendOperations : public EditorScreen {
   protected:
     // What the screen showed where the progress box's text goes, when the port got the first byte.
     void watchFirstByte() {
-        link.onFirstByte = [this] {
-            boxTopLine = term.textAt(kBoxTextX, kBoxTextY, 14);
-            boxBottomLine = term.textAt(kBoxTextX, kBoxTextY + 1, 14);
+        link.accepts = [this](std::size_t frame, std::size_t byte) {
+            if (frame == 0 && byte == 0) {
+                boxTopLine = term.textAt(kBoxTextX, kBoxTextY, 14);
+                boxBottomLine = term.textAt(kBoxTextX, kBoxTextY + 1, 14);
+            }
+            return true;
         };
     }
     // Whatever message box is up once the scripted input has run out.
@@ -46,11 +49,11 @@ TEST_F(SendOperations, SendDutySendsTheNonEmptyLinesAsTheyAreNumberedInOrder) {
     watchFirstByte();
     clickButton(kSendButton.x, kSendButton.y);
     run();
-    EXPECT_EQ(link.frames(), (std::vector<Bytes>{frameBody(kFirstGroup, 1, "APTEKA NR 5"),
-                                                 frameBody(kFirstGroup, 2, "A 2")}))
+    EXPECT_EQ(framesTaken(link), (std::vector<Bytes>{frameBody(kFirstGroup, 1, "APTEKA NR 5"),
+                                                     frameBody(kFirstGroup, 2, "A 2")}))
         << "line numbers count the non-empty lines; small letters are not turned into capitals";
-    EXPECT_EQ(clock.pauses.size(), 2u) << "a pause after each frame, on the injected clock";
-    EXPECT_EQ(link.lockedDevices, (std::vector<std::string>{"/fake/com1"}));
+    EXPECT_EQ(clock.deadlines.size(), 2u) << "a pause after each frame, on the injected clock";
+    EXPECT_EQ(link.lockRequests, (std::vector<std::string>{"/fake/com1"}));
     EXPECT_EQ(CurrentDuty.Line2.text(), "APTEKA NR 5");
     EXPECT_EQ(boxTopLine, "Proszę czekać ") << "the progress box is on the screen before the first byte";
     EXPECT_EQ(boxBottomLine, "Trwa wysyłanie");
@@ -72,7 +75,7 @@ TEST_F(SendOperations, SendDutyWithTheMarkerSendsTheOwnDutyTextToTheSecondGroup)
         frameBody(kSecondGroup, 1, "APTEKA CENTRALNA"),
         {kSecondGroup, 2, 'D', 'Y', 98, 'U', 'R', ' ', 'W', 94, 'A', 'S', 'N', 'Y'},
         frameBody(kSecondGroup, 3, "CZYNNA 24H")};
-    EXPECT_EQ(link.frames(), expected);
+    EXPECT_EQ(framesTaken(link), expected);
 }
 
 TEST_F(SendOperations, SendDutyWithAnIncompleteDateSendsNothingButKeepsTheDuty) {
@@ -85,8 +88,8 @@ TEST_F(SendOperations, SendDutyWithAnIncompleteDateSendsNothingButKeepsTheDuty) 
         idleSeen = 0;
         messageShown.clear();
         display::SendDuty(*editor);
-        EXPECT_TRUE(link.attempts.empty());
-        EXPECT_TRUE(link.lockedDevices.empty()) << "the port is not even locked";
+        EXPECT_TRUE(link.frames.empty());
+        EXPECT_TRUE(link.lockRequests.empty()) << "the port is not even locked";
         EXPECT_EQ(CurrentDuty.Line1.text(), "APTEKA NR 1");
         EXPECT_EQ(CurrentDuty.Line2.text(), "APTEKA NR 2");
         EXPECT_EQ(CurrentDuty.date(), roster::ParseDutyDate(date));
@@ -103,11 +106,11 @@ TEST_F(SendOperations, SendDutyIsTheEditorsOwnCommand) {
     app.insertWindow(std::make_unique<tv::Window>(tv::Rect(0, 0, 26, 10), "KALENDARZ", 0));
     term.pushEvent(tv::Event::command(tv::evCommand, cmSendDuty));
     run();
-    EXPECT_TRUE(link.attempts.empty()) << "nothing while another window is selected";
+    EXPECT_TRUE(link.frames.empty()) << "nothing while another window is selected";
     editor->select();
     term.pushEvent(tv::Event::command(tv::evCommand, cmSendDuty));
     run();
-    EXPECT_EQ(link.frames().size(), 1u);
+    EXPECT_EQ(framesTaken(link).size(), 1u);
 }
 
 TEST_F(SendOperations, UsesThePortOfTheSettings) {
@@ -116,10 +119,10 @@ TEST_F(SendOperations, UsesThePortOfTheSettings) {
     typeDate(" 5. 3.2024");
     setLines({"A", "B"}, 0);
     display::SendDuty(*editor);
-    ASSERT_EQ(link.attempts.size(), 2u);
-    EXPECT_EQ(link.attempts[0].device, "/fake/com2");
-    EXPECT_EQ(link.attempts[1].device, "/fake/com2");
-    EXPECT_EQ(link.lockedDevices, (std::vector<std::string>{"/fake/com2"}));
+    ASSERT_EQ(link.frames.size(), 2u);
+    EXPECT_EQ(link.frames[0].device, "/fake/com2");
+    EXPECT_EQ(link.frames[1].device, "/fake/com2");
+    EXPECT_EQ(link.lockRequests, (std::vector<std::string>{"/fake/com2"}));
 }
 
 // Which frames the port refuses, and whether the user is told.
@@ -141,12 +144,12 @@ TEST_P(PortError, OnlyTheLastFrameDecidesTheMessage) {
     build(2);
     typeDate(" 5. 3.2024");
     setLines(c.lines, 0);
-    link.accepts = [&](std::size_t i) { return i < c.accepted.size() && c.accepted[i]; };
+    link.accepts = [&](std::size_t i, std::size_t) { return i < c.accepted.size() && c.accepted[i]; };
     watchMessages();
     clickButton(kSendButton.x, kSendButton.y);
     run();
-    EXPECT_EQ(link.attempts.size(), c.accepted.size()) << "a failed frame does not stop the others";
-    EXPECT_EQ(clock.pauses.size(), c.accepted.size()) << "each attempt has its pause";
+    EXPECT_EQ(link.frames.size(), c.accepted.size()) << "a failed frame does not stop the others";
+    EXPECT_EQ(clock.deadlines.size(), c.accepted.size()) << "each attempt has its pause";
     EXPECT_EQ(messageSays("Błędne ustawienie portu COM"), c.told) << messageShown;
     if (c.told) {
         EXPECT_TRUE(messageSays("Błąd"));
@@ -167,11 +170,11 @@ TEST_F(SendOperations, APortHeldByAnotherProgramIsReportedAndNothingIsSent) {
     build(2);
     typeDate(" 5. 3.2024");
     setLines({"A"}, 0);
-    link.busyMessage = cp("Port COM jest zajęty przez inny program (PID 4321)");
+    link.busyText = cp("Port COM jest zajęty przez inny program (PID 4321)");
     watchMessages();
     clickButton(kSendButton.x, kSendButton.y);
     run();
-    EXPECT_TRUE(link.attempts.empty());
+    EXPECT_TRUE(link.frames.empty());
     EXPECT_TRUE(messageSays("zajęty przez inny")) << messageShown;
     EXPECT_TRUE(messageSays("4321")) << messageShown;
     EXPECT_FALSE(messageSays("Błędne ustawienie")) << messageShown;
@@ -191,7 +194,7 @@ TEST_F(SendOperations, SendTextSendsTheTypedLinesInCapitals) {
     const std::vector<Bytes> expected{frameBody(kFirstGroup, 1, "APTEKA NR 1"),
                                       {kFirstGroup, 2, 98, 96, 94, 92},
                                       frameBody(kFirstGroup, 3, "X")};
-    EXPECT_EQ(link.frames(), expected);
+    EXPECT_EQ(framesTaken(link), expected);
     EXPECT_EQ(lines()[0], "APTEKA NR 9") << "the editor keeps its duty";
 }
 
@@ -236,8 +239,8 @@ TEST_F(SendOperations, CancellingTheTextSendsNothing) {
             term.click(13 + 16 + 4, 7 + 10);  // "Anuluj"
         term.pushKey(tv::kbEnter);            // would send, were the dialog still open
         run();
-        EXPECT_TRUE(link.attempts.empty()) << (byEsc ? "Esc" : "Anuluj");
-        EXPECT_TRUE(link.lockedDevices.empty());
+        EXPECT_TRUE(link.frames.empty()) << (byEsc ? "Esc" : "Anuluj");
+        EXPECT_TRUE(link.lockRequests.empty());
     }
 }
 
@@ -247,8 +250,8 @@ TEST_F(SendOperations, FourEmptyTextLinesSendNothingAndSayNothing) {
     clickButton(kSendTextButton.x, kSendTextButton.y);
     term.pushKey(tv::kbEnter);
     run();
-    EXPECT_TRUE(link.attempts.empty());
-    EXPECT_TRUE(clock.pauses.empty());
+    EXPECT_TRUE(link.frames.empty());
+    EXPECT_TRUE(clock.deadlines.empty());
     EXPECT_FALSE(onScreen("Trwa wysyłanie"));
     EXPECT_FALSE(messageSays("Błąd")) << messageShown;
 }
@@ -260,7 +263,7 @@ TEST_F(SendOperations, SendOwnDutySendsTheWholeFileLines) {
     build(2);
     term.pushEvent(tv::Event::command(tv::evCommand, cmSendOwnDuty));
     run();
-    EXPECT_EQ(link.frames(),
+    EXPECT_EQ(framesTaken(link),
               (std::vector<Bytes>{frameBody(kSecondGroup, 1, sixty), frameBody(kSecondGroup, 2, "TEL 123")}))
         << "lines longer than 40 go out whole; the empty ones use no number";
 }
@@ -270,7 +273,7 @@ TEST_F(SendOperations, SendOwnDutyWithoutAFileSendsNothingAndSaysNothing) {
     watchMessages();
     term.pushEvent(tv::Event::command(tv::evCommand, cmSendOwnDuty));
     run();
-    EXPECT_TRUE(link.attempts.empty());
+    EXPECT_TRUE(link.frames.empty());
     EXPECT_FALSE(messageSays("Błąd")) << messageShown;
 }
 
@@ -281,7 +284,7 @@ TEST_F(SendOperations, AnOwnDutyFileThatCannotBeReadIsReportedAndNothingIsSent) 
     watchMessages();
     term.pushEvent(tv::Event::command(tv::evCommand, cmSendOwnDuty));
     run();
-    EXPECT_TRUE(link.attempts.empty());
+    EXPECT_TRUE(link.frames.empty());
     EXPECT_TRUE(messageSays("wlasne.apt")) << messageShown;
     EXPECT_TRUE(messageSays("Błąd")) << messageShown;
 }
@@ -295,7 +298,7 @@ TEST_F(SendOperations, TheMarkerWithAnUnreadableFileSendsNothing) {
     watchMessages();
     clickButton(kSendButton.x, kSendButton.y);
     run();
-    EXPECT_TRUE(link.attempts.empty()) << "neither the file nor the editor's other lines";
+    EXPECT_TRUE(link.frames.empty()) << "neither the file nor the editor's other lines";
     EXPECT_TRUE(messageSays("wlasne.apt")) << messageShown;
 }
 

@@ -15,8 +15,6 @@ using namespace tv::literals;
 using roster::DutyRecord;
 using roster::ShortString40;
 
-const bool registered = (testing_support::registerReset(&roster::resetGlobals), true);
-
 // A 41-byte line field written out by hand: length byte, then exactly 40 bytes.
 std::string field(unsigned char length, std::string_view bytes, char fill = '\0') {
     std::string f(1, static_cast<char>(length));

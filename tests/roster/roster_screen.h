@@ -17,7 +17,7 @@
 #include "roster/roster_window.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
-#include "sys/clock.h"
+#include "support/test_clock.h"
 #include "sys/directory.h"
 #include "sys/file_faults.h"
 #include "tv/core/commands.h"
@@ -29,17 +29,6 @@
 namespace roster_screen {
 
 using roster::DutyDate;
-
-inline const bool kResetRegistered = (testing_support::registerReset(&roster::resetGlobals), true);
-
-// A calendar that stays on the day a test chose.
-class FixedClock : public sys::Clock {
-  public:
-    sys::Date date{2024, 3, 20};
-    sys::Date today() const override { return date; }
-    TimePoint now() const override { return TimePoint{}; }
-    void sleepUntil(TimePoint) override {}
-};
 
 // What the duty editor would hear: one entry per cmDutyFocused, with the duty CurrentDuty held then.
 class FocusReceiver : public tv::View {
@@ -154,7 +143,7 @@ class RosterScreen : public testing::Test {
     // every dialog it opened was closed by the script itself, not cancelled for want of input.
     int idleWaits = 0;
 
-    FixedClock clock;
+    testing_support::TestClock clock;
     testing_support::TempDir dir;
     tv::HeadlessBackend term;
     tv::Application app{term};

@@ -7,12 +7,13 @@
 #include <sstream>
 
 #include "display/display_link.h"
-#include "display/fake_link.h"
 #include "pharmacies/own_duty_marker.h"
 #include "sender/exit_codes.h"
 #include "sender/sender_fixture.h"
+#include "support/fake_link.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 #include "sys/serial_port.h"
 #include "tv/core/cp852.h"
 
@@ -73,7 +74,7 @@ class SenderTest : public testing::Test {
     testing_support::TempDir dir;
     FakeLink link;
     testing_support::LinkGuard guard;
-    sender_test::DayClock clock;
+    testing_support::TestClock clock;
 };
 
 Bytes frame(std::uint8_t number, std::string_view cp852) {
@@ -375,7 +376,7 @@ TEST_F(SenderTest, PacesTheFramesAsTheButtonDoes) {
 
 TEST_F(SenderTest, UsesTheClocksDayUnlessOneIsGiven) {
     write({{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}});
-    clock.day = {2024, 4, 2};
+    clock.date = {2024, 4, 2};
     EXPECT_EQ(run({}).code, sender::kExitSent);
     EXPECT_EQ(offered(), std::vector<Bytes>{frame(1, "APTEKA NR 3")});
     link.frames.clear();

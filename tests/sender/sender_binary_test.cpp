@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "sender/exit_codes.h"
 #include "sender/run_sender.h"
 #include "sender/sender_fixture.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "sys/port_lock.h"
 #include "tv/core/cp852.h"
@@ -116,10 +116,8 @@ TEST_F(SenderBinary, ExitCodesAndOneLineReasons) {
 // The program and the sender take the port the same way: a port flocked by another holder is refused
 // at once, before any frame or pause.
 TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
-    int master = -1;
-    int slave = -1;
-    char name[128];
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    testing_support::Pty pty;
+    const std::string& name = pty.path();
     data.write("dane/apteka.ini", sender_test::settings('1', name));
     {
         auto held = sys::acquirePortLock(name, {});
@@ -130,8 +128,6 @@ TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
         EXPECT_EQ(r.err, "dyzury-wyslij: Port COM jest zajęty przez inny program: COM1 (" +
                              std::string(name) + "); nic nie wysłano\n");
     }
-    ::close(master);
-    ::close(slave);
 }
 
 }  // namespace

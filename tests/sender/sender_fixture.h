@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,27 +10,8 @@
 #include <vector>
 
 #include "roster/duty_record.h"
-#include "sys/clock.h"
 
 namespace sender_test {
-
-// A clock whose day is set by the test and whose pauses end at once, each recorded.
-class DayClock : public sys::Clock {
-  public:
-    sys::Date day{2024, 3, 20};
-    std::vector<TimePoint> deadlines;
-
-    sys::Date today() const override { return day; }
-    TimePoint now() const override { return now_; }
-    void sleepUntil(TimePoint deadline) override {
-        deadlines.push_back(deadline);
-        if (deadline > now_) now_ = deadline;
-    }
-    TimePoint start() const { return TimePoint{} + std::chrono::hours(5); }
-
-  private:
-    TimePoint now_ = TimePoint{} + std::chrono::hours(5);
-};
 
 // One roster record as the program stores it; lines are code page 852.
 inline std::string record(int day, int month, int year, std::array<std::string_view, 4> lines = {}) {

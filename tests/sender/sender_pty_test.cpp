@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +10,9 @@
 #include "sender/run_sender.h"
 #include "sender/sender_fixture.h"
 #include "support/program_state_reset.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 #include "sys/port_lock.h"
 #include "sys/serial_port.h"
 
@@ -27,9 +27,7 @@ class SenderOnAPseudoTerminal : public testing::Test {
     SenderOnAPseudoTerminal() {
         testing_support::resetProgramState();
         display::setLinkSystem(nullptr);
-        char name[128];
-        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-        device = name;
+        device = pty.path();
         std::filesystem::create_directory("lock");
         std::filesystem::create_directory("dane");
         lockDir = dir.path() + "/lock";
@@ -41,8 +39,6 @@ class SenderOnAPseudoTerminal : public testing::Test {
                       sender_test::record(15, 3, 2024, {"APTEKA NR 2", "", "APTEKA NR 5"}));
     }
     ~SenderOnAPseudoTerminal() override {
-        ::close(master);
-        ::close(slave);
         sys::setClock(nullptr);
         sys::resetLockDirectories();
         sys::resetSerialDevices();
@@ -56,27 +52,13 @@ class SenderOnAPseudoTerminal : public testing::Test {
         err = errs.str();
         return code;
     }
-    // What the board received: everything up to `size` bytes, waiting for bytes still under way.
-    Bytes received(std::size_t size) const {
-        Bytes got;
-        pollfd p{master, POLLIN, 0};
-        while (got.size() < size && ::poll(&p, 1, 2000) > 0) {
-            std::uint8_t buf[256];
-            ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            got.insert(got.end(), buf, buf + n);
-        }
-        return got;
-    }
-    bool nothingReceived() const {
-        pollfd p{master, POLLIN, 0};
-        return ::poll(&p, 1, 0) == 0;
-    }
+    // What the board received: `size` bytes, waiting for bytes still under way, and any more already there.
+    Bytes received(std::size_t size) const { return pty.read(size); }
+    bool nothingReceived() const { return pty.nothingWaiting(); }
 
     testing_support::TempDir dir;
-    sender_test::DayClock clock;
-    int master = -1;
-    int slave = -1;  // kept open, so the master stays readable while the sender has the port closed
+    testing_support::TestClock clock;
+    testing_support::Pty pty;
     std::string device;
     std::string lockDir;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/display_link.h"
-#include "sys/clock.h"
+#include "support/test_clock.h"
 #include "sys/port_lock.h"
 #include "sys/serial_port.h"
 
@@ -16,27 +16,6 @@ namespace testing_support {
 
 // What happened on the link, in order, for tests that check the sequence of a sending.
 using Trace = std::vector<std::string>;
-
-// A clock that stands still until told: sleeping jumps to the deadline, and a port can let time pass
-// while it writes.
-class StepClock : public sys::Clock {
-  public:
-    explicit StepClock(Trace* trace = nullptr) : trace_(trace) {}
-    sys::Date today() const override { return {2024, 1, 1}; }
-    TimePoint now() const override { return now_; }
-    void sleepUntil(TimePoint deadline) override {
-        deadlines.push_back(deadline);
-        if (trace_) trace_->push_back("sleep");
-        if (deadline > now_) now_ = deadline;
-    }
-    void advance(std::chrono::steady_clock::duration d) { now_ += d; }
-
-    std::vector<TimePoint> deadlines;
-
-  private:
-    Trace* trace_;
-    TimePoint now_ = TimePoint{} + std::chrono::hours(1);
-};
 
 // A link that records every port opened and every byte offered, and takes or refuses them as told.
 class FakeLink : public display::LinkSystem {
@@ -57,7 +36,7 @@ class FakeLink : public display::LinkSystem {
     // The lock is refused with this text when not empty.
     std::string busyText;
     // Time each accepted byte takes, on this clock.
-    StepClock* clock = nullptr;
+    TestClock* clock = nullptr;
     std::chrono::milliseconds byteTime{0};
 
     Trace trace;
