@@ -49,7 +49,11 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
         if (text() != before) FileEntryUsable = !text().empty();
         return;
     }
-    if (event.what != tv::evBroadcast || event.message.command != tv::cmFileFocused) return;
+    if (event.what != tv::evBroadcast) return;
+    // An entry chosen by a double click or the space bar names the file even when it was focused
+    // already and a name was typed since: its choice arrives without a new focus announcement.
+    if (event.message.command != tv::cmFileFocused && event.message.command != tv::cmFileDoubleClicked)
+        return;
     const auto* entry = static_cast<const tv::SearchRec*>(event.message.infoPtr);
     // Only a plain file can be read or replaced. A name longer than the line would be cut to the name
     // of another file, so it is not offered either.

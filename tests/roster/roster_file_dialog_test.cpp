@@ -261,4 +261,36 @@ TEST_F(RosterFileDialogTest, ADoubleClickConfirmsWithTheClickedEntry) {
     EXPECT_EQ(std::filesystem::current_path(), dir.path());
 }
 
+// The entry the user chooses names the file, also when it was focused already and a name had been
+// typed into the line since.
+TEST_F(RosterFileDialogTest, ChoosingTheFocusedEntryAfterTypingANameUsesTheEntry) {
+    dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
+    dir.write("b.dyz", rosterBytes({{2, 3, 2024}}));
+    struct Case {
+        const char* what;
+        bool doubleClick;  // else: Tab to the list and the space bar
+    };
+    composeRoster();
+    for (const Case c : {Case{"a double click", true}, Case{"the space bar", false}}) {
+        list->Modified = true;
+        // The dialog opens on a.dyz; back to the line and another name typed over it.
+        term.pushKey(tv::kbTab);
+        term.pushText("nowa.dyz");
+        if (c.doubleClick) {
+            term.doubleClick(kEntryX, kEntryY);
+        } else {
+            term.pushKey(tv::kbTab);
+            term.pushText(" ");
+        }
+        idleWaits = 0;
+        broadcast(cmSaveRoster);
+        EXPECT_EQ(idleWaits, 0) << c.what << " closed the dialog";
+        EXPECT_FALSE(dir.exists("nowa.dyz")) << c.what;
+        EXPECT_EQ(dir.read("a.dyz").size(), 2 * roster::kRecordSize) << c.what << ": a.dyz was written";
+        EXPECT_FALSE(list->Modified) << c.what;
+        EXPECT_EQ(dir.read("b.dyz"), rosterBytes({{2, 3, 2024}})) << c.what;
+        dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
+    }
+}
+
 }  // namespace
