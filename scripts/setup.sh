@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux faketime clang libclang-rt-14-dev
-          python3 dpkg-dev file)
+          python3 dpkg-dev file procps)
 
 missing=()
 for p in "${packages[@]}"; do
