@@ -45,11 +45,9 @@ class CalendarScreen : public testing::Test {
   protected:
     CalendarScreen() {
         testing_support::resetProgramState();
-        sys::setClock(&clock);
         app.init();
         receiver = app.deskTop->insert(std::make_unique<DateReceiver>());
     }
-    ~CalendarScreen() override { sys::setClock(nullptr); }
 
     void open(int day, int month, int year) {
         clock.date = {year, month, day};
@@ -69,6 +67,7 @@ class CalendarScreen : public testing::Test {
     std::string header() const { return term.textAt(kViewOrigin.x, kViewOrigin.y, 16); }
 
     testing_support::TestClock clock;
+    testing_support::ClockGuard clockGuard{clock};
     tv::HeadlessBackend term;
     tv::Application app{term};
     DateReceiver* receiver = nullptr;

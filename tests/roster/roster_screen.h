@@ -11,6 +11,7 @@
 
 #include "app/state/commands.h"
 #include "app/state/program_state.h"
+#include "record_bytes.h"
 #include "roster/duty_record.h"
 #include "roster/roster_globals.h"
 #include "roster/roster_viewer.h"
@@ -41,19 +42,7 @@ class FocusReceiver : public tv::View {
     std::vector<roster::DutyRecord> heard;
 };
 
-// A roster file record built byte by byte: the date little-endian, then Line1 with its length byte and
-// the bytes after it, the other three lines empty.
-inline std::string recordBytes(DutyDate d, std::string_view line1 = {}, int lengthByte = -1,
-                               char fill = '\0') {
-    std::string b;
-    for (std::int32_t v : {d.Day, d.Month, d.Year})
-        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-    b += static_cast<char>(lengthByte < 0 ? static_cast<int>(line1.size()) : lengthByte);
-    b += line1;
-    b.resize(roster::kDateSize + roster::kLineFieldSize, fill);
-    b.resize(roster::kRecordSize, '\0');
-    return b;
-}
+using roster_bytes::recordBytes;
 
 inline std::string rosterBytes(std::initializer_list<DutyDate> dates) {
     std::string out;
@@ -84,7 +73,6 @@ class RosterScreen : public testing::Test {
     RosterScreen() {
         testing_support::resetProgramState();
         sys::fileFaults() = {};
-        sys::setClock(&clock);
         app.init();
         term.setIdleHook([this] { ++idleWaits; });
         receiver = app.deskTop->insert(std::make_unique<FocusReceiver>());
@@ -97,7 +85,6 @@ class RosterScreen : public testing::Test {
     ~RosterScreen() override {
         sys::fileFaults() = {};
         sys::directoryFaults() = {};
-        sys::setClock(nullptr);
     }
 
     // A command as the application re-broadcasts it to the desktop; dialogs it opens read the script,
@@ -144,6 +131,7 @@ class RosterScreen : public testing::Test {
     int idleWaits = 0;
 
     testing_support::TestClock clock;
+    testing_support::ClockGuard clockGuard{clock};
     testing_support::TempDir dir;
     tv::HeadlessBackend term;
     tv::Application app{term};
