@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
 #include "tv/core/cp852.h"
@@ -22,18 +23,7 @@ using roster::DutyDate;
 using roster::DutyRecord;
 using roster::kRecordSize;
 
-// A record as the file holds it, built byte by byte: the date, then Line1 with text and stale bytes after
-// it, the other lines empty.
-std::string recordBytes(DutyDate d, std::string_view line1, unsigned char length = 0xFF, char stale = '\0') {
-    std::string b;
-    for (std::int32_t v : {d.Day, d.Month, d.Year})
-        for (int i = 0; i < 4; ++i) b += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-    b += static_cast<char>(length == 0xFF ? line1.size() : length);
-    b += line1;
-    b.resize(12 + 41, stale);
-    b.resize(kRecordSize, '\0');
-    return b;
-}
+using roster_bytes::recordBytes;
 
 std::unique_ptr<DutyRecord> duty(DutyDate date, std::string_view line1) {
     auto r = std::make_unique<DutyRecord>();
@@ -61,9 +51,8 @@ class RosterFile : public testing::Test {
 
 TEST_F(RosterFile, LoadingAndSavingKeepsEveryRecordByteForByte) {
     const std::string a = recordBytes({1, 3, 2024}, "APTEKA NR 1");
-    const std::string b =
-        recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp, 0xFF, '\x7F');             // stale bytes after it
-    const std::string c = recordBytes({1, 4, 2024}, std::string(40, 'L'), 200);  // length byte 200
+    const std::string b = recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp, -1, '\x7F');  // stale bytes after it
+    const std::string c = recordBytes({1, 4, 2024}, std::string(40, 'L'), 200);       // length byte 200
     const std::string d = recordBytes({-1, 0, 99999}, "");
     dir.write("dyzury.dyz", a + b + c + d);
     auto read = roster::ReadRosterFile("dyzury.dyz", duties);
