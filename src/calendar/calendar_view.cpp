@@ -30,7 +30,6 @@ CalendarView::CalendarView(const tv::Rect& bounds) : tv::View(bounds) {
     ShownYear = TodayYear;
     ShownMonth = TodayMonth;
     layOutMonth();
-    drawView();
 }
 
 void CalendarView::layOutMonth() {
