@@ -30,20 +30,14 @@ class RosterFixtureFile {
         std::vector<int> order(static_cast<std::size_t>(duties));
         std::iota(order.begin(), order.end(), 0);
         if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(1234));
-        roster::DutyCollection all;
-        for (int n : order) {
-            auto r = std::make_unique<roster::DutyRecord>();
-            r->setDate(dateOf(n));
-            r->Line1.setText("APTEKA NR " + std::to_string(n));
-            r->Line3.setText("UL. DLUGA " + std::to_string(n % 200));
-            all.insert(std::move(r));
-        }
-        // The collection sorts; a shuffled file is written record by record in the shuffled order.
+        // Written record by record in that order: a shuffled file is not sorted on the way.
         std::string bytes;
         for (int n : order) {
-            std::size_t index = 0;
-            if (!all.searchDate(dateOf(n), index)) std::abort();
-            auto record = roster::encodeRecord(*all.at(index));
+            roster::DutyRecord r;
+            r.setDate(dateOf(n));
+            r.Line1.setText("APTEKA NR " + std::to_string(n));
+            r.Line3.setText("UL. DLUGA " + std::to_string(n % 200));
+            const roster::RecordBytes record = roster::encodeRecord(r);
             bytes.append(record.data(), record.size());
         }
         if (!sys::writeFileAtomic(path_, bytes)) std::abort();
