@@ -61,13 +61,7 @@ void HeadlessBackend::pushCp852Text(std::string_view cp852) {
 }
 
 void HeadlessBackend::pushText(std::string_view utf8) {
-    std::size_t pos = 0;
-    std::string bytes;
-    while (pos < utf8.size()) {
-        const int b = unicodeToCp852(decodeUtf8(utf8, pos));
-        if (b >= 0) bytes.push_back(static_cast<char>(b));
-    }
-    pushCp852Text(bytes);
+    pushCp852Text(utf8ToCp852(utf8));
 }
 
 void HeadlessBackend::press(Point where, std::uint8_t buttons) {
