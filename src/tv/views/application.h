@@ -54,7 +54,6 @@ class Application : public Group {
     // Redraws what asked for it and hands the screen to the backend now (before blocking work).
     void flushScreen();
     void invalidate() { dirty_ = true; }
-    bool needsRedraw() const { return dirty_; }
     bool screenTooSmall() const;
 
     // The guarded insertion: the window goes onto the desktop only if it is valid and the focus may

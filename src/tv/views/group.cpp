@@ -127,12 +127,6 @@ void Group::forEach(const std::function<void(View*)>& fn) {
         if (contains(v)) fn(v);
 }
 
-View* Group::firstThat(const std::function<bool(View*)>& pred) const {
-    for (View* v : order_)
-        if (pred(v)) return v;
-    return nullptr;
-}
-
 void Group::setCurrent(View* view, SelectMode mode) {
     if (current == view) return;
     View* old = current;

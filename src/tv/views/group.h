@@ -47,7 +47,6 @@ class Group : public View {
     int indexOf(const View* view) const;
     // Calls fn for each subview in tab order; views removed by fn meanwhile are skipped.
     void forEach(const std::function<void(View*)>& fn);
-    View* firstThat(const std::function<bool(View*)>& pred) const;
 
     void setCurrent(View* view, SelectMode mode);
     void resetCurrent();  // the topmost visible selectable view becomes current
@@ -63,7 +62,6 @@ class Group : public View {
     std::uint16_t execView(View* view);
     std::uint16_t execute() override;
     void endModal(std::uint16_t command) override;
-    std::uint16_t endState() const { return endState_; }
 
     void draw() override;
     void redraw() { drawView(); }

@@ -52,12 +52,6 @@ Menu operator+(Menu&& menu, MenuItem&& item) {
     return std::move(menu);
 }
 
-Menu toMenu(SubMenu&& sub) {
-    Menu m;
-    m.items.push_back(std::move(sub).toItem());
-    return m;
-}
-
 char menuHotKey(std::string_view name) {
     auto tilde = name.find('~');
     if (tilde == std::string_view::npos || tilde + 1 >= name.size()) return 0;

@@ -62,8 +62,6 @@ SubMenu operator+(SubMenu&& menu, MenuItem&& item);
 Menu operator+(SubMenu&& first, SubMenu&& second);
 Menu operator+(Menu&& menu, SubMenu&& sub);
 Menu operator+(Menu&& menu, MenuItem&& item);  // into the last submenu
-// A menu of one submenu.
-Menu toMenu(SubMenu&& sub);
 
 // The hot letter of a name (upper-cased ASCII or the code page 852 byte), or 0.
 char menuHotKey(std::string_view cp852Name);

@@ -21,8 +21,6 @@ class MenuBar : public MenuView {
     // closes and returns the chosen command (0 when none); the command is also put as an event.
     std::uint16_t openMenu(int index, bool dropDown, const Event* mouseStart = nullptr);
 
-    const Menu& menuData() const { return menu_; }
-
   protected:
     Rect subMenuBounds(int index) const override;
     bool horizontal() const override { return true; }

@@ -113,14 +113,6 @@ void View::locate(Rect bounds) {
     if (bounds != getBounds()) changeBounds(bounds);
 }
 
-void View::moveTo(int x, int y) {
-    locate(Rect(x, y, x + size.x, y + size.y));
-}
-
-void View::growTo(int x, int y) {
-    locate(Rect(origin.x, origin.y, origin.x + x, origin.y + y));
-}
-
 void View::calcBounds(Rect& bounds, Point delta) {
     bounds = getBounds();
     if (!owner) return;
@@ -295,51 +287,16 @@ void View::writeLine(int x, int y, int w, int h, const DrawBuffer& buf) {
     for (int row = 0; row < h; ++row) writeCells(x, y + row, w, buf.data());
 }
 
-void View::writeChar(int x, int y, char32_t glyph, std::uint8_t color, int count) {
-    if (count <= 0) return;
-    DrawBuffer b(count);
-    b.moveChar(0, glyph, mapColor(color), count);
-    writeCells(x, y, count, b.data());
-}
-
-void View::writeStr(int x, int y, std::string_view cp852, std::uint8_t color) {
-    if (cp852.empty()) return;
-    DrawBuffer b(static_cast<int>(cp852.size()));
-    int n = b.moveStr(0, cp852, mapColor(color));
-    writeCells(x, y, n, b.data());
-}
-
 void View::setCursor(int x, int y) {
     cursor = {x, y};
     drawView();
 }
 
-void View::showCursor() {
-    setState(sfCursorVis, true);
-}
 void View::hideCursor() {
     setState(sfCursorVis, false);
 }
-void View::normalCursor() {
-    setState(sfCursorIns, false);
-}
 void View::blockCursor() {
     setState(sfCursorIns, true);
-}
-
-View* View::nextView() const {
-    if (!owner) return nullptr;
-    int i = owner->indexOf(this);
-    if (i < 0 || i + 1 >= static_cast<int>(owner->order_.size())) return nullptr;
-    return owner->order_[static_cast<std::size_t>(i + 1)];
-}
-
-View* View::prev() const {
-    if (!owner) return nullptr;
-    int i = owner->indexOf(this);
-    int n = static_cast<int>(owner->order_.size());
-    if (i < 0 || n == 0) return nullptr;
-    return owner->order_[static_cast<std::size_t>((i + n - 1) % n)];
 }
 
 View* View::topView() {

@@ -110,8 +110,6 @@ class View {
     Rect getBounds() const { return Rect(origin, origin + size); }
     void setBounds(const Rect& bounds);
     void locate(Rect bounds);  // moves and resizes within the size limits, asking for a redraw
-    void moveTo(int x, int y);
-    void growTo(int x, int y);
     void calcBounds(Rect& bounds, Point delta);
     Point makeGlobal(Point local) const;
     Point makeLocal(Point global) const;
@@ -143,17 +141,11 @@ class View {
     // the view's palette; strings are code page 852.
     void writeBuf(int x, int y, int w, int h, const DrawBuffer& buf);   // rows of w cells, one after another
     void writeLine(int x, int y, int w, int h, const DrawBuffer& buf);  // the same row h times
-    void writeChar(int x, int y, char32_t glyph, std::uint8_t color, int count);
-    void writeStr(int x, int y, std::string_view cp852, std::uint8_t color);
 
     void setCursor(int x, int y);
-    void showCursor();
     void hideCursor();
-    void normalCursor();
     void blockCursor();
 
-    View* nextView() const;   // the next view in the owner's tab order, or nullptr after the last
-    View* prev() const;       // the previous one, wrapping around
     View* topView();          // the innermost view running a modal loop
     Rect globalClip() const;  // the part of the screen the view may write to (empty when hidden)
     // The screen the tree draws into; only the application (the root) has one.

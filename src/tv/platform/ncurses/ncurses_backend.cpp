@@ -488,8 +488,4 @@ void NcursesBackend::show(const ScreenBuffer& screen) {
 void NcursesBackend::setCursor(Point where, bool visible, bool insertShape) {
     impl_->setCursor(where, visible, insertShape);
 }
-bool NcursesBackend::unicodeOutput() const {
-    return impl_->utf8;
-}
-
 }  // namespace tv

@@ -23,9 +23,6 @@ class NcursesBackend final : public Backend {
     void show(const ScreenBuffer& screen) override;
     void setCursor(Point where, bool visible, bool insertShape) override;
 
-    // False when the locale is not UTF-8 and the screen is drawn with ASCII stand-ins.
-    bool unicodeOutput() const;
-
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
