@@ -29,15 +29,6 @@ constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pli
 constexpr std::string_view kNotWritten =
     "Nie zapisano zmian listy aptek: pliku lista.apt nie dało się odczytać ("_cp;
 
-void errorBox(std::string_view text) {
-    tv::messageBox(text, tv::mfError | tv::mfOKButton);
-}
-
-std::uint16_t runDialog(tv::Dialog& dialog) {
-    tv::Desktop* desk = tv::desktop();
-    return desk ? desk->execView(&dialog) : tv::cmCancel;
-}
-
 }  // namespace
 
 PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view)
@@ -49,9 +40,9 @@ PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* sc
         keepFile_ = load.error->code != ENOENT;
         readError_ = load.error->reason;
         if (load.openFailed)
-            errorBox(kCannotRead);
+            tv::errorBox(kCannotRead);
         else
-            errorBox(std::string(kReadFailed) + load.error->reason);
+            tv::errorBox(std::string(kReadFailed) + load.error->reason);
     }
     newList(std::move(load.names));
     NamesChanged = false;
@@ -132,13 +123,13 @@ void PharmacyListViewer::handleEvent(tv::Event& event) {
 bool PharmacyListViewer::focusedEditableName(std::string& name, std::string_view refusal) {
     PharmacyCollection* list = names();
     if (!list || list->empty()) {
-        errorBox(dialog_texts::kEmptyList);
+        tv::errorBox(dialog_texts::kEmptyList);
         return false;
     }
     const std::string* entry = list->at(static_cast<std::size_t>(focused));
     name = entry ? *entry : std::string();
     if (isOwnDutyMarker(name)) {
-        errorBox(refusal);
+        tv::errorBox(refusal);
         return false;
     }
     return true;
@@ -146,7 +137,7 @@ bool PharmacyListViewer::focusedEditableName(std::string& name, std::string_view
 
 void PharmacyListViewer::addPharmacy() {
     auto dialog = makeAddPharmacyDialog();
-    if (runDialog(*dialog) != tv::cmOK) return;
+    if (tv::execOnDesktop(*dialog) != tv::cmOK) return;
     std::string name = dialog->nameLine->text();
     UpperCaseName(name);
     names()->insertName(std::move(name));
@@ -157,7 +148,7 @@ void PharmacyListViewer::deletePharmacy() {
     std::string name;
     if (!focusedEditableName(name, dialog_texts::kNoDelete)) return;
     auto dialog = makeDeletePharmacyDialog(name);
-    if (runDialog(*dialog) != tv::cmOK) return;
+    if (tv::execOnDesktop(*dialog) != tv::cmOK) return;
     const int row = focused;
     names()->removeAt(static_cast<std::size_t>(row));
     listChanged(row);
@@ -167,7 +158,7 @@ void PharmacyListViewer::renamePharmacy() {
     std::string name;
     if (!focusedEditableName(name, dialog_texts::kNoRename)) return;
     auto dialog = makeRenamePharmacyDialog(name);
-    if (runDialog(*dialog) != tv::cmOK) return;
+    if (tv::execOnDesktop(*dialog) != tv::cmOK) return;
     const int row = focused;
     names()->removeAt(static_cast<std::size_t>(row));
     std::string newName = dialog->nameLine->text();

@@ -49,15 +49,6 @@ constexpr int kConfirmDateLength = 10;
 const tv::Rect kConfirmNoBounds(16, 6, 24, 8);
 const tv::Rect kConfirmYesBounds(6, 6, 14, 8);
 
-void errorBox(std::string_view text) {
-    tv::messageBox(text, tv::mfError | tv::mfOKButton);
-}
-
-std::uint16_t runOnDesktop(tv::Dialog& dialog) {
-    tv::Desktop* desk = tv::desktop();
-    return desk ? desk->execView(&dialog) : tv::cmCancel;
-}
-
 // Only "Tak" confirms; "Nie", Esc and the close mark decline.
 bool confirmDuty(std::string_view prompt, const DutyDate& date) {
     tv::Dialog dialog(kConfirmBounds, kConfirmTitle);
@@ -67,7 +58,7 @@ bool confirmDuty(std::string_view prompt, const DutyDate& date) {
     line->setData(&date);
     dialog.insert(std::make_unique<tv::Button>(kConfirmNoBounds, "Nie", tv::cmCancel, tv::bfNormal));
     dialog.insert(std::make_unique<tv::Button>(kConfirmYesBounds, "Tak", tv::cmOK, tv::bfDefault));
-    return runOnDesktop(dialog) == tv::cmOK;
+    return tv::execOnDesktop(dialog) == tv::cmOK;
 }
 
 struct ChosenFile {
@@ -78,7 +69,7 @@ struct ChosenFile {
 ChosenFile chooseFile(bool saving) {
     RosterFileDialog dialog(kRosterFileDialogBounds, saving);
     ChosenFile chosen;
-    chosen.confirmed = runOnDesktop(dialog) == tv::cmOK;
+    chosen.confirmed = tv::execOnDesktop(dialog) == tv::cmOK;
     if (chosen.confirmed && FileEntryUsable) chosen.name = dialog.NameLine->text();
     return chosen;
 }
@@ -186,15 +177,15 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
     RosterReadResult read = ReadRosterFile(name, Duties);
     if (!read.opened) {
         if (defaultFile)
-            errorBox(kDefaultUnreadable);
+            tv::errorBox(kDefaultUnreadable);
         else
-            errorBox(std::string(kCannotOpen) + name + ": " +
-                     (read.error ? read.error->reason : std::string()));
+            tv::errorBox(std::string(kCannotOpen) + name + ": " +
+                         (read.error ? read.error->reason : std::string()));
         return false;
     }
     if (read.readFailed()) {
         // Nothing of the file was merged: the roster and its mark stay as they were.
-        errorBox(std::string(kReadError) + name + ": " + read.error->reason);
+        tv::errorBox(std::string(kReadError) + name + ": " + read.error->reason);
         return true;
     }
     rosterChanged();
@@ -204,7 +195,7 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
         Modified = false;
     else if (read.recordsInserted > 0)
         Modified = true;
-    if (read.damagedTail()) errorBox(std::string(kDamagedHead) + name + std::string(kDamagedTail));
+    if (read.damagedTail()) tv::errorBox(std::string(kDamagedHead) + name + std::string(kDamagedTail));
     return true;
 }
 
@@ -221,7 +212,7 @@ void RosterViewer::LoadChosenRoster() {
 
 SaveOutcome RosterViewer::SaveRoster() {
     if (Duties.empty()) {
-        errorBox(kEmptySave);
+        tv::errorBox(kEmptySave);
         DutyApp.QuitConfirmed = false;
         return SaveOutcome::Refused;
     }
@@ -235,7 +226,7 @@ SaveOutcome RosterViewer::SaveRoster() {
             Modified = false;
             outcome = SaveOutcome::Written;
         } else {
-            errorBox(std::string(kCannotWrite) + chosen.name + ": " + written.error().reason);
+            tv::errorBox(std::string(kCannotWrite) + chosen.name + ": " + written.error().reason);
             outcome = SaveOutcome::Failed;
         }
     }

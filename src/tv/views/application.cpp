@@ -52,6 +52,11 @@ Desktop* desktop() {
     return gApplication ? gApplication->deskTop : nullptr;
 }
 
+std::uint16_t execOnDesktop(View& view) {
+    Desktop* desk = desktop();
+    return desk ? desk->execView(&view) : cmCancel;
+}
+
 Application::Application(Backend& backend)
     : Group(Rect({0, 0}, layoutSize(backend.size()))),
       backend_(backend),

@@ -104,6 +104,8 @@ class Application : public Group {
 // The running application and its desktop (nullptr when there is none).
 Application* application();
 Desktop* desktop();
+// Runs a view the caller owns (a dialog) modally on the desktop; cmCancel when there is no desktop.
+std::uint16_t execOnDesktop(View& view);
 
 // The classic application palette: attribute bytes of entries 1..63.
 const Palette& appPalette();

@@ -28,5 +28,9 @@ inline constexpr Point kMessageBoxSize{40, 9};
 // (cmOK, cmYes, cmNo, cmCancel; Esc and the close mark give cmCancel). The text is code page 852.
 std::uint16_t messageBox(std::string_view cp852Text, std::uint16_t options);
 std::uint16_t messageBoxRect(const Rect& bounds, std::string_view cp852Text, std::uint16_t options);
+// The error box with one OK button that reports a failure to the user.
+inline void errorBox(std::string_view cp852Text) {
+    messageBox(cp852Text, mfError | mfOKButton);
+}
 
 }  // namespace tv
