@@ -4,15 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/about_box.h"
-#include "app/help_window.h"
+#include "app/command_dispatch.h"
 #include "app/menus.h"
 #include "app/settings/settings_file.h"
 #include "app/setup_dialog.h"
 #include "app/state/commands.h"
 #include "app/state/program_state.h"
-#include "display/own_duty_dialog.h"
-#include "display/send_operations.h"
 #include "roster/recovery_file.h"
 #include "sys/serial_port.h"
 #include "tv/core/commands.h"
@@ -28,13 +25,6 @@ using namespace tv::literals;
 
 namespace {
 
-// Help pages the help commands start at.
-constexpr std::uint8_t kHelpProgramPage = 0;
-constexpr std::uint8_t kHelpWindowsPage = 1;
-constexpr std::uint8_t kHelpMenuPage = 5;
-constexpr std::uint8_t kHelpCreateDutyPage = 9;
-constexpr std::uint8_t kHelpCreateListPage = 10;
-
 constexpr std::string_view kAlreadyRunning =
     "Program jest już uruchomiony w tym katalogu. Zamknij go przed ponownym uruchomieniem."_cp;
 
@@ -46,28 +36,6 @@ constexpr std::string_view kRecoveryOneTail =
 constexpr std::string_view kRecoveryManyHead =
     "Znaleziono pliki odzysku z niezapisanymi dyżurami z poprzednich sesji, najnowszy "_cp;
 constexpr std::string_view kRecoveryManyTail = ". Można je wczytać: Odczytaj Listę (F3)."_cp;
-
-// Menu commands about a window's data: the window that owns the data acts on the broadcast, whichever
-// window is selected.
-bool isRebroadcast(std::uint16_t command) {
-    switch (command) {
-        case cmAddPharmacy:
-        case cmDeletePharmacy:
-        case cmModifyPharmacy:
-        case cmOpenRoster:
-        case cmSaveRoster:
-        case cmClearEditor:
-        case cmDeleteDuty:
-        case cmInsertDuty:
-        case cmNewRoster:
-        case cmExit:
-        case cmClearLine:
-        case cmSendText:
-            return true;
-        default:
-            return false;
-    }
-}
 
 }  // namespace
 
@@ -171,46 +139,9 @@ void DutyApp::handleEvent(tv::Event& event) {
     tv::Application::handleEvent(event);
     if (event.what != tv::evCommand) return;
     const std::uint16_t command = event.message.command;
-    if (isRebroadcast(command)) {
-        tv::message(deskTop, tv::evBroadcast, command, nullptr);
-        // Without a roster window nobody decides about the end: quit at once.
-        if (command == cmExit && !windows_.roster) putEvent(tv::Event::command(tv::evCommand, tv::cmQuit));
-    } else {
-        switch (command) {
-            case cmNextWindow:
-                tv::message(deskTop, tv::evCommand, tv::cmNext, nullptr);
-                break;
-            case cmPrevWindow:
-                tv::message(deskTop, tv::evCommand, tv::cmPrev, nullptr);
-                break;
-            case cmHelpProgram:
-                ShowHelp(kHelpProgramPage);
-                break;
-            case cmHelpWindows:
-                ShowHelp(kHelpWindowsPage);
-                break;
-            case cmHelpMenu:
-                ShowHelp(kHelpMenuPage);
-                break;
-            case cmHelpCreateDuty:
-                ShowHelp(kHelpCreateDutyPage);
-                break;
-            case cmHelpCreateList:
-                ShowHelp(kHelpCreateListPage);
-                break;
-            case cmAbout:
-                showAboutBox();
-                break;
-            case cmSendOwnDuty:
-                display::SendOwnDuty();
-                break;
-            case cmSetOwnDuty:
-                display::EditOwnDuty();
-                break;
-            default:
-                return;
-        }
-    }
+    if (!dispatchCommand(deskTop, command)) return;
+    // Without a roster window nobody decides about the end: quit at once.
+    if (command == cmExit && !windows_.roster) putEvent(tv::Event::command(tv::evCommand, tv::cmQuit));
     clearEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_dispatch.h"
 #include "app/state/commands.h"
 #include "app/state/program_state.h"
 #include "display/display_link.h"
@@ -57,27 +58,8 @@ class DispatchingApp : public tv::Application {
     using tv::Application::Application;
     void handleEvent(tv::Event& event) override {
         tv::Application::handleEvent(event);
-        if (event.what != tv::evCommand) return;
-        const std::uint16_t command = event.message.command;
-        switch (command) {
-            case cmSaveRoster:
-            case cmClearEditor:
-            case cmDeleteDuty:
-            case cmInsertDuty:
-            case cmClearLine:
-            case cmSendText:
-                tv::message(deskTop, tv::evBroadcast, command, nullptr);
-                break;
-            case cmSendOwnDuty:
-                display::SendOwnDuty();
-                break;
-            case cmSetOwnDuty:
-                display::EditOwnDuty();
-                break;
-            default:
-                return;
-        }
-        clearEvent(event);
+        if (event.what == tv::evCommand && app::dispatchCommand(deskTop, event.message.command))
+            clearEvent(event);
     }
 };
 
