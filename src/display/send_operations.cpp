@@ -1,15 +1,13 @@
 #include "display/send_operations.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/state/program_state.h"
+#include "display/board_lines_input.h"
 #include "display/duty_editor_window.h"
-#include "display/own_duty_text.h"
+#include "display/own_duty_dialog.h"
 #include "pharmacies/own_duty_marker.h"
-#include "pharmacies/upper_case_name.h"
 #include "roster/roster_globals.h"
 #include "sys/clock.h"
 #include "tv/core/commands.h"
@@ -18,7 +16,6 @@
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
-#include "tv/views/input_line.h"
 #include "tv/views/message_box.h"
 #include "tv/views/static_text.h"
 
@@ -27,8 +24,6 @@ namespace display {
 namespace {
 
 using namespace tv::literals;
-
-constexpr int kTextMaxLength = 40;
 
 void showError(std::string_view cp852Text) {
     tv::messageBox(cp852Text, tv::mfError | tv::mfOKButton);
@@ -61,16 +56,6 @@ class ProgressBox final : public SendHooks {
     tv::View* previous_ = nullptr;
     tv::Dialog* box_ = nullptr;
 };
-
-// The own-duty text, or nothing after telling the user the file could not be read.
-std::optional<OwnDutyText> readOwnDutyOrTell() {
-    auto text = ReadOwnDutyText();
-    if (!text) {
-        showError(std::string("Nie mogę odczytać pliku "_cp) + kOwnDutyFile + ": " + text.error().reason);
-        return std::nullopt;
-    }
-    return std::move(*text);
-}
 
 void sendOwnDutyText() {
     if (auto text = readOwnDutyOrTell()) SendLines(text->lines, kOwnDutyBase);
@@ -109,23 +94,11 @@ void SendText(DutyEditorWindow&) {
         std::make_unique<tv::Button>(tv::Rect(16, 10, 26, 12), "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
     dialog.insert(
         std::make_unique<tv::Button>(tv::Rect(3, 10, 13, 12), "Wyślij"_cp, tv::cmOK, tv::bfDefault));
-    std::vector<tv::InputLine*> inputs;
-    for (int i = 0; i < static_cast<int>(kSendLineCount); ++i) {
-        const int y = 5 + i;
-        const char number[] = {static_cast<char>('1' + i), '\0'};
-        dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(2, y, 3, y + 1), number));
-        inputs.push_back(
-            dialog.insert(std::make_unique<tv::InputLine>(tv::Rect(4, y, 46, y + 1), kTextMaxLength)));
-    }
+    const BoardLineInputs inputs = insertBoardLineInputs(dialog, 2);
     inputs.front()->select();
     if (app->executeDialog(dialog) != tv::cmOK) return;
 
-    SendLinesText lines;
-    for (std::size_t i = 0; i < kSendLineCount; ++i) {
-        lines[i] = inputs[i]->text();
-        pharmacies::UpperCaseName(lines[i]);
-    }
-    SendLines(lines, kDutyBase);
+    SendLines(upperCasedLines(inputs), kDutyBase);
 }
 
 void SendOwnDuty() {
