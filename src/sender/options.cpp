@@ -39,7 +39,6 @@ std::string_view usageText() {
 
 sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
-    bool dirGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // The value of an option: "--dzien=X", "-CX", or the next argument.
@@ -75,11 +74,10 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!options.day)
                 return usage("błędna data: " + *text + " (oczekiwano DD.MM.RRRR, np. 20.03.2024)");
         } else if (is("-C")) {
-            if (dirGiven) return usage("-C podano więcej niż raz");
+            if (!options.dataDir.empty()) return usage("-C podano więcej niż raz");
             auto dir = value("-C");
             if (!dir || dir->empty()) return usage("-C wymaga katalogu");
             options.dataDir = *dir;
-            dirGiven = true;
         } else {
             return usage("nieznana opcja: " + arg);
         }
