@@ -13,6 +13,16 @@ namespace {
 class MenusTest : public ShellFixture {
   protected:
     MenusTest() { dir.write("apteka.ini", kSettings); }
+
+    // A fresh program for each case of a table, so nothing of one case carries over to the next.
+    void restart() {
+        clean();
+        log.clear();
+        program.reset();
+        dir.write("apteka.ini", kSettings);
+        start();
+        log.clear();
+    }
 };
 
 TEST_F(MenusTest, MenuBarShowsTheFiveSubmenusWithTheirHotLetters) {
@@ -95,12 +105,7 @@ TEST_F(MenusTest, KeysGiveTheirCommandsToTheSelectedWindow) {
                  {tv::kbF6, cmNextWindow},    {tv::kbShiftF6, cmPrevWindow},  {tv::kbAltX, cmExit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        clean();
-        log.clear();
-        program.reset();
-        dir.write("apteka.ini", kSettings);
-        start();
-        log.clear();
+        restart();
         term.pushKey(c.key);
         run();
         ASSERT_FALSE(log.empty());
@@ -123,12 +128,7 @@ TEST_F(MenusTest, ItemsWithoutKeysAreChosenInTheirMenus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        clean();
-        log.clear();
-        program.reset();
-        dir.write("apteka.ini", kSettings);
-        start();
-        log.clear();
+        restart();
         term.pushKeys(c.keys);
         run();
         ASSERT_FALSE(log.empty());
