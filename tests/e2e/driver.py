@@ -278,6 +278,10 @@ class Session:
             time.sleep(0.05)
         raise AssertionError("the program did not end; screen:\n" + self.screen())
 
+    def expect_exit(self, want=0, timeout=10.0):
+        code = self.exit_code(timeout)
+        assert code == want, f"exit code {code}"
+
     def signal(self, signame):
         pid = self._tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").stdout.strip()
         # The pane runs sh -c; the program is its child, or deeper when wrappers run it.
@@ -379,6 +383,13 @@ class SerialPty:
 
 def binary(name):
     return os.path.join(os.environ.get("DYZURY_BINARY_DIR", "build/default"), "src", name)
+
+
+def built_program(name="dyzury"):
+    """The absolute path of a built binary, which the journey cannot do without."""
+    program = os.path.abspath(binary(name))
+    assert os.path.exists(program), f"{program} is not built"
+    return program
 
 
 def write_settings(folder, port=1, mode=2, com1=None, com2=None, extra=b""):

@@ -84,8 +84,7 @@ def answer_no(program, folder):
         ask(session)
         # The hot letter answers from the keyboard.
         session.keys("n")
-        code = session.exit_code()
-        assert code == 0, f"exit code {code}"
+        session.expect_exit()
     finally:
         session.close()
     after = driver.snapshot(folder)
@@ -110,8 +109,7 @@ def answer_yes(program, folder):
         session.click_text("Tak")
         session.wait_for("ZAPISANIE LISTY DYŻURÓW")
         session.keys("Enter")
-        code = session.exit_code()
-        assert code == 0, f"exit code {code}"
+        session.expect_exit()
     finally:
         session.close()
     assert driver.read_bytes(folder, "dyzury.dyz") == FIRST_OF_MARCH + TENTH_OF_MARCH
@@ -124,8 +122,7 @@ def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     for answer in (answer_no, answer_yes):
         folder = tempfile.mkdtemp(prefix="dyzury-e2e-exit-")
         try:

@@ -160,16 +160,14 @@ def journey(session):
 
     # Saved: leaving asks nothing.
     session.keys("M-x")
-    code = session.exit_code()
-    assert code == 0, f"exit code {code}"
+    session.expect_exit()
 
 
 def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     shutil.rmtree(FOLDER, ignore_errors=True)
     os.makedirs(FOLDER)
     session = driver.Session(program, FOLDER, today=TODAY)

@@ -124,8 +124,7 @@ def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     assert os.path.exists(os.path.join(help_folder(), "dyz0K.hlp")), f"no help pages in {help_folder()}"
     assert len(page_lines(9)) > TEXT_H + 1, "page 9 is too short to scroll"
     folder = tempfile.mkdtemp(prefix="dyzury-e2e-help-")
@@ -143,8 +142,7 @@ def main():
             with_keys(session)
             with_mouse(session)
             session.keys("M-x")
-            code = session.exit_code()
-            assert code == 0, f"exit code {code}"
+            session.expect_exit()
         finally:
             session.close()
     finally:

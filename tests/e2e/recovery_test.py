@@ -91,8 +91,7 @@ def made_to_end(program, folder, signame):
         session.keys("Enter")
         session.wait_gone("Znaleziono")
         session.keys("M-x")
-        code = session.exit_code()
-        assert code == 0, f"exit code {code}"
+        session.expect_exit()
     finally:
         session.close()
     assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY), "kept as it was"
@@ -157,8 +156,7 @@ def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     cases = [
         ("SIGHUP", lambda folder: made_to_end(program, folder, "HUP")),
         ("SIGTERM", lambda folder: made_to_end(program, folder, "TERM")),

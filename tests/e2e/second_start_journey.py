@@ -74,16 +74,14 @@ def journey(session, port):
 
     # Nothing was changed, so leaving asks nothing.
     session.keys("M-x")
-    code = session.exit_code()
-    assert code == 0, f"exit code {code}"
+    session.expect_exit()
 
 
 def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     assert os.path.exists(os.path.join(first.FOLDER, "dyzury.dyz")), f"{first.FOLDER} lacks the first start's files"
     # A copy of the folder, so the journey can be run again on the same first start.
     folder = os.path.join(tempfile.mkdtemp(prefix="dyzury-e2e-second-"), "apteka")

@@ -66,8 +66,7 @@ def first_start(program):
         wait_until(lambda: MENU_SELECTED not in first_row_with_colours(session), "Esc did not leave the menu", session)
 
         session.keys("M-x")
-        code = session.exit_code()
-        assert code == 0, f"exit code {code}"
+        session.expect_exit()
         with open(os.path.join(folder, "apteka.ini"), "rb") as f:
             written = f.read()
         assert written == b"Port COM=1\r\nTryb=2\r\n", written
@@ -85,8 +84,7 @@ def settings_not_written(program):
     try:
         accept_start(session)
         session.keys("M-x")
-        code = session.exit_code()
-        assert code == 1, f"exit code {code}"
+        session.expect_exit(1)
         with open(errors, encoding="utf-8") as f:
             text = f.read()
         assert "apteka.ini" in text and "Nie można zapisać" in text, repr(text)

@@ -74,8 +74,7 @@ def journey(session, port, folder):
     session.keys("Tab", "tryb4.dyz", "Enter")
     session.wait_gone("ZAPISANIE LISTY DYŻURÓW")
     session.keys("M-x")
-    code = session.exit_code()
-    assert code == 0, f"exit code {code}"
+    session.expect_exit()
 
     record = driver.read_bytes(folder, "tryb4.dyz")
     expected = (struct.pack("<iii", 15, 3, 2024) + line_field(SHORT) + line_field(BLANKS)
@@ -87,8 +86,7 @@ def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
         return driver.skip(reason)
-    program = os.path.abspath(driver.binary("dyzury"))
-    assert os.path.exists(program), f"{program} is not built"
+    program = driver.built_program()
     folder = tempfile.mkdtemp(prefix="dyzury-e2e-mode4-")
     port = driver.SerialPty()
     try:
