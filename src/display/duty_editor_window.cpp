@@ -203,7 +203,7 @@ void DutyEditorWindow::copyToCurrentDuty() {
 
 void DutyEditorWindow::StoreEditorDuty() {
     copyToCurrentDuty();
-    const bool dated = CurrentDuty.Day != 0 && CurrentDuty.Month != 0 && CurrentDuty.Year != 0;
+    const bool dated = CurrentDuty.date().complete();
     // A duty is worth storing when one of the first two lines says who is on duty.
     const bool named = !CurrentDuty.Line1.text().empty() || !CurrentDuty.Line2.text().empty();
     if (dated && named) tv::message(tv::application(), tv::evBroadcast, cmStoreDuty, nullptr);

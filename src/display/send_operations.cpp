@@ -25,10 +25,6 @@ namespace {
 
 using namespace tv::literals;
 
-void showError(std::string_view cp852Text) {
-    tv::messageBox(cp852Text, tv::mfError | tv::mfOKButton);
-}
-
 // The progress box goes onto the desktop without a loop of its own and must reach the screen before the
 // first frame: nothing is drawn again until the sending ends.
 class ProgressBox final : public SendHooks {
@@ -67,14 +63,14 @@ void SendLines(const SendLinesText& lines, std::uint8_t base) {
     ProgressBox box;
     const SendResult result = SendLines(lines, base, ::DutyApp.ComPort, sys::clock(), box);
     if (result.portBusy)
-        showError(result.busyMessage);
+        tv::errorBox(result.busyMessage);
     else if (result.portError())
-        showError("Błędne ustawienie portu COM"_cp);
+        tv::errorBox("Błędne ustawienie portu COM"_cp);
 }
 
 void SendDuty(DutyEditorWindow& editor) {
     editor.copyToCurrentDuty();
-    if (CurrentDuty.Day == 0 || CurrentDuty.Month == 0 || CurrentDuty.Year == 0) return;
+    if (!CurrentDuty.date().complete()) return;
     if (pharmacies::isOwnDutyMarker(CurrentDuty.Line1.text())) {
         sendOwnDutyText();
         return;

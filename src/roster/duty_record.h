@@ -21,6 +21,9 @@ struct DutyDate {
     std::int32_t Month = 0;
     std::int32_t Year = 0;
 
+    // A date whose day, month and year are all given (a duty can be stored or sent only with one).
+    bool complete() const { return Day != 0 && Month != 0 && Year != 0; }
+
     friend bool operator==(const DutyDate&, const DutyDate&) = default;
 };
 

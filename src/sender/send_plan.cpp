@@ -101,7 +101,7 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
     const roster::DutyRecord duty = duties.at(*inForce)->withLinesCut();
     plan.dutyDate = duty.date();
     // The WYŚLIJ button sends nothing for a date with a zero in it.
-    if (duty.Day == 0 || duty.Month == 0 || duty.Year == 0)
+    if (!duty.date().complete())
         return Failure{kExitNothingToSend,
                        "dyżur w mocy ma niepełną datę " + formatDay(plan.dutyDate) + "; nic nie wysłano"};
 
