@@ -73,7 +73,7 @@ bool DutyApp::lockDirectory() {
     sys::DirectoryLockAttempt attempt = sys::lockDirectory();
     if (attempt.outcome == sys::LockOutcome::Busy) {
         anotherCopyRunning_ = true;
-        tv::messageBox(kAlreadyRunning, tv::mfError | tv::mfOKButton);
+        tv::errorBox(kAlreadyRunning);
         return false;
     }
     // Unavailable: a directory where no lock file can be made takes no writes either, and each failed

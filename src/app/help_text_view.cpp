@@ -41,7 +41,7 @@ HelpTextView::HelpTextView(const tv::Rect& bounds, tv::ScrollBar* hBar, tv::Scro
     : tv::Scroller(bounds, hBar, vBar) {
     auto lines = sys::readTextLines(locateHelpPage(fileName));
     if (!lines) {
-        tv::messageBox("Nie mogę odczytać pliku pomocy"_cp, tv::mfError | tv::mfOKButton);
+        tv::errorBox("Nie mogę odczytać pliku pomocy"_cp);
         return;
     }
     // A longer page keeps its first 256 lines; the rest is not shown.

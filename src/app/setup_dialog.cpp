@@ -47,7 +47,7 @@ void SetupDialog::takeValues() const {
 
 void runSetupDialog() {
     SetupDialog dialog;
-    if (tv::Desktop* desk = tv::desktop()) desk->execView(&dialog);
+    tv::execOnDesktop(dialog);
     dialog.takeValues();
 }
 

@@ -21,7 +21,7 @@ namespace {
 using namespace tv::literals;
 
 void showError(std::string_view what, const sys::Error& error) {
-    tv::messageBox(std::string(what) + kOwnDutyFile + ": " + error.reason, tv::mfError | tv::mfOKButton);
+    tv::errorBox(std::string(what) + kOwnDutyFile + ": " + error.reason);
 }
 
 }  // namespace
