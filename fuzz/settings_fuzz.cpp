@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings/settings_file.h"
+#include "shared/settings_file.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -17,19 +17,19 @@ void checkDevice(const std::optional<std::string>& device) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzz::ScratchFile file(app::kSettingsFile);
+    static const fuzz::ScratchFile file(shared::kSettingsFile);
     file.write(fuzz::bytesOf(data, size));
 
-    const app::SettingsRead read = app::ReadSettings(file.path());
+    const shared::SettingsRead read = shared::ReadSettings(file.path());
     FUZZ_CHECK(read.port == 0 || read.port == 1);
-    FUZZ_CHECK(read.mode == app::kModeNone || read.mode == app::kModeOneLine ||
-               read.mode == app::kModeTwoLines);
+    FUZZ_CHECK(read.mode == shared::kModeNone || read.mode == shared::kModeOneLine ||
+               read.mode == shared::kModeTwoLines);
     checkDevice(read.com1Device);
     checkDevice(read.com2Device);
 
-    const std::uint8_t mode = read.mode == app::kModeNone ? app::kModeOneLine : read.mode;
-    FUZZ_CHECK(app::WriteSettings(read.port, mode, file.path()).ok());
-    const app::SettingsRead again = app::ReadSettings(file.path());
+    const std::uint8_t mode = read.mode == shared::kModeNone ? shared::kModeOneLine : read.mode;
+    FUZZ_CHECK(shared::WriteSettings(read.port, mode, file.path()).ok());
+    const shared::SettingsRead again = shared::ReadSettings(file.path());
     FUZZ_CHECK(again.port == read.port);
     FUZZ_CHECK(again.mode == mode);
     FUZZ_CHECK(again.com1Device == read.com1Device);

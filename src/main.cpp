@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/duty_app.h"
-#include "app/state/program_state.h"
-#include "tv/core/cp852.h"
+#include "shared/program_state.h"
+#include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
 namespace {
@@ -30,7 +30,7 @@ int main() {
         return 1;
     }
     if (refused) return kExitAlreadyRunning;
-    for (const std::string& error : app::shutdownErrors())
-        std::fprintf(stderr, "dyzury: %s\n", tv::cp852ToUtf8(error).c_str());
-    return app::shutdownErrors().empty() ? 0 : 1;
+    for (const std::string& error : shared::shutdownErrors())
+        std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(error).c_str());
+    return shared::shutdownErrors().empty() ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/help_window.h"
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "display/own_duty_dialog.h"
 #include "display/send_operations.h"
 #include "tv/core/commands.h"

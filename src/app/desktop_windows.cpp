@@ -6,12 +6,12 @@
 #include "display/duty_editor_window.h"
 #include "pharmacies/pharmacy_window.h"
 #include "roster/roster_window.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/desktop.h"
 
 namespace app {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "app/command_dispatch.h"
 #include "app/menus.h"
-#include "app/settings/settings_file.h"
+#include "shared/settings_file.h"
 #include "app/setup_dialog.h"
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "roster/recovery_file.h"
 #include "sys/serial_port.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/desktop.h"
 #include "tv/views/menu_bar.h"
 #include "tv/views/message_box.h"
@@ -21,7 +21,7 @@
 
 namespace app {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 
@@ -44,7 +44,7 @@ DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Applicati
     // Before any data file is read: what another copy holds is neither read nor written.
     if (!lockDirectory()) return;
     readSettings();
-    if (::DutyApp.ComPort == kNoPort) runSetupDialog();
+    if (::DutyApp.ComPort == shared::kNoPort) runSetupDialog();
     // Told to end while a start-up dialog or box waited for the user: the rest of the start-up is skipped
     // and the program does not run.
     if (terminating_) return;
@@ -94,10 +94,10 @@ void DutyApp::tellAboutRecoveryFiles() {
 }
 
 void DutyApp::readSettings() {
-    const SettingsRead settings = ReadSettings();
+    const shared::SettingsRead settings = shared::ReadSettings();
     ::DutyApp.SettingsChanged = false;
     ::DutyApp.ComPort = settings.port;
-    if (settings.mode != kModeNone) OperatingMode = settings.mode;
+    if (settings.mode != shared::kModeNone) OperatingMode = settings.mode;
     if (settings.com1Device) sys::setSerialDevice(0, *settings.com1Device);
     if (settings.com2Device) sys::setSerialDevice(1, *settings.com2Device);
 }
@@ -108,9 +108,9 @@ void DutyApp::shutdown() {
     if (anotherCopyRunning_) return;
     if (!::DutyApp.SettingsChanged) return;
     ::DutyApp.SettingsChanged = false;
-    const sys::Status written = WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
+    const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
     if (!written)
-        reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + kSettingsFile + ": " +
+        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + shared::kSettingsFile + ": " +
                             written.error().reason);
 }
 

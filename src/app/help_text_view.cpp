@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "sys/text_file.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/message_box.h"
 
 namespace app {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

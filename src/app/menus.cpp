@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/menu.h"
 
 namespace app {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

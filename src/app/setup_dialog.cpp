@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"
@@ -14,7 +14,7 @@
 
 namespace app {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 
@@ -39,7 +39,7 @@ SetupDialog::SetupDialog() : tv::Dialog(kBounds, "Brak parametrów"_cp) {
 
 void SetupDialog::takeValues() const {
     ::DutyApp.ComPort = portButtons->value == 0 ? 0 : 1;
-    const std::uint8_t mode = modeButtons->value == 0 ? kModeOneLine : kModeTwoLines;
+    const std::uint8_t mode = modeButtons->value == 0 ? shared::kModeOneLine : shared::kModeTwoLines;
     ::DutyApp.SavedMode = mode;
     OperatingMode = mode;
     ::DutyApp.SettingsChanged = true;

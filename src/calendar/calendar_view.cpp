@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "roster/duty_record.h"
 #include "sys/clock.h"
 #include "tv/core/keys.h"

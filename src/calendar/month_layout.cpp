@@ -1,10 +1,10 @@
 #include "calendar/month_layout.h"
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace calendar {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 const std::array<std::string_view, 12> MonthNames = {
     "Styczeń     "_cp, "Luty        "_cp, "Marzec      "_cp, "Kwiecień    "_cp,

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "display/editor_button.h"
 #include "display/send_operations.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/date_input_line.h"
 #include "roster/roster_globals.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/input_line.h"
@@ -23,7 +23,7 @@ namespace display {
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 constexpr int kLineMaxLength = static_cast<int>(roster::kLineLength);
 constexpr int kDateMaxLength = 10;
@@ -35,7 +35,7 @@ constexpr int kDialogColours = 32;
 
 DutyEditorWindow::DutyEditorWindow(const tv::Rect& bounds, std::string_view, short aNumber)
     : tv::Window(bounds, "DYŻUR"_cp, aNumber) {
-    const bool onePerLine = OperatingMode == app::kModeOneLine;
+    const bool onePerLine = OperatingMode == shared::kModeOneLine;
     auto makeLine = [this](int y) {
         auto line = std::make_unique<tv::InputLine>(
             tv::Rect(kEditLineX, y, kEditLineX + kEditLineWidth, y + 1), kLineMaxLength);
@@ -223,10 +223,10 @@ void DutyEditorWindow::markOwnDuty() {
 void DutyEditorWindow::PlacePharmacyName(const std::string* name) {
     const std::string chosen = name ? *name : std::string();
     switch (OperatingMode) {
-        case app::kModeOneLine:
+        case shared::kModeOneLine:
             placeOnePerLine(chosen);
             break;
-        case app::kModeTwoLines:
+        case shared::kModeTwoLines:
             placeOnePerPair(chosen);
             break;
         default:

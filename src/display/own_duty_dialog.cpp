@@ -7,7 +7,7 @@
 
 #include "display/board_lines_input.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/dialog.h"
@@ -18,7 +18,7 @@ namespace display {
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 void showError(std::string_view what, const sys::Error& error) {
     tv::errorBox(std::string(what) + kOwnDutyFile + ": " + error.reason);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 #include "display/board_lines_input.h"
 #include "display/duty_editor_window.h"
 #include "display/own_duty_dialog.h"
@@ -11,7 +11,7 @@
 #include "roster/roster_globals.h"
 #include "sys/clock.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"
@@ -23,7 +23,7 @@ namespace display {
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 // The progress box goes onto the desktop without a loop of its own and must reach the screen before the
 // first frame: nothing is drawn again until the sending ends.

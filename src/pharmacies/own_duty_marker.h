@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace pharmacies {
 
 namespace marker_text {
-using namespace tv::literals;
+using namespace text::literals;
 inline constexpr std::string_view kText = "DYŻUR WŁASNY"_cp;
 }  // namespace marker_text
 

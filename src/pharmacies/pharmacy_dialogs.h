@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/dialog.h"
 
 namespace tv {
@@ -13,7 +13,7 @@ class InputLine;
 namespace pharmacies {
 
 namespace dialog_texts {
-using namespace tv::literals;
+using namespace text::literals;
 inline constexpr std::string_view kAddTitle = "Nowa apteka"_cp;
 inline constexpr std::string_view kAddPrompt = " Wpisz nazwę nowej apteki"_cp;
 inline constexpr std::string_view kRenameTitle = "Zmiana nazwy"_cp;

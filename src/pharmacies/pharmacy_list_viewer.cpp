@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <memory>
 
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/pharmacy_dialogs.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
@@ -19,7 +19,7 @@
 
 namespace pharmacies {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 
@@ -56,11 +56,11 @@ void PharmacyListViewer::saveIfChanged() {
     PharmacyCollection* list = names();
     if (!list || !NamesChanged) return;
     if (keepFile_) {
-        app::reportShutdownError(std::string(kNotWritten) + readError_ + ")");
+        shared::reportShutdownError(std::string(kNotWritten) + readError_ + ")");
         return;
     }
     sys::Status saved = SavePharmacyList(*list);
-    if (!saved) app::reportShutdownError(std::string(kWriteFailed) + saved.error().reason);
+    if (!saved) shared::reportShutdownError(std::string(kWriteFailed) + saved.error().reason);
 }
 
 PharmacyCollection* PharmacyListViewer::names() const {

@@ -7,13 +7,13 @@
 #include "roster/roster_globals.h"
 #include "sys/directory.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/button.h"
 #include "tv/views/static_text.h"
 
 namespace roster {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
 #include "roster/recovery_file.h"
@@ -13,7 +13,7 @@
 #include "roster/roster_globals.h"
 #include "sys/clock.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
@@ -24,7 +24,7 @@
 
 namespace roster {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 
@@ -272,7 +272,7 @@ void RosterViewer::SelectDutyInForce() {
 void RosterViewer::SaveRecovery() {
     if (!Modified || Duties.empty()) return;
     sys::Result<std::string> written = WriteRecoveryFile(Duties);
-    if (!written) app::reportShutdownError(std::string(kRecoveryFailed) + written.error().reason);
+    if (!written) shared::reportShutdownError(std::string(kRecoveryFailed) + written.error().reason);
 }
 
 }  // namespace roster

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "roster/roster_viewer.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/scroll_bar.h"
 
 namespace roster {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 // Spelt with a plain Z, as the users know the window.

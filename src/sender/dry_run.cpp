@@ -7,7 +7,7 @@
 #include "display/own_duty_text.h"
 #include "sender/count_text.h"
 #include "sender/day_argument.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace sender {
 
@@ -19,7 +19,7 @@ std::string boardText(const std::vector<std::uint8_t>& frame) {
     std::string text;
     for (std::size_t i = kHeader; i + 1 < frame.size(); ++i)
         if (auto ch = display::fromDisplayCode(frame[i])) text += *ch;
-    return tv::cp852ToUtf8(text);
+    return text::cp852ToUtf8(text);
 }
 
 // "2,5 s", "5 s": the sending lasts one pause per frame.
@@ -76,7 +76,7 @@ std::string dryRunReport(const SendPlan& plan) {
         ++frames;
         const auto number = static_cast<std::uint8_t>(plan.base + frames);
         const std::vector<std::uint8_t> frame = display::EncodeFrame(number, line);
-        out += tv::cp852ToUtf8(line) + "\n";
+        out += text::cp852ToUtf8(line) + "\n";
         out += "  na tablicy: " + boardText(frame) + "\n";
         out += "  ramka " + std::to_string(frames) + ": " + hexBytes(frame) + "\n";
     }

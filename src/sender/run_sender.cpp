@@ -13,7 +13,7 @@
 #include "sender/send_plan.h"
 #include "sys/clock.h"
 #include "sys/serial_port.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace sender {
 
@@ -153,11 +153,11 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     if (result.portBusy)
         return fail(err, kExitPortBusy,
-                    tv::cp852ToUtf8(result.busyMessage) + ": " + portName(plan) + "; nic nie wysłano");
+                    text::cp852ToUtf8(result.busyMessage) + ": " + portName(plan) + "; nic nie wysłano");
     if (result.portError()) {
         std::string reason =
             "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";
-        if (link.openError) reason += " (" + tv::cp852ToUtf8(link.openError->reason) + ")";
+        if (link.openError) reason += " (" + text::cp852ToUtf8(link.openError->reason) + ")";
         if (link.refusedFrames > 1)
             reason += "; nieprzyjęte: " + std::to_string(link.refusedFrames) + " z " +
                       std::to_string(result.framesSent);

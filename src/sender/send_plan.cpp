@@ -1,6 +1,6 @@
 #include "sender/send_plan.h"
 
-#include "app/settings/settings_file.h"
+#include "shared/settings_file.h"
 #include "display/own_duty_text.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/duty_collection.h"
@@ -9,14 +9,14 @@
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
 #include "sys/serial_port.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace sender {
 
 namespace {
 
 std::string utf8(std::string_view cp852) {
-    return tv::cp852ToUtf8(cp852);
+    return text::cp852ToUtf8(cp852);
 }
 
 bool anyLine(const display::SendLinesText& lines) {
@@ -57,9 +57,9 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
     SendPlan plan;
     plan.day = day;
 
-    const std::string settingsPath = dataFile(options, app::kSettingsFile);
-    const app::SettingsRead settings = app::ReadSettings(settingsPath);
-    if (settings.port == app::kNoPort)
+    const std::string settingsPath = dataFile(options, shared::kSettingsFile);
+    const shared::SettingsRead settings = shared::ReadSettings(settingsPath);
+    if (settings.port == shared::kNoPort)
         return Failure{kExitNoSettings, "nie mogę odczytać pliku ustawień " + settingsPath +
                                             " (brak pliku albo dostępu); uruchom dyzury i wybierz port"};
     plan.port = settings.port;

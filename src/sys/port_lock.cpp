@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace sys {
 
@@ -139,7 +139,7 @@ pid_t parseLockFileText(std::string_view text) {
 }
 
 std::string portBusyMessage(pid_t holder) {
-    using namespace tv::literals;
+    using namespace text::literals;
     std::string text(std::string("Port COM jest zajęty przez inny program"_cp));
     if (holder > 0) text += " (PID " + std::to_string(holder) + ")";
     return text;

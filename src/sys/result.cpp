@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace sys {
 
 std::string describeErrno(int code) {
-    using namespace tv::literals;
+    using namespace text::literals;
     switch (code) {
         case ENOENT: return std::string("nie ma takiego pliku"_cp);
         case EACCES:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -32,7 +32,7 @@ TEST_F(AboutBoxTest, ShowsTwoIndentedLinesWithTheMakersTelephone) {
     EXPECT_EQ(leadingBlanks(second), 9u) << second;
     EXPECT_EQ(first, "       Program DYŻURY");
     EXPECT_TRUE(second.starts_with("         tel. ")) << second;
-    EXPECT_EQ(second, tv::cp852ToUtf8(app::aboutText().substr(app::aboutText().find('\n') + 1)));
+    EXPECT_EQ(second, text::cp852ToUtf8(app::aboutText().substr(app::aboutText().find('\n') + 1)));
     // Nothing more than the two lines, and one OK button.
     EXPECT_EQ(trimmed(term.textAt(23, 12, 34)), "");
     EXPECT_EQ(trimmed(term.textAt(23, 13, 34)), "");

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "shell_fixture.h"
 #include "tv/core/commands.h"
 

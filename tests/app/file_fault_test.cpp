@@ -40,7 +40,7 @@ class FileFaultTest : public ProgramScreen {
         dir.write("apteka.ini", kSettings);
     }
     void command(std::uint16_t cmd) { program->putEvent(tv::Event::command(tv::evCommand, cmd)); }
-    static std::string reason(int code) { return tv::cp852ToUtf8(sys::describeErrno(code)); }
+    static std::string reason(int code) { return text::cp852ToUtf8(sys::describeErrno(code)); }
 };
 
 // What the user does to write a file while it fails, and where the failure is told: in a box at once,
@@ -107,14 +107,14 @@ TEST_F(FileFaultTest, AFailedWriteIsToldAndNoFileIsDamaged) {
 
             EXPECT_EQ(files(), before) << "every file as it was, and no temporary file left";
             if (w.reportedAfterTheEnd) {
-                ASSERT_EQ(app::shutdownErrors().size(), 1u);
-                const std::string message = tv::cp852ToUtf8(app::shutdownErrors()[0]);
+                ASSERT_EQ(shared::shutdownErrors().size(), 1u);
+                const std::string message = text::cp852ToUtf8(shared::shutdownErrors()[0]);
                 EXPECT_NE(message.find(w.file), std::string::npos) << message;
                 EXPECT_NE(message.find(reason(f.code)), std::string::npos) << message;
             } else {
                 EXPECT_TRUE(boxSaid(std::string("Nie mogę zapisać pliku ") + w.file + ": " + reason(f.code)))
                     << boxWords;
-                EXPECT_TRUE(app::shutdownErrors().empty());
+                EXPECT_TRUE(shared::shutdownErrors().empty());
             }
         }
     }

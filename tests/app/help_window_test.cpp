@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/help_text_view.h"
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -28,7 +28,7 @@ const tv::Point kBarDown{64, 20};
 
 std::string pageFile(const std::vector<std::string>& lines) {
     std::string bytes;
-    for (const std::string& l : lines) bytes += tv::utf8ToCp852(l) + "\r\n";
+    for (const std::string& l : lines) bytes += text::utf8ToCp852(l) + "\r\n";
     return bytes;
 }
 
@@ -146,7 +146,7 @@ TEST_F(HelpTest, AnEmptyPageShowsNothingAndNoMessage) {
 TEST_F(HelpTest, LinesAreDrawnAsStoredAndCutAtTheEdge) {
     const std::string wide = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string controls = "\x01\x0F\x7F";
-    dir.write("dyz0A.hlp", tv::utf8ToCp852(wide) + "\r\n\r\n" + controls + tv::utf8ToCp852(" ŁÓDŹ") + "\r\n");
+    dir.write("dyz0A.hlp", text::utf8ToCp852(wide) + "\r\n\r\n" + controls + text::utf8ToCp852(" ŁÓDŹ") + "\r\n");
     start();
     std::vector<std::string> rows;
     std::u32string edge;

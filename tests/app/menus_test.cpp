@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "shell_fixture.h"
 
 namespace shell_test {
@@ -75,7 +75,7 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
         SCOPED_TRACE(c.left);
         term.pushKey(c.key);
         run();
-        const int width = static_cast<int>(tv::utf8ToCp852(c.rows[0]).size());
+        const int width = static_cast<int>(text::utf8ToCp852(c.rows[0]).size());
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(term.textAt(c.left, 1 + static_cast<int>(i), width), c.rows[i]) << "row " << i;
         // The submenu's title is highlighted in the bar: black on green.

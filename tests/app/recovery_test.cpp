@@ -38,7 +38,7 @@ TEST_F(RecoveryTest, AnUnsavedRosterIsWrittenToTheRecoveryFileAndTheProgramEndsW
         << "the whole roster, in date order";
     program.reset();
     EXPECT_EQ(dir.read("dyzury.dyz"), saved) << "the roster file the user chose is not touched";
-    EXPECT_TRUE(app::shutdownErrors().empty());
+    EXPECT_TRUE(shared::shutdownErrors().empty());
 }
 
 TEST_F(RecoveryTest, NothingIsWrittenWhenNothingWouldBeLost) {
@@ -153,7 +153,7 @@ TEST_F(RecoveryTest, AtTheEndSettingsAndPharmacyListAreWrittenAsAtANormalExit) {
     program.reset();
     EXPECT_EQ(dir.read("apteka.ini"), "Port COM=1\r\nTryb=2\r\n");
     EXPECT_EQ(dir.read("lista.apt"), "APTEKA A\r\nAPTEKA B\r\n");
-    EXPECT_TRUE(app::shutdownErrors().empty());
+    EXPECT_TRUE(shared::shutdownErrors().empty());
 }
 
 TEST_F(RecoveryTest, ARecoveryThatCannotBeWrittenIsReportedAfterTheEnd) {
@@ -181,10 +181,10 @@ TEST_F(RecoveryTest, ARecoveryThatCannotBeWrittenIsReportedAfterTheEnd) {
         sys::fileFaults() = {};
         EXPECT_EQ(filesInDirectory(), filesBefore) << "no recovery file, no temporary file";
         EXPECT_EQ(dir.read("dyzury.dyz"), saved);
-        ASSERT_EQ(app::shutdownErrors().size(), 1u);
-        const std::string message = tv::cp852ToUtf8(app::shutdownErrors()[0]);
+        ASSERT_EQ(shared::shutdownErrors().size(), 1u);
+        const std::string message = text::cp852ToUtf8(shared::shutdownErrors()[0]);
         EXPECT_NE(message.find("odzysku"), std::string::npos) << message;
-        EXPECT_NE(message.find(tv::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
+        EXPECT_NE(message.find(text::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
     }
 }
 

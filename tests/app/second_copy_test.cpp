@@ -54,7 +54,7 @@ TEST_F(SecondCopyTest, ASecondCopyTellsTheUserAndTouchesNoDataFile) {
         EXPECT_EQ(term.pending(), 0u);
         program.reset();
         EXPECT_EQ(files(), before);
-        EXPECT_TRUE(app::shutdownErrors().empty());
+        EXPECT_TRUE(shared::shutdownErrors().empty());
     }
 }
 

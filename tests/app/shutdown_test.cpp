@@ -43,7 +43,7 @@ TEST_F(ShutdownTest, WritesTheSettingsOnlyWhenTheSetupDialogRan) {
         program.reset();
         EXPECT_EQ(dir.read("apteka.ini"), c.after);
         EXPECT_FALSE(DutyApp.SettingsChanged);
-        EXPECT_TRUE(app::shutdownErrors().empty());
+        EXPECT_TRUE(shared::shutdownErrors().empty());
     }
 }
 
@@ -90,10 +90,10 @@ TEST_F(ShutdownTest, AFailedWriteIsReportedOnceWithTheFileAndTheReason) {
         sys::fileFaults() = {};
 
         EXPECT_FALSE(dir.exists("apteka.ini"));
-        ASSERT_EQ(app::shutdownErrors().size(), 1u);
-        const std::string message = tv::cp852ToUtf8(app::shutdownErrors()[0]);
+        ASSERT_EQ(shared::shutdownErrors().size(), 1u);
+        const std::string message = text::cp852ToUtf8(shared::shutdownErrors()[0]);
         EXPECT_NE(message.find("apteka.ini"), std::string::npos) << message;
-        EXPECT_NE(message.find(tv::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
+        EXPECT_NE(message.find(text::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
     }
 }
 

@@ -9,7 +9,7 @@
 #include "roster/roster_globals.h"
 #include "shell_fixture.h"
 #include "support/test_clock.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 
 namespace shell_test {
@@ -18,8 +18,8 @@ namespace {
 std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
     roster::DutyRecord r;
     r.setDate({day, month, year});
-    r.line(0).setText(tv::utf8ToCp852(line1));
-    r.line(1).setText(tv::utf8ToCp852(line2));
+    r.line(0).setText(text::utf8ToCp852(line1));
+    r.line(1).setText(text::utf8ToCp852(line2));
     const roster::RecordBytes bytes = roster::encodeRecord(r);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -28,8 +28,8 @@ class StartupScreenTest : public ShellFixture {
   protected:
     StartupScreenTest() : guard(clock) {
         dir.write("apteka.ini", "Port COM=1\r\nTryb=2\r\nCOM1=/nonexistent/com1\r\n");
-        dir.write("lista.apt", tv::utf8ToCp852("APTEKA NR 1") + "\r\n" + tv::utf8ToCp852("DYŻUR WŁASNY") +
-                                   "\r\n" + tv::utf8ToCp852("APTEKA POD ORŁEM") + "\r\n");
+        dir.write("lista.apt", text::utf8ToCp852("APTEKA NR 1") + "\r\n" + text::utf8ToCp852("DYŻUR WŁASNY") +
+                                   "\r\n" + text::utf8ToCp852("APTEKA POD ORŁEM") + "\r\n");
         dir.write("dyzury.dyz", record(1, 3, 2024, "APTEKA NR 1", "") +
                                     record(10, 3, 2024, "APTEKA POD ORŁEM", "APTEKA NR 1"));
     }
@@ -112,7 +112,7 @@ TEST_F(StartupScreenTest, AChosenPharmacyAndAPickedDayLandInTheEditorAndTheStore
     EXPECT_EQ(CurrentDuty.Day, 22);
     EXPECT_EQ(CurrentDuty.Month, 3);
     EXPECT_EQ(CurrentDuty.Year, 2024);
-    EXPECT_EQ(CurrentDuty.line(0).text(), tv::utf8ToCp852("APTEKA POD ORŁEM"));
+    EXPECT_EQ(CurrentDuty.line(0).text(), text::utf8ToCp852("APTEKA POD ORŁEM"));
     EXPECT_EQ(trimmed(term.textAt(7, 16, 40)), "");
 }
 

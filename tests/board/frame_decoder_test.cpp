@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "display/display_link.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = board::DecoderEvent::Kind;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "calendar/calendar_view.h"
 #include "calendar/calendar_window.h"
 #include "roster/duty_record.h"

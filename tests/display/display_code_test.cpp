@@ -5,11 +5,11 @@
 #include <optional>
 #include <set>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 char cp(std::string_view cp852) {
     return cp852[0];

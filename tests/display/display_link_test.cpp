@@ -11,11 +11,11 @@
 #include "support/program_state_reset.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using Bytes = std::vector<std::uint8_t>;
 using testing_support::FakeLink;
 using testing_support::LinkGuard;

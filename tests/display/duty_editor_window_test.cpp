@@ -62,7 +62,7 @@ TEST_F(DutyEditorLayout, ShowsTheControlsWhereTheyBelongInModeTwo) {
     };
     for (const Row& r : rows) {
         int width = 0;
-        for (std::size_t pos = 0; r.text[pos] != '\0'; ++width) tv::decodeUtf8(r.text, pos);
+        for (std::size_t pos = 0; r.text[pos] != '\0'; ++width) text::decodeUtf8(r.text, pos);
         EXPECT_EQ(term.textAt(r.x, kTop + r.y, width), r.text) << "at " << r.x << "," << r.y;
     }
     EXPECT_EQ(term.attr(60, kTop + 4), kButtonNormal);
@@ -132,7 +132,7 @@ class PlacePharmacyName : public EditorScreen, public testing::WithParamInterfac
         run();
         for (std::size_t i = 0; i < 4; ++i) {
             const std::string shown = term.textAt(kLineTextX, kTop + 5 + static_cast<int>(i), 40);
-            EXPECT_EQ(shown, c.after[i] + std::string(40 - tv::utf8ToCp852(c.after[i]).size(), ' '))
+            EXPECT_EQ(shown, c.after[i] + std::string(40 - text::utf8ToCp852(c.after[i]).size(), ' '))
                 << "row " << i;
         }
         for (int i = 0; i < 4; ++i)

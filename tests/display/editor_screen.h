@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "display/display_link.h"
 #include "display/duty_editor_window.h"
 #include "display/own_duty_dialog.h"
@@ -26,7 +26,7 @@
 #include "support/test_clock.h"
 #include "sys/file_faults.h"
 #include "sys/serial_port.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
@@ -36,10 +36,10 @@
 namespace editor_screen {
 
 inline std::string cp(std::string_view utf8) {
-    return tv::utf8ToCp852(utf8);
+    return text::utf8ToCp852(utf8);
 }
 inline std::string utf8(std::string_view cp852) {
-    return tv::cp852ToUtf8(cp852);
+    return text::cp852ToUtf8(cp852);
 }
 
 // The marker as bytes, spelled out so the fixtures do not lean on the code under test.

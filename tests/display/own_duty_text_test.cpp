@@ -9,11 +9,11 @@
 #include "pharmacies/upper_case_name.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using display::OwnDutyText;
 using display::ReadOwnDutyText;
 using display::WriteOwnDutyText;

@@ -13,7 +13,7 @@
 #include "support/program_state_reset.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(SendLinesTest, NumbersFramesOverTheNonEmptyLines) {
 }
 
 TEST_F(SendLinesTest, SendsTheLinesAsTheyAreOnThePortOfTheCaller) {
-    using namespace tv::literals;
+    using namespace text::literals;
     const std::string polish(std::string("APTEKA ŻAK"_cp));
     auto r = send({"", "apteka nr 1", "", polish}, display::kDutyBase, 1);
     EXPECT_EQ(r.framesSent, 2);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "pharmacies/own_duty_marker.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using pharmacies::OwnDutyMarker;
 using pharmacies::PharmacyCollection;
 

@@ -11,11 +11,11 @@
 #include "pharmacies/own_duty_marker.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using namespace std::string_literals;
 using pharmacies::LoadPharmacyList;
 using pharmacies::SavePharmacyList;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 #include "pharmacy_screen.h"
 #include "tv/core/keys.h"
 
@@ -339,7 +339,7 @@ TEST_F(PharmacyListViewerTest, AnUnchangedListLeavesTheFileUntouched) {
     closeWindow();
     EXPECT_EQ(dir.read("lista.apt"), bytes);
     EXPECT_EQ(inodeOf("lista.apt"), before) << "not even rewritten with the same bytes";
-    EXPECT_TRUE(app::shutdownErrors().empty());
+    EXPECT_TRUE(shared::shutdownErrors().empty());
 }
 
 TEST_F(PharmacyListViewerTest, AChangedListIsRewrittenSortedWithoutDuplicatesOrEmptyLines) {
@@ -351,7 +351,7 @@ TEST_F(PharmacyListViewerTest, AChangedListIsRewrittenSortedWithoutDuplicatesOrE
     broadcast(cmAddPharmacy);
     closeWindow();
     EXPECT_EQ(dir.read("lista.apt"), kMarkerBytes + "\r\n" + kMarkerBytes + "\r\nZDROWIE\r\napteka\r\n");
-    EXPECT_TRUE(app::shutdownErrors().empty());
+    EXPECT_TRUE(shared::shutdownErrors().empty());
 }
 
 TEST_F(PharmacyListViewerTest, WithoutAFileTheFirstAddedNameCreatesIt) {
@@ -362,7 +362,7 @@ TEST_F(PharmacyListViewerTest, WithoutAFileTheFirstAddedNameCreatesIt) {
     broadcast(cmAddPharmacy);
     closeWindow();
     EXPECT_EQ(dir.read("lista.apt"), "APTEKA NR 1\r\n");
-    EXPECT_TRUE(app::shutdownErrors().empty());
+    EXPECT_TRUE(shared::shutdownErrors().empty());
 }
 
 TEST_F(PharmacyListViewerTest, TheListIsWrittenWhenTheApplicationShutsDown) {
@@ -406,8 +406,8 @@ TEST_F(PharmacyListViewerTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
         sys::fileFaults() = {};
 
         EXPECT_EQ(dir.read("lista.apt"), kThree) << "the old file stays as it was";
-        ASSERT_EQ(app::shutdownErrors().size(), 1u);
-        const std::string message = tv::cp852ToUtf8(app::shutdownErrors()[0]);
+        ASSERT_EQ(shared::shutdownErrors().size(), 1u);
+        const std::string message = text::cp852ToUtf8(shared::shutdownErrors()[0]);
         EXPECT_NE(message.find("lista.apt"), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
         EXPECT_NE(message.find("Nie mogę zapisać listy aptek"), std::string::npos) << message;

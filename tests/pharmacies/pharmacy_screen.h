@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state/commands.h"
+#include "shared/commands.h"
 #include "pharmacies/pharmacy_list_viewer.h"
 #include "pharmacies/pharmacy_window.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
@@ -98,7 +98,7 @@ class PharmacyScreen : public testing::Test {
     static std::string shown(std::string_view utf8) {
         std::string out = " " + std::string(utf8);
         std::size_t chars = 0;
-        for (std::size_t pos = 0; pos < out.size(); ++chars) tv::decodeUtf8(out, pos);
+        for (std::size_t pos = 0; pos < out.size(); ++chars) text::decodeUtf8(out, pos);
         if (chars < kListWidth) out.append(kListWidth - chars, ' ');
         return out;
     }
@@ -114,7 +114,7 @@ class PharmacyScreen : public testing::Test {
 };
 
 inline std::string cp(std::string_view utf8) {
-    return tv::utf8ToCp852(utf8);
+    return text::utf8ToCp852(utf8);
 }
 
 }  // namespace pharmacy_screen

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 #include "pharmacy_screen.h"
 #include "tv/core/keys.h"
 #include "tv/views/scroll_bar.h"
@@ -187,9 +187,9 @@ TEST_F(PharmacyWindowTest, AListFileThatCannotBeReadIsReportedAndNeverReplaced) 
         EXPECT_TRUE(list->NamesChanged);
         closeWindow();
 
-        ASSERT_EQ(app::shutdownErrors().size(), 1u)
+        ASSERT_EQ(shared::shutdownErrors().size(), 1u)
             << "the lost change is told after the terminal is restored";
-        EXPECT_NE(app::shutdownErrors()[0].find("lista.apt"), std::string::npos);
+        EXPECT_NE(shared::shutdownErrors()[0].find("lista.apt"), std::string::npos);
         if (std::filesystem::is_directory("lista.apt")) {
             std::filesystem::remove_all("lista.apt");
         } else {

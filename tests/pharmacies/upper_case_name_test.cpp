@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "pharmacies/own_duty_marker.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 TEST(UpperCaseName, ChangesOnlyTheSmallLetters) {
     struct Case {
@@ -27,7 +27,7 @@ TEST(UpperCaseName, ChangesOnlyTheSmallLetters) {
     for (const auto& c : cases) {
         std::string name(c.in);
         pharmacies::UpperCaseName(name);
-        EXPECT_EQ(name, c.out) << tv::cp852ToUtf8(c.in);
+        EXPECT_EQ(name, c.out) << text::cp852ToUtf8(c.in);
     }
 }
 

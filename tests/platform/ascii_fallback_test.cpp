@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
@@ -76,18 +76,18 @@ TEST(AsciiFallback, GlyphsAndLetters) {
         {U'\x07', '?'},
         {U'€', '?'},
     };
-    for (const auto& c : cases) EXPECT_EQ(tv::asciiFallback(c.ch), c.ascii) << tv::encodeUtf8(c.ch);
+    for (const auto& c : cases) EXPECT_EQ(tv::asciiFallback(c.ch), c.ascii) << text::encodeUtf8(c.ch);
 }
 
 TEST(AsciiFallback, EveryCodePageCharacterHasAPrintableStandIn) {
     for (int b = 0; b < 256; ++b) {
-        char32_t ch = tv::cp852ToUnicode(static_cast<std::uint8_t>(b));
+        char32_t ch = text::cp852ToUnicode(static_cast<std::uint8_t>(b));
         char a = tv::asciiFallback(ch);
         EXPECT_TRUE(a >= 0x20 && a < 0x7F) << "byte " << b;
         // A letter stays a letter of the same case: catches a shifted table.
         bool letter = (ch >= 0xC0 && ch <= 0x17F && ch != U'×' && ch != U'÷');
         if (letter) {
-            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(a))) << tv::encodeUtf8(ch);
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(a))) << text::encodeUtf8(ch);
         }
     }
 }

@@ -10,13 +10,13 @@
 #include <exception>
 #include <string>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 constexpr int kWidth = 80;
 constexpr int kHeight = 25;
@@ -44,7 +44,7 @@ void putAscii(tv::ScreenBuffer& s, int x, int y, const std::string& text, std::u
 }
 
 void putCp852(tv::ScreenBuffer& s, int x, int y, std::string_view cp852, std::uint8_t attr) {
-    for (char ch : cp852) s.at(x++, y) = {tv::cp852ToUnicode(static_cast<std::uint8_t>(ch)), attr};
+    for (char ch : cp852) s.at(x++, y) = {text::cp852ToUnicode(static_cast<std::uint8_t>(ch)), attr};
 }
 
 void padLine(tv::ScreenBuffer& s, int y, int from, int to, std::uint8_t attr) {

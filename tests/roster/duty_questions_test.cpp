@@ -38,7 +38,7 @@ void expectQuestion(const tv::HeadlessBackend& term, std::string_view prompt, st
     EXPECT_EQ(term.charAt(x + 31, y + 8), U'╝');
     EXPECT_NE(term.textAt(x, y, 32).find(" Potwierdzenie "), std::string::npos);
     EXPECT_EQ(term.textAt(x + 4, y + 2, 26),
-              std::string(prompt) + std::string(26 - tv::utf8ToCp852(prompt).size(), ' '));
+              std::string(prompt) + std::string(26 - text::utf8ToCp852(prompt).size(), ' '));
     EXPECT_EQ(term.attr(x + 4, y + 2), kDialogText);
     EXPECT_EQ(term.textAt(x + 10, y + 4, 12), " " + std::string(date) + " ");
     EXPECT_EQ(term.attr(x + 10, y + 4), kInputLine) << "the date line at (10, 4, 22, 5)";

@@ -7,11 +7,11 @@
 
 #include "roster/roster_globals.h"
 #include "support/program_state_reset.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using roster::DutyRecord;
 using roster::ShortString40;
 

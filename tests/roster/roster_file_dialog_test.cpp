@@ -48,7 +48,7 @@ class RosterFileDialogTest : public RosterScreen {
     static std::string padded(std::string_view utf8) {
         std::string out(utf8);
         std::size_t chars = 0;
-        for (std::size_t pos = 0; pos < out.size(); ++chars) tv::decodeUtf8(out, pos);
+        for (std::size_t pos = 0; pos < out.size(); ++chars) text::decodeUtf8(out, pos);
         out.append(29 - chars, ' ');
         return out;
     }

@@ -13,11 +13,11 @@
 #include "record_bytes.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using roster::DutyCollection;
 using roster::DutyDate;
 using roster::DutyRecord;

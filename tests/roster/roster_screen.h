@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/state/commands.h"
-#include "app/state/program_state.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "record_bytes.h"
 #include "roster/duty_record.h"
 #include "roster/roster_globals.h"
@@ -22,7 +22,7 @@
 #include "sys/directory.h"
 #include "sys/file_faults.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
@@ -141,7 +141,7 @@ class RosterScreen : public testing::Test {
 };
 
 inline std::string cp(std::string_view utf8) {
-    return tv::utf8ToCp852(utf8);
+    return text::utf8ToCp852(utf8);
 }
 
 }  // namespace roster_screen

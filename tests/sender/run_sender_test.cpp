@@ -15,11 +15,11 @@
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/serial_port.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using sender_test::record;

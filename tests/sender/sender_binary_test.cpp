@@ -13,11 +13,11 @@
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "sys/port_lock.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 struct Outcome {
     int code = -1;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 
 namespace testing_support {
 
@@ -18,7 +18,7 @@ void registerReset(ResetHook hook) { hooks().push_back(hook); }
 void resetProgramState() {
     DutyApp = {};
     OperatingMode = 0;
-    app::clearShutdownErrors();
+    shared::clearShutdownErrors();
     for (auto hook : hooks()) hook();
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 using testing_support::TempDir;
 
 TEST(LockFileText, IsTheRightAlignedPidAndANewline) {

@@ -11,7 +11,7 @@ namespace fw_test {
 namespace {
 
 using namespace tv;
-using namespace tv::literals;
+using namespace text::literals;
 
 class ApplicationTest : public AppFixture {};
 

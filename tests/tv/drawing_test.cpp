@@ -10,7 +10,7 @@ namespace fw_test {
 namespace {
 
 using namespace tv;
-using namespace tv::literals;
+using namespace text::literals;
 
 // A view that fills itself with one letter in its owner's colour 1.
 struct Filler : View {

@@ -6,14 +6,14 @@
 
 #include "control_fixture.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 
 namespace {
 
 using controls_test::dialogColor;
 using namespace tv;
-using namespace tv::literals;
+using namespace text::literals;
 
 class InputLineTest : public controls_test::ControlFixture {
   protected:

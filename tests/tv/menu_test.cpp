@@ -8,7 +8,7 @@ namespace fw_test {
 namespace {
 
 using namespace tv;
-using namespace tv::literals;
+using namespace text::literals;
 
 // An application with a menu built the way the program builds its own.
 struct MenuApp : Application {

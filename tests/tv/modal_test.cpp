@@ -12,7 +12,7 @@ namespace fw_test {
 namespace {
 
 using namespace tv;
-using namespace tv::literals;
+using namespace text::literals;
 
 class ModalTest : public AppFixture {};
 

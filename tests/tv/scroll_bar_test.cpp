@@ -4,7 +4,7 @@
 
 #include "control_fixture.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/window.h"
 
@@ -23,7 +23,7 @@ class ScrollBarTest : public controls_test::ControlFixture {
     }
     std::string column(const ScrollBar* bar) {
         std::string s;
-        for (int y = 0; y < bar->size.y; ++y) s += tv::encodeUtf8(charOf(bar, 0, y));
+        for (int y = 0; y < bar->size.y; ++y) s += text::encodeUtf8(charOf(bar, 0, y));
         return s;
     }
 };

@@ -5,7 +5,7 @@
 
 #include "display/display_code.h"
 #include "display/display_link.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace board {
 
@@ -122,7 +122,7 @@ std::vector<std::string> renderBoard(const Board& board) {
         rows.push_back("║" + std::string(titles[g]) + std::string(inner - 10, ' ') + "║");
         for (std::size_t l = 1; l <= Board::kLines; ++l) {
             const std::string& text = board.line(g, l);
-            rows.push_back("║ " + std::to_string(l) + " " + tv::cp852ToUtf8(text) +
+            rows.push_back("║ " + std::to_string(l) + " " + text::cp852ToUtf8(text) +
                            std::string(width - text.size(), ' ') + " ║");
         }
     }
@@ -145,7 +145,7 @@ std::string describe(const DecoderEvent& event) {
     switch (event.kind) {
         case DecoderEvent::Kind::Frame: {
             const std::uint8_t head[] = {event.frame.group, event.frame.line};
-            std::string s = "ramka " + hexText(head) + " \"" + tv::cp852ToUtf8(event.frame.text) + "\"";
+            std::string s = "ramka " + hexText(head) + " \"" + text::cp852ToUtf8(event.frame.text) + "\"";
             if (event.frame.unknownCodes > 0)
                 s += " (nieznane kody: " + std::to_string(event.frame.unknownCodes) + ")";
             return s + ": " + hexText(event.bytes);

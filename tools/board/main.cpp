@@ -20,7 +20,7 @@
 #include "board/frame_decoder.h"
 #include "sys/result.h"
 #include "sys/serial_port.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int configure(int fd) {
 }
 
 std::string polish(const sys::Error& e) {
-    return tv::cp852ToUtf8(e.reason);
+    return text::cp852ToUtf8(e.reason);
 }
 
 std::string timestamp() {

@@ -1,6 +1,6 @@
 #include "tv/core/screen_buffer.h"
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace tv {
 
@@ -18,7 +18,7 @@ int DrawBuffer::moveStr(int indent, std::string_view cp852, std::uint8_t attr, i
         if (maxWidth >= 0 && n >= maxWidth) break;
         int x = indent + n;
         if (inside(x)) {
-            cells_[static_cast<std::size_t>(x)].ch = cp852ToUnicode(static_cast<std::uint8_t>(c));
+            cells_[static_cast<std::size_t>(x)].ch = text::cp852ToUnicode(static_cast<std::uint8_t>(c));
             if (attr != 0) cells_[static_cast<std::size_t>(x)].attr = attr;
         }
         ++n;
@@ -36,7 +36,7 @@ int DrawBuffer::moveCStr(int indent, std::string_view cp852, std::uint8_t lo, st
         }
         int x = indent + n;
         if (inside(x)) {
-            cells_[static_cast<std::size_t>(x)].ch = cp852ToUnicode(static_cast<std::uint8_t>(c));
+            cells_[static_cast<std::size_t>(x)].ch = text::cp852ToUnicode(static_cast<std::uint8_t>(c));
             cells_[static_cast<std::size_t>(x)].attr = high ? hi : lo;
         }
         ++n;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
@@ -14,7 +14,7 @@
 
 namespace tv {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 
@@ -252,7 +252,7 @@ void Application::drawTooSmallNotice() {
         const int x0 = std::max(0, (w - len) / 2);
         for (int i = 0; i < len && x0 + i < w; ++i)
             screen_.at(x0 + i, y) =
-                Cell{cp852ToUnicode(static_cast<std::uint8_t>(line.text[static_cast<std::size_t>(i)])), 0x07};
+                Cell{text::cp852ToUnicode(static_cast<std::uint8_t>(line.text[static_cast<std::size_t>(i)])), 0x07};
         ++y;
     }
 }

@@ -5,13 +5,13 @@
 
 #include "sys/directory.h"
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/group.h"
 #include "tv/views/message_box.h"
 
 namespace tv {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tv/core/commands.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"
@@ -13,7 +13,7 @@
 
 namespace tv {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 namespace {
 

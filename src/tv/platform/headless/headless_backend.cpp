@@ -1,6 +1,6 @@
 #include "tv/platform/headless/headless_backend.h"
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 
@@ -61,7 +61,7 @@ void HeadlessBackend::pushCp852Text(std::string_view cp852) {
 }
 
 void HeadlessBackend::pushText(std::string_view utf8) {
-    pushCp852Text(utf8ToCp852(utf8));
+    pushCp852Text(text::utf8ToCp852(utf8));
 }
 
 void HeadlessBackend::press(Point where, std::uint8_t buttons) {
@@ -103,7 +103,7 @@ std::string HeadlessBackend::textAt(int x, int y, int width) const {
     std::string out;
     for (int i = x; i < x + width; ++i) {
         if (i < 0 || i >= screen_.width() || y < 0 || y >= screen_.height()) continue;
-        out += encodeUtf8(screen_.at(i, y).ch);
+        out += text::encodeUtf8(screen_.at(i, y).ch);
     }
     return out;
 }
@@ -140,7 +140,7 @@ Point HeadlessBackend::find(std::string_view utf8) const {
         int col = 0;
         std::size_t pos = 0;
         while (pos < at) {
-            decodeUtf8(row, pos);
+            text::decodeUtf8(row, pos);
             ++col;
         }
         return {col, y};

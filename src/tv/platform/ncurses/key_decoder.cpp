@@ -3,7 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 
 namespace tv {
@@ -68,7 +68,7 @@ std::uint16_t characterWord(char32_t ch) {
         return static_cast<std::uint16_t>((scanCodeOf(c) << 8) | static_cast<unsigned char>(c));
     }
     if (ch >= 0xA0) {
-        int byte = unicodeToCp852(ch);
+        int byte = text::unicodeToCp852(ch);
         if (byte >= 0x80) return static_cast<std::uint16_t>(byte);
     }
     return kbNoKey;

@@ -24,7 +24,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/platform/ncurses/ascii_fallback.h"
 #include "tv/platform/ncurses/colour_map.h"
@@ -269,7 +269,7 @@ struct NcursesBackend::Impl {
         ScreenBuffer notice(columns, rows);
         std::string text = utf8Notice(columns, rows);
         std::u32string line;
-        for (std::size_t pos = 0; pos < text.size();) line += decodeUtf8(text, pos);
+        for (std::size_t pos = 0; pos < text.size();) line += text::decodeUtf8(text, pos);
         int y = rows / 2;
         int x = std::max(0, (columns - static_cast<int>(line.size())) / 2);
         for (std::size_t i = 0; i < line.size() && x + static_cast<int>(i) < columns; ++i)

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 #include "sys/result.h"
 
-namespace app {
+namespace shared {
 
 inline constexpr const char* kSettingsFile = "apteka.ini";
 
@@ -31,4 +31,4 @@ SettingsRead ReadSettings(const std::string& path = kSettingsFile);
 // port must be 0 or 1 and mode 2 or 4.
 sys::Status WriteSettings(std::uint8_t port, std::uint8_t mode, const std::string& path = kSettingsFile);
 
-}  // namespace app
+}  // namespace shared

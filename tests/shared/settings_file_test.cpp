@@ -1,4 +1,4 @@
-#include "app/settings/settings_file.h"
+#include "shared/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace {
 
 using namespace std::string_literals;
-using app::ReadSettings;
-using app::WriteSettings;
+using shared::ReadSettings;
+using shared::WriteSettings;
 using testing_support::TempDir;
 
 TEST(ReadSettings, FollowsTheLineRules) {
@@ -64,11 +64,11 @@ TEST(ReadSettings, FollowsTheLineRules) {
 TEST(ReadSettings, AFileThatCannotBeOpenedGivesNoPort) {
     TempDir dir;
     auto missing = ReadSettings();
-    EXPECT_EQ(missing.port, app::kNoPort);
+    EXPECT_EQ(missing.port, shared::kNoPort);
     EXPECT_EQ(missing.mode, 0);
     std::filesystem::create_directory("apteka.ini");
     auto directory = ReadSettings();
-    EXPECT_EQ(directory.port, app::kNoPort);
+    EXPECT_EQ(directory.port, shared::kNoPort);
     EXPECT_EQ(directory.mode, 0);
 }
 

@@ -6,7 +6,7 @@
 
 // What the windows read and write of the application: the fields of the one application object and
 // the operating mode. Everything here is zero when the program starts.
-namespace app {
+namespace shared {
 
 // Operating modes: one line per pharmacy (up to four), two lines per pharmacy (up to two), none.
 inline constexpr std::uint8_t kModeOneLine = 2;
@@ -23,14 +23,14 @@ struct DutyAppFields {
     bool QuitConfirmed = false;     // the roster window allows the program to end
 };
 
-}  // namespace app
+}  // namespace shared
 
 // The fields of the one application object.
-extern app::DutyAppFields DutyApp;
+extern shared::DutyAppFields DutyApp;
 // The operating mode in force for this run.
 extern std::uint8_t OperatingMode;
 
-namespace app {
+namespace shared {
 
 // Failures met while the program shuts down (a settings or list file that could not be written).
 // They are printed on standard error once the terminal is restored, and the exit code is non-zero.
@@ -38,4 +38,4 @@ void reportShutdownError(std::string message);
 const std::vector<std::string>& shutdownErrors();
 void clearShutdownErrors();
 
-}  // namespace app
+}  // namespace shared

@@ -1,9 +1,9 @@
-#include "app/state/program_state.h"
+#include "shared/program_state.h"
 
-app::DutyAppFields DutyApp;
+shared::DutyAppFields DutyApp;
 std::uint8_t OperatingMode = 0;
 
-namespace app {
+namespace shared {
 
 namespace {
 std::vector<std::string>& errors() {
@@ -16,4 +16,4 @@ void reportShutdownError(std::string message) { errors().push_back(std::move(mes
 const std::vector<std::string>& shutdownErrors() { return errors(); }
 void clearShutdownErrors() { errors().clear(); }
 
-}  // namespace app
+}  // namespace shared

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sys/text_file.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ TEST(HelpPages, AllElevenAreBuiltAsCp852TextThatFitsTheWindow) {
         EXPECT_LT(lines.size(), kHelpLines);
         EXPECT_EQ(sys::splitTextLines(bytes), lines);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_LE(lines[i].size(), kHelpColumns) << "line " << i + 1 << ": " << tv::cp852ToUtf8(lines[i]);
+            EXPECT_LE(lines[i].size(), kHelpColumns) << "line " << i + 1 << ": " << text::cp852ToUtf8(lines[i]);
 
         // The built page says exactly what its UTF-8 source says.
         std::string source = readBytes(std::string(DYZURY_SOURCE_DIR) + "/help/" + pageName(page, ".txt"));
         std::string shown;
-        for (const auto& line : lines) shown += tv::cp852ToUtf8(line) + "\n";
+        for (const auto& line : lines) shown += text::cp852ToUtf8(line) + "\n";
         EXPECT_EQ(shown, source);
     }
 }

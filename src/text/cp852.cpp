@@ -1,6 +1,6 @@
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
-namespace tv {
+namespace text {
 
 std::string encodeUtf8(char32_t ch) {
     std::string out;
@@ -38,4 +38,4 @@ std::string cp852ToUtf8(std::string_view cp852) {
     return out;
 }
 
-}  // namespace tv
+}  // namespace text

@@ -1,13 +1,13 @@
-#include "app/settings/settings_file.h"
+#include "shared/settings_file.h"
 
 #include <cerrno>
 #include <string_view>
 #include <vector>
 
 #include "sys/text_file.h"
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
-namespace app {
+namespace shared {
 
 namespace {
 
@@ -58,7 +58,7 @@ SettingsRead ReadSettings(const std::string& path) {
 }
 
 sys::Status WriteSettings(std::uint8_t port, std::uint8_t mode, const std::string& path) {
-    using namespace tv::literals;
+    using namespace text::literals;
     if (port > 1 || (mode != kModeOneLine && mode != kModeTwoLines))
         return sys::Error{EINVAL, std::string("nieprawidłowe ustawienia portu lub trybu"_cp)};
 
@@ -73,4 +73,4 @@ sys::Status WriteSettings(std::uint8_t port, std::uint8_t mode, const std::strin
     return sys::writeTextLinesAtomic(path, lines);
 }
 
-}  // namespace app
+}  // namespace shared

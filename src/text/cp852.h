@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tv {
+namespace text {
 
 // Code page 852 as Unicode: 0x00-0x1F and 0x7F are the PC glyphs, so no byte of data is a control character
 // on the terminal; 0x80-0xFF are the Central European letters and line glyphs.
@@ -117,4 +117,4 @@ constexpr std::string_view operator""_cp() {
 }
 }  // namespace literals
 
-}  // namespace tv
+}  // namespace text

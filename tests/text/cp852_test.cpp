@@ -1,4 +1,4 @@
-#include "tv/core/cp852.h"
+#include "text/cp852.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace tv::literals;
+using namespace text::literals;
 
 TEST(Cp852, PolishLettersHaveTheirCodePageBytes) {
     struct Case {
@@ -16,10 +16,10 @@ TEST(Cp852, PolishLettersHaveTheirCodePageBytes) {
                  {"Ż", 0xBD}, {"Ź", 0x8D}, {"ą", 0xA5}, {"ć", 0x86}, {"ę", 0xA9}, {"ł", 0x88}, {"ń", 0xE4},
                  {"ó", 0xA2}, {"ś", 0x98}, {"ź", 0xAB}, {"ż", 0xBE}, {"═", 0xCD}};
     for (const auto& c : cases) {
-        std::string bytes = tv::utf8ToCp852(c.utf8);
+        std::string bytes = text::utf8ToCp852(c.utf8);
         ASSERT_EQ(bytes.size(), 1u) << c.utf8;
         EXPECT_EQ(static_cast<unsigned char>(bytes[0]), c.byte) << c.utf8;
-        EXPECT_EQ(tv::cp852ToUtf8(bytes), c.utf8);
+        EXPECT_EQ(text::cp852ToUtf8(bytes), c.utf8);
     }
 }
 
@@ -31,12 +31,12 @@ TEST(Cp852, LiteralIsConvertedAtCompileTime) {
 
 TEST(Cp852, ControlBytesShowAsPcGlyphsNeverAsControls) {
     for (int b = 0; b < 0x20; ++b) {
-        char32_t ch = tv::cp852ToUnicode(static_cast<std::uint8_t>(b));
+        char32_t ch = text::cp852ToUnicode(static_cast<std::uint8_t>(b));
         EXPECT_GE(ch, 0x20u) << b;
     }
-    EXPECT_EQ(tv::cp852ToUnicode(0x1E), U'▲');
-    EXPECT_EQ(tv::cp852ToUnicode(0x1F), U'▼');
-    EXPECT_EQ(tv::cp852ToUnicode(0x7F), U'⌂');
+    EXPECT_EQ(text::cp852ToUnicode(0x1E), U'▲');
+    EXPECT_EQ(text::cp852ToUnicode(0x1F), U'▼');
+    EXPECT_EQ(text::cp852ToUnicode(0x7F), U'⌂');
 }
 
 TEST(Keys, AltLettersFollowThePcScanCodes) {
