@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/settings_file.h"
 #include "fuzz_support.h"
+#include "shared/settings_file.h"
 
 namespace {
 

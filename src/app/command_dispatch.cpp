@@ -2,9 +2,9 @@
 
 #include "app/about_box.h"
 #include "app/help_window.h"
-#include "shared/commands.h"
 #include "display/own_duty_dialog.h"
 #include "display/send_operations.h"
+#include "shared/commands.h"
 #include "tv/core/commands.h"
 
 namespace app {

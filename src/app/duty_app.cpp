@@ -6,14 +6,14 @@
 
 #include "app/command_dispatch.h"
 #include "app/menus.h"
-#include "shared/settings_file.h"
 #include "app/setup_dialog.h"
+#include "roster/recovery_file.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
-#include "roster/recovery_file.h"
+#include "shared/settings_file.h"
 #include "sys/serial_port.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/desktop.h"
 #include "tv/views/menu_bar.h"
 #include "tv/views/message_box.h"
@@ -110,8 +110,8 @@ void DutyApp::shutdown() {
     ::DutyApp.SettingsChanged = false;
     const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
     if (!written)
-        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + shared::kSettingsFile + ": " +
-                            written.error().reason);
+        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) +
+                                    shared::kSettingsFile + ": " + written.error().reason);
 }
 
 std::unique_ptr<tv::MenuBar> DutyApp::initMenuBar(tv::Rect r) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "shared/commands.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/menu.h"
 

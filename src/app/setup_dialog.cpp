@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shared/program_state.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "shared/commands.h"
 #include "roster/duty_record.h"
+#include "shared/commands.h"
 #include "sys/clock.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"

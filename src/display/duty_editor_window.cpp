@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "shared/commands.h"
-#include "shared/program_state.h"
 #include "display/editor_button.h"
 #include "display/send_operations.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/date_input_line.h"
 #include "roster/roster_globals.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "display/board_lines_input.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/dialog.h"

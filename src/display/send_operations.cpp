@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "shared/program_state.h"
 #include "display/board_lines_input.h"
 #include "display/duty_editor_window.h"
 #include "display/own_duty_dialog.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/roster_globals.h"
+#include "shared/program_state.h"
 #include "sys/clock.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"

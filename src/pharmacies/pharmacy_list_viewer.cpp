@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <memory>
 
-#include "shared/commands.h"
-#include "shared/program_state.h"
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/pharmacy_dialogs.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
-#include "tv/core/commands.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"

@@ -6,8 +6,8 @@
 #include "roster/roster_file.h"
 #include "roster/roster_globals.h"
 #include "sys/directory.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/button.h"
 #include "tv/views/static_text.h"
 

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string_view>
 
-#include "shared/commands.h"
-#include "shared/program_state.h"
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
 #include "roster/recovery_file.h"
 #include "roster/roster_file.h"
 #include "roster/roster_file_dialog.h"
 #include "roster/roster_globals.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "sys/clock.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"

@@ -1,6 +1,5 @@
 #include "sender/send_plan.h"
 
-#include "shared/settings_file.h"
 #include "display/own_duty_text.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/duty_collection.h"
@@ -8,6 +7,7 @@
 #include "sender/count_text.h"
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
+#include "shared/settings_file.h"
 #include "sys/serial_port.h"
 #include "text/cp852.h"
 

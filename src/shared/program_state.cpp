@@ -12,8 +12,14 @@ std::vector<std::string>& errors() {
 }
 }  // namespace
 
-void reportShutdownError(std::string message) { errors().push_back(std::move(message)); }
-const std::vector<std::string>& shutdownErrors() { return errors(); }
-void clearShutdownErrors() { errors().clear(); }
+void reportShutdownError(std::string message) {
+    errors().push_back(std::move(message));
+}
+const std::vector<std::string>& shutdownErrors() {
+    return errors();
+}
+void clearShutdownErrors() {
+    errors().clear();
+}
 
 }  // namespace shared

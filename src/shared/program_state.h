@@ -17,10 +17,10 @@ inline constexpr std::uint8_t kModeNone = 0;
 inline constexpr std::uint8_t kNoPort = 255;
 
 struct DutyAppFields {
-    std::uint8_t ComPort = 0;       // 0 = COM1, 1 = COM2
-    std::uint8_t SavedMode = 0;     // mode to write to the settings file; 0 when the setup dialog did not run
-    bool SettingsChanged = false;   // write the settings file at shutdown
-    bool QuitConfirmed = false;     // the roster window allows the program to end
+    std::uint8_t ComPort = 0;      // 0 = COM1, 1 = COM2
+    std::uint8_t SavedMode = 0;    // mode to write to the settings file; 0 when the setup dialog did not run
+    bool SettingsChanged = false;  // write the settings file at shutdown
+    bool QuitConfirmed = false;    // the roster window allows the program to end
 };
 
 }  // namespace shared

@@ -12,16 +12,24 @@ Date SystemClock::today() const {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-Clock::TimePoint SystemClock::now() const { return std::chrono::steady_clock::now(); }
+Clock::TimePoint SystemClock::now() const {
+    return std::chrono::steady_clock::now();
+}
 
-void SystemClock::sleepUntil(TimePoint deadline) { std::this_thread::sleep_until(deadline); }
+void SystemClock::sleepUntil(TimePoint deadline) {
+    std::this_thread::sleep_until(deadline);
+}
 
 namespace {
 SystemClock systemClock;
 Clock* current = &systemClock;
 }  // namespace
 
-Clock& clock() { return *current; }
-void setClock(Clock* replacement) { current = replacement ? replacement : &systemClock; }
+Clock& clock() {
+    return *current;
+}
+void setClock(Clock* replacement) {
+    current = replacement ? replacement : &systemClock;
+}
 
 }  // namespace sys

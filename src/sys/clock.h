@@ -12,7 +12,7 @@ struct Date {
 
 // Today's date and a monotonic time for pauses. The program uses SystemClock; tests inject their own.
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
     virtual ~Clock() = default;
@@ -23,7 +23,7 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     Date today() const override;
     TimePoint now() const override;
     void sleepUntil(TimePoint deadline) override;

@@ -10,25 +10,41 @@ namespace sys {
 std::string describeErrno(int code) {
     using namespace text::literals;
     switch (code) {
-        case ENOENT: return std::string("nie ma takiego pliku"_cp);
+        case ENOENT:
+            return std::string("nie ma takiego pliku"_cp);
         case EACCES:
-        case EPERM: return std::string("brak dostępu"_cp);
-        case EISDIR: return std::string("to jest katalog, a nie plik"_cp);
-        case ENOTDIR: return std::string("zła ścieżka"_cp);
-        case ENOSPC: return std::string("brak miejsca na dysku"_cp);
-        case EDQUOT: return std::string("przekroczony przydział miejsca na dysku"_cp);
-        case EROFS: return std::string("dysk tylko do odczytu"_cp);
-        case EIO: return std::string("błąd wejścia-wyjścia"_cp);
-        case ENOTTY: return std::string("to nie jest port szeregowy"_cp);
-        case EBUSY: return std::string("urządzenie zajęte"_cp);
-        case ETIMEDOUT: return std::string("przekroczony czas oczekiwania"_cp);
-        case ENAMETOOLONG: return std::string("za długa nazwa"_cp);
+        case EPERM:
+            return std::string("brak dostępu"_cp);
+        case EISDIR:
+            return std::string("to jest katalog, a nie plik"_cp);
+        case ENOTDIR:
+            return std::string("zła ścieżka"_cp);
+        case ENOSPC:
+            return std::string("brak miejsca na dysku"_cp);
+        case EDQUOT:
+            return std::string("przekroczony przydział miejsca na dysku"_cp);
+        case EROFS:
+            return std::string("dysk tylko do odczytu"_cp);
+        case EIO:
+            return std::string("błąd wejścia-wyjścia"_cp);
+        case ENOTTY:
+            return std::string("to nie jest port szeregowy"_cp);
+        case EBUSY:
+            return std::string("urządzenie zajęte"_cp);
+        case ETIMEDOUT:
+            return std::string("przekroczony czas oczekiwania"_cp);
+        case ENAMETOOLONG:
+            return std::string("za długa nazwa"_cp);
         case EMFILE:
-        case ENFILE: return std::string("za dużo otwartych plików"_cp);
-        default: return std::string("błąd systemu nr "_cp) + std::to_string(code);
+        case ENFILE:
+            return std::string("za dużo otwartych plików"_cp);
+        default:
+            return std::string("błąd systemu nr "_cp) + std::to_string(code);
     }
 }
 
-Error errorFromErrno(int code) { return Error{code, describeErrno(code)}; }
+Error errorFromErrno(int code) {
+    return Error{code, describeErrno(code)};
+}
 
 }  // namespace sys

@@ -14,21 +14,21 @@ struct Error {
 
 // Success, or an error the caller must look at.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(Error e) : error_(std::move(e)) {}
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
     const Error& error() const { return *error_; }
 
-private:
+  private:
     std::optional<Error> error_;
 };
 
 // A value, or an error the caller must look at.
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Error e) : error_(std::move(e)) {}
     bool ok() const { return value_.has_value(); }
@@ -41,7 +41,7 @@ public:
     const T& operator*() const { return *value_; }
     const Error& error() const { return *error_; }
 
-private:
+  private:
     std::optional<T> value_;
     std::optional<Error> error_;
 };

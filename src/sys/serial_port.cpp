@@ -121,7 +121,9 @@ void setSerialDevice(int port, std::string device) {
     devices()[static_cast<std::size_t>(port)] = std::move(device);
 }
 
-void resetSerialDevices() { devices() = defaultDevices(); }
+void resetSerialDevices() {
+    devices() = defaultDevices();
+}
 
 void setDefaultSerialDevices(std::string com1, std::string com2) {
     defaultDevices() = {std::move(com1), std::move(com2)};

@@ -53,7 +53,8 @@ TEST(HelpPages, AllElevenAreBuiltAsCp852TextThatFitsTheWindow) {
         EXPECT_LT(lines.size(), kHelpLines);
         EXPECT_EQ(sys::splitTextLines(bytes), lines);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_LE(lines[i].size(), kHelpColumns) << "line " << i + 1 << ": " << text::cp852ToUtf8(lines[i]);
+            EXPECT_LE(lines[i].size(), kHelpColumns)
+                << "line " << i + 1 << ": " << text::cp852ToUtf8(lines[i]);
 
         // The built page says exactly what its UTF-8 source says.
         std::string source = readBytes(std::string(DYZURY_SOURCE_DIR) + "/help/" + pageName(page, ".txt"));

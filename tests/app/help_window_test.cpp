@@ -146,7 +146,8 @@ TEST_F(HelpTest, AnEmptyPageShowsNothingAndNoMessage) {
 TEST_F(HelpTest, LinesAreDrawnAsStoredAndCutAtTheEdge) {
     const std::string wide = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string controls = "\x01\x0F\x7F";
-    dir.write("dyz0A.hlp", text::utf8ToCp852(wide) + "\r\n\r\n" + controls + text::utf8ToCp852(" ŁÓDŹ") + "\r\n");
+    dir.write("dyz0A.hlp",
+              text::utf8ToCp852(wide) + "\r\n\r\n" + controls + text::utf8ToCp852(" ŁÓDŹ") + "\r\n");
     start();
     std::vector<std::string> rows;
     std::u32string edge;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/commands.h"
 #include "calendar/calendar_view.h"
 #include "calendar/calendar_window.h"
 #include "roster/duty_record.h"
+#include "shared/commands.h"
 #include "support/program_state_reset.h"
 #include "support/test_clock.h"
 #include "tv/platform/headless/headless_backend.h"

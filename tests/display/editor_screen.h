@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
-#include "shared/commands.h"
-#include "shared/program_state.h"
 #include "display/display_link.h"
 #include "display/duty_editor_window.h"
 #include "display/own_duty_dialog.h"
@@ -20,6 +18,8 @@
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
 #include "roster/roster_globals.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "support/fake_link.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"

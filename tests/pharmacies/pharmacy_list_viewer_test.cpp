@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "shared/program_state.h"
 #include "pharmacy_screen.h"
+#include "shared/program_state.h"
 #include "tv/core/keys.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/commands.h"
 #include "pharmacies/pharmacy_list_viewer.h"
 #include "pharmacies/pharmacy_window.h"
+#include "shared/commands.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"

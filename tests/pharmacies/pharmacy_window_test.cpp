@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "shared/program_state.h"
 #include "pharmacy_screen.h"
+#include "shared/program_state.h"
 #include "tv/core/keys.h"
 #include "tv/views/scroll_bar.h"
 

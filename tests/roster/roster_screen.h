@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/commands.h"
-#include "shared/program_state.h"
 #include "record_bytes.h"
 #include "roster/duty_record.h"
 #include "roster/roster_globals.h"
 #include "roster/roster_viewer.h"
 #include "roster/roster_window.h"
+#include "shared/commands.h"
+#include "shared/program_state.h"
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/directory.h"
 #include "sys/file_faults.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"

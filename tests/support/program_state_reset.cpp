@@ -13,7 +13,9 @@ std::vector<ResetHook>& hooks() {
 }
 }  // namespace
 
-void registerReset(ResetHook hook) { hooks().push_back(hook); }
+void registerReset(ResetHook hook) {
+    hooks().push_back(hook);
+}
 
 void resetProgramState() {
     DutyApp = {};

@@ -25,7 +25,8 @@ TempDir::~TempDir() {
     for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ec);
     std::filesystem::remove_all(path_, ec);
 }
 
@@ -41,6 +42,8 @@ std::string TempDir::read(const std::string& name) const {
     return s.str();
 }
 
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
+bool TempDir::exists(const std::string& name) const {
+    return std::filesystem::exists(path_ + "/" + name);
+}
 
 }  // namespace testing_support

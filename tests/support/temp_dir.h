@@ -7,7 +7,7 @@ namespace testing_support {
 
 // A fresh temporary directory that becomes the current directory for the test's life, then is removed.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -20,7 +20,7 @@ public:
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::string previous_;
 };

@@ -24,12 +24,17 @@ TEST(SplitTextLines, FollowsTheTextRules) {
         {"a\rb\r", {"a", "b"}},
         {"a\nb\r\n", {"a\nb"}},
         {"a\r\n\nb", {"a", "\nb"}},
-        {"a\r\x1A" "b\r\n", {"a"}},
-        {"ab\x1A" "cd", {"ab"}},
+        {"a\r\x1A"
+         "b\r\n",
+         {"a"}},
+        {"ab\x1A"
+         "cd",
+         {"ab"}},
         {"\x1A", {}},
         {std::string(300, 'x') + "\r\nz", {std::string(255, 'x'), "z"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(sys::splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    for (const auto& c : cases)
+        EXPECT_EQ(sys::splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
 
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary) {
@@ -38,14 +43,18 @@ TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(sys::writeTextLinesAtomic("f.txt", {"A", "B"}));
     EXPECT_EQ(dir.read("f.txt"), "A\r\nB\r\n");
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++files; }
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
     EXPECT_EQ(files, 1);
 }
 
 TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileExactly) {
     testing_support::TempDir dir;
     dir.write("f.txt", "old bytes");
-    for (int* fault : {&sys::fileFaults().writeErrno, &sys::fileFaults().fsyncErrno, &sys::fileFaults().renameErrno}) {
+    for (int* fault :
+         {&sys::fileFaults().writeErrno, &sys::fileFaults().fsyncErrno, &sys::fileFaults().renameErrno}) {
         *fault = ENOSPC;
         sys::Status s = sys::writeFileAtomic("f.txt", "new bytes");
         *fault = 0;
@@ -54,7 +63,10 @@ TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileExactly) {
         EXPECT_EQ(dir.read("f.txt"), "old bytes");
     }
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) { (void)e; ++files; }
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
+        (void)e;
+        ++files;
+    }
     EXPECT_EQ(files, 1);
 }
 

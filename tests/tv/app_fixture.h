@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "control_fixture.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 
 namespace {

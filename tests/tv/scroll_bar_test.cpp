@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/window.h"
 

@@ -17,7 +17,7 @@ enum class WaitResult {
 // The small seam between the framework and a terminal: the ncurses backend for the real terminal,
 // the headless backend for tests.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual Point size() const = 0;

@@ -25,7 +25,7 @@ inline constexpr std::uint8_t mbLeftButton = 0x01;
 inline constexpr std::uint8_t mbRightButton = 0x02;
 
 struct MouseEvent {
-    Point where;               // screen coordinates until a view converts them with makeLocal
+    Point where;  // screen coordinates until a view converts them with makeLocal
     std::uint8_t buttons = 0;
     bool doubleClick = false;
 };
@@ -39,7 +39,7 @@ struct KeyEvent {
 
 struct MessageEvent {
     std::uint16_t command = 0;
-    void* infoPtr = nullptr;   // owned by the sender, valid only while the event is handled
+    void* infoPtr = nullptr;  // owned by the sender, valid only while the event is handled
 };
 
 struct Event {

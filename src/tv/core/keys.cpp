@@ -44,15 +44,23 @@ std::uint8_t scanCodeOf(char ch) {
     if (std::isalpha(static_cast<unsigned char>(ch)))
         return letterScan(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
     constexpr std::string_view digits = "1234567890";
-    if (auto pos = digits.find(ch); pos != std::string_view::npos) return static_cast<std::uint8_t>(0x02 + pos);
+    if (auto pos = digits.find(ch); pos != std::string_view::npos)
+        return static_cast<std::uint8_t>(0x02 + pos);
     switch (ch) {
-        case ' ': return 0x39;
-        case '-': return 0x0C;
-        case '=': return 0x0D;
-        case '+': return 0x0D;
-        case '.': return 0x34;
-        case ',': return 0x33;
-        default: return 0;
+        case ' ':
+            return 0x39;
+        case '-':
+            return 0x0C;
+        case '=':
+            return 0x0D;
+        case '+':
+            return 0x0D;
+        case '.':
+            return 0x34;
+        case ',':
+            return 0x33;
+        default:
+            return 0;
     }
 }
 

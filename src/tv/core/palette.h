@@ -9,7 +9,7 @@ namespace tv {
 // A palette maps a view's colour numbers (1-based) to entries of its owner's palette; the application's
 // palette holds attribute bytes (background high nibble, foreground low nibble).
 class Palette {
-public:
+  public:
     Palette() = default;
     Palette(std::initializer_list<std::uint8_t> entries) : data_(entries.begin(), entries.end()) {}
     explicit Palette(std::string bytes) : data_(std::move(bytes)) {}
@@ -21,7 +21,7 @@ public:
         return n >= 1 && n <= data_.size() ? static_cast<std::uint8_t>(data_[n - 1]) : 0;
     }
 
-private:
+  private:
     std::string data_;
 };
 

@@ -18,7 +18,7 @@ struct Cell {
 
 // The whole screen as the application composes it and hands it to the backend.
 class ScreenBuffer {
-public:
+  public:
     ScreenBuffer() = default;
     ScreenBuffer(int width, int height) { resize(width, height); }
 
@@ -36,7 +36,7 @@ public:
 
     friend bool operator==(const ScreenBuffer&, const ScreenBuffer&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Cell> cells_;
@@ -46,7 +46,7 @@ private:
 // Text from the program's data is code page 852 bytes and goes through the code page table;
 // the framework's own glyphs are written as Unicode.
 class DrawBuffer {
-public:
+  public:
     explicit DrawBuffer(int width = 256) : cells_(static_cast<std::size_t>(width)) {}
 
     int width() const { return static_cast<int>(cells_.size()); }
@@ -68,7 +68,7 @@ public:
     // Copies count cells from another buffer.
     void moveBuf(int indent, const Cell* source, int count);
 
-private:
+  private:
     bool inside(int x) const { return x >= 0 && x < width(); }
     std::vector<Cell> cells_;
 };

@@ -11,7 +11,7 @@ namespace tv {
 // to one already present unless duplicates are allowed.
 template <class T>
 class SortedCollection {
-public:
+  public:
     explicit SortedCollection(std::size_t capacity = 0) { items_.reserve(capacity); }
     virtual ~SortedCollection() = default;
     SortedCollection(const SortedCollection&) = delete;
@@ -67,7 +67,7 @@ public:
 
     void setDuplicates(bool allowed) { duplicates_ = allowed; }
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> items_;
     bool duplicates_ = false;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
@@ -252,7 +252,8 @@ void Application::drawTooSmallNotice() {
         const int x0 = std::max(0, (w - len) / 2);
         for (int i = 0; i < len && x0 + i < w; ++i)
             screen_.at(x0 + i, y) =
-                Cell{text::cp852ToUnicode(static_cast<std::uint8_t>(line.text[static_cast<std::size_t>(i)])), 0x07};
+                Cell{text::cp852ToUnicode(static_cast<std::uint8_t>(line.text[static_cast<std::size_t>(i)])),
+                     0x07};
         ++y;
     }
 }

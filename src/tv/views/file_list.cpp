@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "sys/directory.h"
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/group.h"
 #include "tv/views/message_box.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "tv/core/commands.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
 #include "tv/views/desktop.h"
