@@ -9,6 +9,12 @@ endfunction()
 if(DYZURY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+else()
+  # Hardening as Debian builds its packages: checked string and memory functions (they need the
+  # optimiser, so not in Debug builds), stack protection, and a read-only relocation table bound at start.
+  add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection
+                      $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  add_link_options(-Wl,-z,relro,-z,now)
 endif()
 
 # A library made of every .cpp of one source folder (a placeholder source while the folder is empty).

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux faketime clang libclang-rt-14-dev
-          python3 dpkg-dev file procps)
+          python3 dpkg-dev file procps lintian)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -13,7 +13,14 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   echo "Instaluję brakujące pakiety: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+  else
+    echo "Instalacja pakietów wymaga uprawnień roota: uruchom ten skrypt jako root." >&2
+    exit 1
+  fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree BUILD into a scratch prefix and checks what lands there: exactly the files
 # named (paths below the prefix), programs executable, manual pages valid gzip'd pages, help pages
-# identical to the ones the build made.
+# identical to the ones the build made, the sender's unit starting the sender of this prefix.
 # Usage: install_test.sh BUILD FILE...
 set -euo pipefail
 build=$1
@@ -40,8 +40,28 @@ for file in "$@"; do
       # Shipped in code page 852 with CR LF line ends, as the program reads them.
       [ "$(tail -c 2 "$path" | od -An -tx1 | tr -d ' ')" = 0d0a ] || fail "$file does not end in CR LF"
       ;;
+    *.service)
+      # The unit starts the sender installed beside it, under this prefix.
+      grep -qx "ExecStart=$prefix/bin/dyzury-wyslij -C %f" "$path" || fail "$file: $(grep ExecStart "$path")"
+      ;;
   esac
 done
+
+# The pages agree on one version and date, and each points to the other programs' pages.
+pages=$(printf '%s\n' "$@" | grep '/man1/.*\.1\.gz$' || true)
+if [ -n "$pages" ]; then
+  stamps=$(for page in $pages; do zcat "$prefix/$page" | sed -n 's/^\.TH [^ ]* [0-9]* \("[^"]*" "[^"]*"\).*/\1/p'; done | sort -u)
+  [ "$(wc -l <<<"$stamps")" -eq 1 ] || fail "manual pages differ in version or date: $stamps"
+  for page in $pages; do
+    see_also=$(zcat "$prefix/$page" | sed -n '/^\.SH ZOBACZ TAKŻE/,/^\.SH/p')
+    for other in $pages; do
+      name=$(basename "$other" .1.gz)
+      [ "$other" = "$page" ] && continue
+      grep -qxF ".BR ${name//-/\\-} (1)" <<<"$see_also" || grep -qxF ".BR ${name//-/\\-} (1)," <<<"$see_also" ||
+        fail "$page does not refer to $name(1)"
+    done
+  done
+fi
 
 echo "install: $# files checked, $failures failures"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with scripts/package.sh in the tree PKGBUILD and checks it: exactly the
 # files named (paths below /usr), the package name, dependencies found from the program's libraries,
-# and a program compiled to look for its help pages in /usr/share/dyzury.
+# a program compiled to look for its help pages in /usr/share/dyzury, the unit starting the packaged
+# sender, and no error or warning from lintian.
 # Usage: package_test.sh SOURCE PKGBUILD FILE...
 set -euo pipefail
 source_dir=$1
@@ -35,6 +36,21 @@ fi
 # The packaged program was compiled to look for its help pages where the package puts them.
 data_dirs=$(grep -o 'DYZURY_DATA_DIR=[^ ]*' "$build/compile_commands.json" | tr -d '\\"' | sort -u)
 [ "$data_dirs" = DYZURY_DATA_DIR=/usr/share/dyzury ] || fail "compiled with the help folder ${data_dirs:-(none)}"
+
+# The unit starts the packaged sender.
+unit=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/lib/systemd/system/dyzury-wyslij@.service 2>/dev/null || true)
+if [ -n "$unit" ]; then
+  grep -qx 'ExecStart=/usr/bin/dyzury-wyslij -C %f' <<<"$unit" || fail "unit: $(grep ExecStart <<<"$unit")"
+fi
+
+# Debian's own package checker: no error and no warning (its informational notes are allowed).
+if command -v lintian >/dev/null; then
+  findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
+  [ -z "$findings" ] || fail "lintian:
+$findings"
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
 
 echo "package: $(basename "$deb"), $# files expected, $failures failures"
 [ "$failures" -eq 0 ]

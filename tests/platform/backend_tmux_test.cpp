@@ -48,7 +48,9 @@ class TmuxDemo : public ::testing::Test {
             << screen();
     }
     void TearDown() override {
-        if (!socket_.empty()) std::system((tmux() + " kill-server >/dev/null 2>&1").c_str());
+        // The server may already be gone with its pane; either way nothing is left running.
+        if (socket_.empty()) return;
+        [[maybe_unused]] int status = std::system((tmux() + " kill-server >/dev/null 2>&1").c_str());
     }
 
     std::string tmux() const { return "tmux -L " + socket_; }
@@ -68,7 +70,9 @@ class TmuxDemo : public ::testing::Test {
         while (!v.empty() && v.back() == '\n') v.pop_back();
         return v;
     }
-    void sendKeys(const std::string& args) { std::system((tmux() + " send-keys " + args).c_str()); }
+    void sendKeys(const std::string& args) {
+        ASSERT_EQ(std::system((tmux() + " send-keys " + args).c_str()), 0) << args;
+    }
 
     // The pane belongs to another process: look again until it shows what is expected or time runs out.
     bool waitForScreen(const std::function<bool(const std::string&)>& ok) {
