@@ -34,7 +34,7 @@ import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# What the issue asks of the program (peers measured on the same machines).
+# The figures the program must stay within on this kind of machine (peers are measured beside it).
 KB = 1024
 TARGETS = {
     "small": {"startup_ms": 10, "rss_kb": 4 * KB},
@@ -286,7 +286,7 @@ def table(result: dict) -> str:
 
 
 def checks(result: dict) -> list:
-    """(met, text) for every target of the issue, for our two runs."""
+    """(met, text) for every target above, for the small and the large data set."""
     out = []
     for t in result["targets"]:
         size = "small" if t["name"].endswith("small") else "large" if t["name"].endswith("large") else None
