@@ -2,14 +2,14 @@
 
 #include <cerrno>
 
-#include "sender/day_argument.h"
+#include "sys/calendar_date.h"
 
 namespace sender {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Użycie: dyzury-wyslij [-C KATALOG] [--dzien DD.MM.RRRR] [--proba] [--wlasny]\n"
+    "Użycie: dyzury-wyslij [-C KATALOG] [--dzien DATA] [--proba] [--wlasny]\n"
     "Wysyła na tablicę dyżur w mocy na dziś, tak jak przycisk WYŚLIJ programu dyzury:\n"
     "te same ramki, ta sama numeracja linii, 2,5 s po każdej ramce. Gdy pierwszą linią\n"
     "dyżuru jest DYŻUR WŁASNY, wysyła tekst własnego dyżuru z pliku wlasne.apt.\n"
@@ -17,7 +17,8 @@ constexpr std::string_view kUsage =
     "niczego nie zapisuje.\n"
     "\n"
     "  -C KATALOG          katalog z plikami apteki (domyślnie bieżący)\n"
-    "  --dzien DD.MM.RRRR  wyślij dyżur w mocy w podanym dniu zamiast dzisiejszego\n"
+    "  --dzien DATA        wyślij dyżur w mocy w podanym dniu zamiast dzisiejszego;\n"
+    "                      DATA jak 2.4.2024, 02.04.2024 albo 2024-04-02\n"
     "  --proba             tylko pokaż, co zostałoby wysłane (linie i ramki szesnastkowo);\n"
     "                      port pozostaje nietknięty\n"
     "  --wlasny            wyślij tekst własnego dyżuru zamiast dyżuru z listy\n"
@@ -27,8 +28,58 @@ constexpr std::string_view kUsage =
     "ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt), 5 plik z dyżurami\n"
     "uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty przez inny program.\n";
 
+constexpr std::size_t kShownArgumentLength = 60;  // characters; enough for any real option or path
+
 sys::Error usage(std::string reason) {
     return sys::Error{EINVAL, std::move(reason)};
+}
+
+// The length of the UTF-8 sequence at the front of text, or 0 when it is not a valid one.
+std::size_t utf8Length(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+    const auto second = static_cast<unsigned char>(text[1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+        return 0;                                 // overlong, a surrogate, or past U+10FFFF
+    if (lead == 0xC2 && second < 0xA0) return 0;  // C1 controls
+    return length;
+}
+
+// An argument as it may go into a message for a journal or cron mail: control bytes and bytes that are
+// not UTF-8 as \xNN, and cut to a length a line can hold.
+std::string shown(std::string_view arg) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t characters = 0;
+    while (!arg.empty()) {
+        if (characters == kShownArgumentLength) {
+            out += "…";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(arg[0]);
+        std::size_t take = byte >= 0x20 && byte < 0x7F ? 1 : utf8Length(arg);
+        if (take == 0) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            take = 1;
+        } else {
+            out.append(arg.substr(0, take));
+        }
+        arg.remove_prefix(take);
+        ++characters;
+    }
+    return out;
 }
 
 }  // namespace
@@ -69,17 +120,17 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (is("--dzien")) {
             if (options.day) return usage("--dzien podano więcej niż raz");
             auto text = value("--dzien");
-            if (!text) return usage("--dzien wymaga daty DD.MM.RRRR");
-            options.day = parseDay(*text);
+            if (!text) return usage("--dzien wymaga daty, np. 2.4.2024 albo 2024-04-02");
+            options.day = sys::parseDate(*text);
             if (!options.day)
-                return usage("błędna data: " + *text + " (oczekiwano DD.MM.RRRR, np. 20.03.2024)");
+                return usage("błędna data: " + shown(*text) + " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
         } else if (is("-C")) {
             if (!options.dataDir.empty()) return usage("-C podano więcej niż raz");
             auto dir = value("-C");
             if (!dir || dir->empty()) return usage("-C wymaga katalogu");
             options.dataDir = *dir;
         } else {
-            return usage("nieznana opcja: " + arg);
+            return usage("nieznana opcja: " + shown(arg));
         }
     }
     if (options.ownDuty && options.day)

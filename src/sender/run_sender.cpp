@@ -126,8 +126,9 @@ std::string whatWasSent(const SendPlan& plan) {
 int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     auto options = parseOptions(args);
     if (!options) {
-        err << kProgramName << ": " << options.error().reason << "\n\n" << usageText();
-        return kExitUsage;
+        // One line: it ends up in cron mail and the journal, where the whole usage text is noise.
+        return fail(err, kExitUsage,
+                    options.error().reason + "; opis opcji: " + std::string(kProgramName) + " --help");
     }
     if (options->help) {
         out << usageText();

@@ -31,6 +31,8 @@ TEST(ParseOptions, ReadsEveryOptionInBothSpellings) {
         {{"-C/srv/apteka"}, make("/srv/apteka", {}, false, false, false)},
         {{"--dzien", "20.03.2024"}, make("", k20March, false, false, false)},
         {{"--dzien=20.03.2024"}, make("", k20March, false, false, false)},
+        {{"--dzien", "20.3.2024"}, make("", k20March, false, false, false)},
+        {{"--dzien=2024-03-20"}, make("", k20March, false, false, false)},
         {{"--proba", "--dzien", "20.03.2024", "-C", "dane"}, make("dane", k20March, true, false, false)},
         {{"--wlasny", "--proba", "-C", "x"}, make("x", {}, true, true, false)},
     };
@@ -59,7 +61,8 @@ TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
     } cases[] = {
         {{"--dzien"}, "--dzien wymaga daty"},
         {{"--dzien", "31.02.2024"}, "błędna data: 31.02.2024"},
-        {{"--dzien=2024-03-20"}, "błędna data: 2024-03-20"},
+        {{"--dzien=2024-02-30"}, "błędna data: 2024-02-30"},
+        {{"--dzien", "20/03/2024"}, "błędna data: 20/03/2024 (np. 2.4.2024"},
         {{"--dzien="}, "błędna data: "},
         {{"--dzien", "20.03.2024", "--dzien", "21.03.2024"}, "więcej niż raz"},
         {{"-C"}, "-C wymaga katalogu"},
@@ -69,6 +72,12 @@ TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
         {{"--dzienx"}, "nieznana opcja: --dzienx"},
         {{"dyzury.dyz"}, "nieznana opcja: dyzury.dyz"},
         {{"--wlasny", "--dzien", "20.03.2024"}, "wykluczają się"},
+        // Terminal controls and bytes that are not UTF-8 are shown, not sent to the terminal.
+        {{"--\x1b[2J\x1b]0;x\x07"}, "nieznana opcja: --\\x1B[2J\\x1B]0;x\\x07"},
+        {{"--dzien", "1.\r3.2024"}, "błędna data: 1.\\x0D3.2024 ("},
+        {{"--\xff\xc3"}, "nieznana opcja: --\\xFF\\xC3"},
+        {{"--\xc2\x9b"}, "nieznana opcja: --\\xC2\\x9B"},
+        {{"--łódź"}, "nieznana opcja: --łódź"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -78,6 +87,24 @@ TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
         EXPECT_NE(got.error().reason.find(c.reasonHas), std::string::npos)
             << shown << "-> " << got.error().reason;
         EXPECT_EQ(got.error().reason.find('\n'), std::string::npos) << shown;
+    }
+}
+
+// An argument of any length is cut in the message to a line's worth of characters, never inside a letter.
+TEST(ParseOptions, CutsALongArgumentInTheReason) {
+    for (const std::string& letter : {std::string("a"), std::string("ż")}) {
+        const std::string arg = "--" + [&] {
+            std::string s;
+            for (int i = 0; i < 100000; ++i) s += letter;
+            return s;
+        }();
+        auto got = sender::parseOptions({arg});
+        ASSERT_FALSE(got.ok());
+        const std::string& reason = got.error().reason;
+        EXPECT_LT(reason.size(), 200u) << letter;
+        std::string want = "nieznana opcja: --";
+        for (int i = 0; i < 58; ++i) want += letter;
+        EXPECT_EQ(reason, want + "…") << letter;
     }
 }
 

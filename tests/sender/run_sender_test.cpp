@@ -393,7 +393,7 @@ TEST_F(SenderTest, TellsWhatWasSent) {
     EXPECT_EQ(run({"--wlasny"}).out, "Wysłano tekst własnego dyżuru na COM2 (com2): 3 ramki.\n");
 }
 
-TEST_F(SenderTest, HelpGoesToStandardOutputAndUsageErrorsToStandardError) {
+TEST_F(SenderTest, HelpGoesToStandardOutputAndUsageErrorsAsOneLineToStandardError) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, sender::kExitSent);
     EXPECT_EQ(help.out.find("Użycie: dyzury-wyslij"), 0u);
@@ -402,8 +402,7 @@ TEST_F(SenderTest, HelpGoesToStandardOutputAndUsageErrorsToStandardError) {
     const Outcome wrong = run({"--bez-sensu"});
     EXPECT_EQ(wrong.code, sender::kExitUsage);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.find("dyzury-wyslij: nieznana opcja: --bez-sensu\n"), 0u) << wrong.err;
-    EXPECT_NE(wrong.err.find("Użycie: dyzury-wyslij"), std::string::npos);
+    EXPECT_EQ(wrong.err, "dyzury-wyslij: nieznana opcja: --bez-sensu; opis opcji: dyzury-wyslij --help\n");
     EXPECT_TRUE(link.frames.empty());
 }
 
