@@ -18,8 +18,8 @@
 #include "display/display_link.h"
 #include "display/send_lines.h"
 #include "sys/clock.h"
+#include "sys/port/tty_port.h"
 #include "sys/port_lock.h"
-#include "sys/serial_port.h"
 
 namespace {
 
@@ -77,11 +77,10 @@ class PtyBoard {
         std::string tmpl = (std::filesystem::temp_directory_path() / "dyzury-send-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         lockDir_ = tmpl;
-        sys::setSerialDevice(0, name);
+        path_ = name;
         sys::setLockDirectories({lockDir_});
     }
     ~PtyBoard() {
-        sys::resetSerialDevices();
         sys::resetLockDirectories();
         ::close(master_);
         ::close(slave_);
@@ -104,9 +103,12 @@ class PtyBoard {
         return total;
     }
 
+    const std::string& path() const { return path_; }
+
   private:
     int master_ = -1;
     int slave_ = -1;
+    std::string path_;
     std::string lockDir_;
 };
 
@@ -121,11 +123,12 @@ void SendFourLineDuty(benchmark::State& state) {
 
     PauseMeter clock;
     NoHooks hooks;
+    sys::TtyPort port(board.path());
     double sendCpuUs = 0;
     long sendSwitches = 0;
     for (auto _ : state) {
         const ThreadUsage before = threadUsage();
-        const display::SendResult result = display::SendLines(lines, display::kDutyBase, 0, clock, hooks);
+        const display::SendResult result = display::SendLines(lines, display::kDutyBase, port, clock, hooks);
         const ThreadUsage after = threadUsage();
         sendCpuUs += after.cpuUs - before.cpuUs;
         sendSwitches += after.contextSwitches - before.contextSwitches;

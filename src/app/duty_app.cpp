@@ -11,7 +11,7 @@
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "shared/settings_file.h"
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/desktop.h"

@@ -2,13 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "sys/port_lock.h"
-#include "sys/serial_port.h"
+#include "sys/port/port.h"
 
 // The status of the last byte written to the board's port: kStatusSent or kStatusTimeOut.
 extern std::uint8_t LineStatus;
@@ -41,29 +38,17 @@ inline constexpr std::chrono::milliseconds kByteTimeout{1000};
 // are left out.
 std::vector<std::uint8_t> EncodeFrame(std::uint8_t lineNumber, std::string_view text);
 
-// Opens the port's device anew with the board's line settings. A port that cannot be opened makes every
+// Opens and configures the port anew for a frame. A port that cannot be opened or set makes every
 // following byte a time-out.
-void InitDisplayPort(std::uint8_t port);
+void InitDisplayPort(sys::Port& port);
 // Writes one byte and stores its status in LineStatus.
-void SendDisplayByte(std::uint8_t port, std::uint8_t byte);
+void SendDisplayByte(sys::Port& port, std::uint8_t byte);
 // Sends one frame, the port initialised anew for it, and closes the port after it. kFrameSent, or
 // kFrameFailed when the port did not take the first byte (then nothing more is written) or a later one
 // (then the rest of the frame is dropped instead of waiting out a time-out for every byte).
-std::uint8_t SendDisplayFrame(std::uint8_t lineNumber, std::uint8_t port, std::string_view text);
+std::uint8_t SendDisplayFrame(std::uint8_t lineNumber, sys::Port& port, std::string_view text);
 
-// How the link reaches the operating system: the serial port each frame goes through and the lock of one
-// sending. The program uses the real ones; tests install their own, so no device is ever touched.
-class LinkSystem {
-  public:
-    virtual ~LinkSystem() = default;
-    virtual std::unique_ptr<sys::SerialPort> makePort() = 0;
-    virtual sys::Result<sys::PortLock> lockPort(const std::string& device) = 0;
-};
-LinkSystem& linkSystem();
-// nullptr restores the real one. Closes any port left open.
-void setLinkSystem(LinkSystem* replacement);
-
-// Closes the ports left open by InitDisplayPort and zeroes LineStatus, as at program start (for tests).
+// Zeroes LineStatus, as at program start (for tests).
 void resetLink();
 
 }  // namespace display

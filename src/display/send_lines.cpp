@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/display_link.h"
-#include "sys/serial_port.h"
 
 namespace display {
 
@@ -11,14 +10,14 @@ bool SendResult::portError() const {
     return framesSent > 0 && lastResult == kFrameFailed;
 }
 
-SendResult SendLines(const SendLinesText& lines, std::uint8_t base, std::uint8_t port, sys::Clock& clock,
+SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& port, sys::Clock& clock,
                      SendHooks& hooks) {
     SendResult result;
     const bool anything =
         std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return !l.empty(); });
     std::optional<sys::PortLock> lock;
     if (anything) {
-        auto taken = linkSystem().lockPort(sys::serialDevice(port));
+        auto taken = port.lock();
         if (!taken) {
             result.portBusy = true;
             result.busyMessage = taken.error().reason;

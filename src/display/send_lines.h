@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sys/clock.h"
+#include "sys/port/port.h"
 
 namespace display {
 
@@ -45,7 +46,7 @@ struct SendResult {
 // Sends each non-empty line as one frame, numbered base + 1, base + 2, ... in the order of the non-empty
 // lines, with a pause after every frame, the last one included; a failed frame does not stop the others.
 // The port is locked for the whole sending; with nothing to send it is not touched at all.
-SendResult SendLines(const SendLinesText& lines, std::uint8_t base, std::uint8_t port, sys::Clock& clock,
+SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& port, sys::Clock& clock,
                      SendHooks& hooks);
 
 }  // namespace display

@@ -10,6 +10,8 @@
 #include "roster/roster_globals.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"
+#include "sys/port/com_devices.h"
+#include "sys/port/port_maker.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
@@ -61,7 +63,8 @@ void sendOwnDutyText() {
 
 void SendLines(const SendLinesText& lines, std::uint8_t base) {
     ProgressBox box;
-    const SendResult result = SendLines(lines, base, ::DutyApp.ComPort, sys::clock(), box);
+    const auto port = sys::portMaker().makePort(sys::serialDevice(::DutyApp.ComPort));
+    const SendResult result = SendLines(lines, base, *port, sys::clock(), box);
     if (result.portBusy)
         tv::errorBox(result.busyMessage);
     else if (result.portError())

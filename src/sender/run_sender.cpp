@@ -4,7 +4,6 @@
 #include <optional>
 #include <variant>
 
-#include "display/display_link.h"
 #include "display/send_lines.h"
 #include "sender/day_argument.h"
 #include "sender/dry_run.h"
@@ -12,93 +11,58 @@
 #include "sender/options.h"
 #include "sender/send_plan.h"
 #include "sys/clock.h"
-#include "sys/serial_port.h"
+#include "sys/port/port_maker.h"
 #include "text/cp852.h"
 
 namespace sender {
 
 namespace {
 
-// Passes the sending through to the link in use and keeps what the program's own result leaves out:
-// how many frames a port refused, and why the last port could not be opened.
-class WatchedLink final : public display::LinkSystem {
+// Passes the sending through to the port and keeps what the program's own result leaves out: how many
+// frames the port refused, and why it could last not be opened.
+class WatchedPort final : public sys::Port {
   public:
-    explicit WatchedLink(display::LinkSystem& inner) : inner_(inner) {}
+    explicit WatchedPort(std::unique_ptr<sys::Port> inner) : inner_(std::move(inner)) {}
 
-    std::unique_ptr<sys::SerialPort> makePort() override {
-        return std::make_unique<Port>(inner_.makePort(), *this);
+    std::string name() const override { return inner_->name(); }
+    sys::Result<sys::PortLock> lock() override { return inner_->lock(); }
+    // Opened anew for every frame.
+    sys::Status open() override {
+        refusedThisFrame_ = false;
+        sys::Status s = inner_->open();
+        if (s)
+            openError.reset();
+        else
+            failed(s.error());
+        return s;
     }
-    sys::Result<sys::PortLock> lockPort(const std::string& device) override {
-        return inner_.lockPort(device);
+    sys::Status configure() override {
+        sys::Status s = inner_->configure();
+        if (!s) failed(s.error());
+        return s;
     }
+    sys::Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override {
+        sys::Status s = inner_->writeByte(byte, timeout);
+        if (!s) refuse();
+        return s;
+    }
+    void close() override { inner_->close(); }
 
     int refusedFrames = 0;
     std::optional<sys::Error> openError;
 
   private:
-    // One port is made and opened for every frame.
-    class Port final : public sys::SerialPort {
-      public:
-        Port(std::unique_ptr<sys::SerialPort> inner, WatchedLink& link)
-            : inner_(std::move(inner)), link_(link) {}
-        sys::Status open(const std::string& device) override {
-            sys::Status s = inner_->open(device);
-            if (s) {
-                link_.openError.reset();
-            } else {
-                link_.openError = s.error();
-                refuse();
-            }
-            return s;
-        }
-        bool writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override {
-            bool taken = inner_->writeByte(byte, timeout);
-            if (!taken) refuse();
-            return taken;
-        }
-        void close() override { inner_->close(); }
-
-      private:
-        void refuse() {
-            if (refused_) return;
-            refused_ = true;
-            ++link_.refusedFrames;
-        }
-        std::unique_ptr<sys::SerialPort> inner_;
-        WatchedLink& link_;
-        bool refused_ = false;
-    };
-
-    display::LinkSystem& inner_;
-};
-
-// Installs a link for the sending and puts the one before it back.
-class LinkSwap {
-  public:
-    explicit LinkSwap(display::LinkSystem& link) : previous_(display::linkSystem()) {
-        display::setLinkSystem(&link);
+    void failed(const sys::Error& e) {
+        openError = e;
+        refuse();
     }
-    ~LinkSwap() { display::setLinkSystem(&previous_); }
-    LinkSwap(const LinkSwap&) = delete;
-    LinkSwap& operator=(const LinkSwap&) = delete;
-
-  private:
-    display::LinkSystem& previous_;
-};
-
-// Points the port number at the plan's device for the sending and restores the mapping after it.
-class DeviceSwap {
-  public:
-    DeviceSwap(int port, const std::string& device) : port_(port), previous_(sys::serialDevice(port)) {
-        sys::setSerialDevice(port, device);
+    void refuse() {
+        if (refusedThisFrame_) return;
+        refusedThisFrame_ = true;
+        ++refusedFrames;
     }
-    ~DeviceSwap() { sys::setSerialDevice(port_, previous_); }
-    DeviceSwap(const DeviceSwap&) = delete;
-    DeviceSwap& operator=(const DeviceSwap&) = delete;
-
-  private:
-    int port_;
-    std::string previous_;
+    std::unique_ptr<sys::Port> inner_;
+    bool refusedThisFrame_ = false;
 };
 
 // Nobody watches an unattended sending: no progress box.
@@ -145,12 +109,9 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitSent;
     }
 
-    WatchedLink link(display::linkSystem());
-    LinkSwap linkSwap(link);
-    DeviceSwap deviceSwap(plan.port, plan.device);
+    WatchedPort port(sys::portMaker().makePort(plan.device));
     NoHooks hooks;
-    const display::SendResult result =
-        display::SendLines(plan.lines, plan.base, plan.port, sys::clock(), hooks);
+    const display::SendResult result = display::SendLines(plan.lines, plan.base, port, sys::clock(), hooks);
 
     if (result.portBusy)
         return fail(err, kExitPortBusy,
@@ -158,15 +119,15 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (result.portError()) {
         std::string reason =
             "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";
-        if (link.openError) reason += " (" + text::cp852ToUtf8(link.openError->reason) + ")";
-        if (link.refusedFrames > 1)
-            reason += "; nieprzyjęte: " + std::to_string(link.refusedFrames) + " z " +
+        if (port.openError) reason += " (" + text::cp852ToUtf8(port.openError->reason) + ")";
+        if (port.refusedFrames > 1)
+            reason += "; nieprzyjęte: " + std::to_string(port.refusedFrames) + " z " +
                       std::to_string(result.framesSent);
         return fail(err, kExitPortError, reason);
     }
     // As in the program, only the last frame decides; an earlier refusal is still worth a word in the log.
-    if (link.refusedFrames > 0)
-        err << kProgramName << ": uwaga: " << portName(plan) << " nie przyjął " << link.refusedFrames << " z "
+    if (port.refusedFrames > 0)
+        err << kProgramName << ": uwaga: " << portName(plan) << " nie przyjął " << port.refusedFrames << " z "
             << result.framesSent << " ramek\n";
     out << "Wysłano " << whatWasSent(plan) << " na " << portName(plan) << ": "
         << framesText(result.framesSent) << ".\n";

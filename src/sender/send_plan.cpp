@@ -8,7 +8,7 @@
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
 #include "shared/settings_file.h"
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 #include "text/cp852.h"
 
 namespace sender {

@@ -13,7 +13,7 @@
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"

@@ -11,6 +11,9 @@
 #include "support/program_state_reset.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "sys/port/com_devices.h"
+#include "sys/port/port_maker.h"
+#include "sys/port/tty_port.h"
 #include "text/cp852.h"
 
 namespace {
@@ -61,56 +64,62 @@ TEST(EncodeFrame, LooksAtNoMoreThanAShortStringHolds) {
     EXPECT_EQ(display::EncodeFrame(1, longText).size(), 7u + 255u);
 }
 
-// Every test starts with both ports on paths that do not exist, so nothing can reach a real device.
+// Fake ports on paths that do not exist, so nothing can reach a real device.
 class DisplayLinkTest : public testing::Test {
   protected:
-    DisplayLinkTest() : guard(link) {
-        testing_support::resetProgramState();
-        sys::setSerialDevice(0, dir.path() + "/com1");
-        sys::setSerialDevice(1, dir.path() + "/com2");
-    }
-    ~DisplayLinkTest() override { sys::resetSerialDevices(); }
+    DisplayLinkTest() : guard(link) { testing_support::resetProgramState(); }
 
     testing_support::TempDir dir;
     FakeLink link;
     LinkGuard guard;
+    std::unique_ptr<sys::Port> com1 = link.makePort(dir.path() + "/com1");
+    std::unique_ptr<sys::Port> com2 = link.makePort(dir.path() + "/com2");
 };
 
-TEST_F(DisplayLinkTest, SendsTheFrameToThePortsDeviceAndClosesIt) {
-    EXPECT_EQ(display::SendDisplayFrame(1, 1, "APTEKA NR 5"), display::kFrameSent);
+TEST_F(DisplayLinkTest, SendsTheFrameToThePortGivenAndClosesIt) {
+    EXPECT_EQ(display::SendDisplayFrame(1, *com2, "APTEKA NR 5"), display::kFrameSent);
     ASSERT_EQ(link.frames.size(), 1u);
     EXPECT_EQ(link.frames[0].device, dir.path() + "/com2");
+    EXPECT_TRUE(link.frames[0].configured);
     EXPECT_EQ(link.frames[0].accepted, display::EncodeFrame(1, "APTEKA NR 5"));
     EXPECT_TRUE(link.frames[0].closed);
     EXPECT_EQ(LineStatus, display::kStatusSent);
 }
 
 TEST_F(DisplayLinkTest, InitialisesThePortAnewForEveryFrame) {
-    EXPECT_EQ(display::SendDisplayFrame(1, 0, "A"), display::kFrameSent);
-    EXPECT_EQ(display::SendDisplayFrame(2, 0, "B"), display::kFrameSent);
+    EXPECT_EQ(display::SendDisplayFrame(1, *com1, "A"), display::kFrameSent);
+    EXPECT_EQ(display::SendDisplayFrame(2, *com1, "B"), display::kFrameSent);
     EXPECT_EQ(link.trace, (testing_support::Trace{"open", "close", "open", "close"}));
     ASSERT_EQ(link.frames.size(), 2u);
+    EXPECT_TRUE(link.frames[1].configured);
     EXPECT_EQ(link.frames[1].accepted, display::EncodeFrame(2, "B"));
 }
 
 TEST_F(DisplayLinkTest, AFirstByteThePortDoesNotTakeEndsTheFrameThere) {
     link.accepts = [](std::size_t, std::size_t) { return false; };
-    EXPECT_EQ(display::SendDisplayFrame(1, 0, "APTEKA"), display::kFrameFailed);
+    EXPECT_EQ(display::SendDisplayFrame(1, *com1, "APTEKA"), display::kFrameFailed);
     ASSERT_EQ(link.frames.size(), 1u);
     EXPECT_EQ(link.frames[0].offered, Bytes{0xFA});
     EXPECT_EQ(LineStatus, display::kStatusTimeOut);
 }
 
-TEST_F(DisplayLinkTest, APortThatCannotBeOpenedFailsTheFirstByte) {
-    link.openFails = [](std::size_t) { return true; };
-    EXPECT_EQ(display::SendDisplayFrame(1, 0, "APTEKA"), display::kFrameFailed);
-    EXPECT_EQ(LineStatus, display::kStatusTimeOut);
-    EXPECT_TRUE(link.frames[0].offered.empty());
+TEST_F(DisplayLinkTest, APortThatCannotBeOpenedOrSetFailsTheFirstByte) {
+    for (bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "opens, but the line cannot be set" : "does not open");
+        link.frames.clear();
+        link.openFails = [&](std::size_t) { return !opens; };
+        link.configureFails = [](std::size_t) { return true; };
+        LineStatus = 0;
+        EXPECT_EQ(display::SendDisplayFrame(1, *com1, "APTEKA"), display::kFrameFailed);
+        EXPECT_EQ(LineStatus, display::kStatusTimeOut);
+        ASSERT_EQ(link.frames.size(), 1u);
+        EXPECT_TRUE(link.frames[0].offered.empty());
+    }
 }
 
 TEST_F(DisplayLinkTest, ALaterByteThePortDoesNotTakeFailsTheFrameAndDropsTheRest) {
     link.accepts = [](std::size_t, std::size_t byte) { return byte < 6; };
-    EXPECT_EQ(display::SendDisplayFrame(1, 0, "APTEKA"), display::kFrameFailed);
+    EXPECT_EQ(display::SendDisplayFrame(1, *com1, "APTEKA"), display::kFrameFailed);
     EXPECT_EQ(link.frames[0].offered, (Bytes{0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0x01, 0x41}));
     EXPECT_EQ(LineStatus, display::kStatusTimeOut);
     EXPECT_TRUE(link.frames[0].closed);
@@ -118,31 +127,30 @@ TEST_F(DisplayLinkTest, ALaterByteThePortDoesNotTakeFailsTheFrameAndDropsTheRest
 
 TEST_F(DisplayLinkTest, ByteStatusesAreKeptInLineStatus) {
     EXPECT_EQ(LineStatus, 0);
-    display::SendDisplayByte(0, 0x41);  // no port initialised yet
+    display::SendDisplayByte(*com1, 0x41);  // not initialised yet
     EXPECT_EQ(LineStatus, display::kStatusTimeOut);
-    display::InitDisplayPort(0);
-    display::SendDisplayByte(0, 0x41);
+    display::InitDisplayPort(*com1);
+    display::SendDisplayByte(*com1, 0x41);
     EXPECT_EQ(LineStatus, display::kStatusSent);
-    display::SendDisplayByte(1, 0x41);  // the other port was never initialised
+    display::SendDisplayByte(*com2, 0x41);  // the other port was never initialised
     EXPECT_EQ(LineStatus, display::kStatusTimeOut);
 }
 
 TEST_F(DisplayLinkTest, PortNumbersWithoutADeviceFail) {
-    display::setLinkSystem(nullptr);
-    for (std::uint8_t port : {std::uint8_t{2}, std::uint8_t{7}, std::uint8_t{255}}) {
-        EXPECT_EQ(display::SendDisplayFrame(1, port, "A"), display::kFrameFailed) << int(port);
+    for (int number : {2, 7, 255}) {
+        auto port = sys::makeSystemPort(sys::serialDevice(number));
+        EXPECT_EQ(display::SendDisplayFrame(1, *port, "A"), display::kFrameFailed) << number;
         EXPECT_EQ(LineStatus, display::kStatusTimeOut);
     }
 }
 
 // The real serial code on a pseudo-terminal, the test reading the master side.
 TEST_F(DisplayLinkTest, RealPortWritesTheExactFrameWithTheBoardsLineSettings) {
-    display::setLinkSystem(nullptr);
     testing_support::Pty pty;
-    sys::setSerialDevice(0, pty.path());
+    sys::TtyPort port(pty.path());
 
-    ASSERT_EQ(display::SendDisplayFrame(1, 0, "APTEKA NR 5"), display::kFrameSent);
-    ASSERT_EQ(display::SendDisplayFrame(52, 0, std::string("ŻŹ"_cp)), display::kFrameSent);
+    ASSERT_EQ(display::SendDisplayFrame(1, port, "APTEKA NR 5"), display::kFrameSent);
+    ASSERT_EQ(display::SendDisplayFrame(52, port, std::string("ŻŹ"_cp)), display::kFrameSent);
     EXPECT_EQ(LineStatus, display::kStatusSent);
 
     const Bytes want = [] {
@@ -169,13 +177,12 @@ TEST_F(DisplayLinkTest, RealPortWritesTheExactFrameWithTheBoardsLineSettings) {
 }
 
 TEST_F(DisplayLinkTest, RealPortFailsTheFirstByteOnWhatIsNoSerialDevice) {
-    display::setLinkSystem(nullptr);
     std::filesystem::create_directory("folder");
     dir.write("plain", "data");
     for (std::string path : {dir.path() + "/missing", dir.path() + "/folder", dir.path() + "/plain"}) {
-        sys::setSerialDevice(0, path);
+        sys::TtyPort port(path);
         LineStatus = 0;
-        EXPECT_EQ(display::SendDisplayFrame(1, 0, "APTEKA"), display::kFrameFailed) << path;
+        EXPECT_EQ(display::SendDisplayFrame(1, port, "APTEKA"), display::kFrameFailed) << path;
         EXPECT_EQ(LineStatus, display::kStatusTimeOut) << path;
     }
     EXPECT_EQ(dir.read("plain"), "data");

@@ -25,7 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/file_faults.h"
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 #include "text/cp852.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
@@ -110,7 +110,7 @@ class EditorScreen : public testing::Test {
     EditorScreen() {
         testing_support::resetProgramState();
         sys::fileFaults() = {};
-        display::setLinkSystem(&link);
+        sys::setPortMaker(&link);
         sys::setClock(&clock);
         sys::setSerialDevice(0, "/fake/com1");
         sys::setSerialDevice(1, "/fake/com2");
@@ -118,7 +118,7 @@ class EditorScreen : public testing::Test {
         receiver = app.deskTop->insert(std::make_unique<StoreReceiver>());
     }
     ~EditorScreen() override {
-        display::setLinkSystem(nullptr);
+        sys::setPortMaker(nullptr);
         sys::setClock(nullptr);
         sys::resetSerialDevices();
         sys::fileFaults() = {};

@@ -13,6 +13,8 @@
 #include "support/program_state_reset.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "sys/port/com_devices.h"
+#include "sys/port/tty_port.h"
 #include "text/cp852.h"
 
 namespace {
@@ -49,7 +51,8 @@ class SendLinesTest : public testing::Test {
     display::SendResult send(display::SendLinesText lines, std::uint8_t base = display::kDutyBase,
                              std::uint8_t port = 0) {
         start = clock.now();
-        return display::SendLines(lines, base, port, clock, hooks);
+        const auto made = link.makePort(sys::serialDevice(port));
+        return display::SendLines(lines, base, *made, clock, hooks);
     }
     // Group and line byte of each frame that went out.
     std::vector<std::pair<int, int>> addresses() const {
@@ -218,12 +221,11 @@ TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
     std::filesystem::create_directory("lock");
     sys::setLockDirectories({dir.path() + "/lock"});
     testing_support::Pty pty;
-    sys::setSerialDevice(0, pty.path());
-    display::setLinkSystem(nullptr);
+    sys::TtyPort port(pty.path());
 
     TestClock clock;
     ProbeHooks probe(pty.path());
-    auto r = display::SendLines({"A", "", "B", ""}, display::kDutyBase, 0, clock, probe);
+    auto r = display::SendLines({"A", "", "B", ""}, display::kDutyBase, port, clock, probe);
     EXPECT_TRUE(probe.refused);
     EXPECT_EQ(r.framesSent, 2);
     EXPECT_EQ(r.lastResult, display::kFrameSent);
@@ -234,7 +236,6 @@ TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
     want.insert(want.end(), second.begin(), second.end());
     EXPECT_EQ(pty.read(want.size()), want);
 
-    sys::resetSerialDevices();
     sys::resetLockDirectories();
     display::resetLink();
 }

@@ -14,7 +14,7 @@
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 #include "text/cp852.h"
 
 namespace {

@@ -13,8 +13,9 @@
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
+#include "sys/port/com_devices.h"
+#include "sys/port/port_maker.h"
 #include "sys/port_lock.h"
-#include "sys/serial_port.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class SenderOnAPseudoTerminal : public testing::Test {
   protected:
     SenderOnAPseudoTerminal() {
         testing_support::resetProgramState();
-        display::setLinkSystem(nullptr);
+        sys::setPortMaker(nullptr);
         device = pty.path();
         std::filesystem::create_directory("lock");
         std::filesystem::create_directory("dane");

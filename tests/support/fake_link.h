@@ -9,21 +9,24 @@
 
 #include "display/display_link.h"
 #include "support/test_clock.h"
+#include "sys/port/port.h"
+#include "sys/port/port_maker.h"
 #include "sys/port_lock.h"
-#include "sys/serial_port.h"
 
 namespace testing_support {
 
 // What happened on the link, in order, for tests that check the sequence of a sending.
 using Trace = std::vector<std::string>;
 
-// A link that records every port opened and every byte offered, and takes or refuses them as told.
-class FakeLink : public display::LinkSystem {
+// Makes ports that record every opening, every byte offered and every lock, and take or refuse them as
+// told.
+class FakeLink : public sys::PortMaker {
   public:
     struct Frame {
         std::string device;
         std::vector<std::uint8_t> offered;   // every byte the link tried to write
         std::vector<std::uint8_t> accepted;  // the bytes the port took
+        bool configured = false;
         bool closed = false;
     };
 
@@ -33,6 +36,8 @@ class FakeLink : public display::LinkSystem {
     };
     // Opening fails for these opening numbers (every one when openFails is set).
     std::function<bool(std::size_t frame)> openFails = [](std::size_t) { return false; };
+    // Setting the line fails for these opening numbers.
+    std::function<bool(std::size_t frame)> configureFails = [](std::size_t) { return false; };
     // The lock is refused with this text when not empty.
     std::string busyText;
     // Time each accepted byte takes, on this clock.
@@ -43,37 +48,45 @@ class FakeLink : public display::LinkSystem {
     std::vector<Frame> frames;
     std::vector<std::string> lockRequests;
 
-    std::unique_ptr<sys::SerialPort> makePort() override { return std::make_unique<Port>(*this); }
-
-    sys::Result<sys::PortLock> lockPort(const std::string& device) override {
-        lockRequests.push_back(device);
-        trace.push_back("lock");
-        if (!busyText.empty()) return sys::Error{EBUSY, busyText};
-        return sys::PortLock{};
+    std::unique_ptr<sys::Port> makePort(const std::string& device) override {
+        return std::make_unique<Port>(*this, device);
     }
 
   private:
-    class Port : public sys::SerialPort {
+    class Port : public sys::Port {
       public:
-        explicit Port(FakeLink& link) : link_(link) {}
+        Port(FakeLink& link, std::string device) : link_(link), device_(std::move(device)) {}
         ~Port() override { close(); }
-        sys::Status open(const std::string& device) override {
+        std::string name() const override { return device_; }
+        sys::Result<sys::PortLock> lock() override {
+            link_.lockRequests.push_back(device_);
+            link_.trace.push_back("lock");
+            if (!link_.busyText.empty()) return sys::Error{EBUSY, link_.busyText};
+            return sys::PortLock{};
+        }
+        sys::Status open() override {
             close();
             index_ = link_.frames.size();
-            link_.frames.push_back({device, {}, {}, false});
+            link_.frames.push_back({device_, {}, {}, false, false});
             link_.trace.push_back("open");
             if (link_.openFails(index_)) return sys::Error{ENOENT, "fake"};
             open_ = true;
             return {};
         }
-        bool writeByte(std::uint8_t byte, std::chrono::milliseconds) override {
-            if (!open_) return false;
+        sys::Status configure() override {
+            if (!open_) return sys::Error{EBADF, "fake"};
+            if (link_.configureFails(index_)) return sys::Error{EINVAL, "fake"};
+            link_.frames[index_].configured = true;
+            return {};
+        }
+        sys::Status writeByte(std::uint8_t byte, std::chrono::milliseconds) override {
+            if (!open_) return sys::Error{EBADF, "fake"};
             Frame& f = link_.frames[index_];
             f.offered.push_back(byte);
-            if (!link_.accepts(index_, f.offered.size() - 1)) return false;
+            if (!link_.accepts(index_, f.offered.size() - 1)) return sys::Error{ETIMEDOUT, "fake"};
             f.accepted.push_back(byte);
             if (link_.clock) link_.clock->advance(link_.byteTime);
-            return true;
+            return {};
         }
         void close() override {
             if (!open_) return;
@@ -84,17 +97,18 @@ class FakeLink : public display::LinkSystem {
 
       private:
         FakeLink& link_;
+        std::string device_;
         std::size_t index_ = 0;
         bool open_ = false;
     };
 };
 
-// Installs a link for one test and puts the real one back after it.
+// Makes the senders' ports with a fake link for one test and puts the system's own back after it.
 class LinkGuard {
   public:
-    explicit LinkGuard(display::LinkSystem& link) { display::setLinkSystem(&link); }
+    explicit LinkGuard(FakeLink& link) { sys::setPortMaker(&link); }
     ~LinkGuard() {
-        display::setLinkSystem(nullptr);
+        sys::setPortMaker(nullptr);
         display::resetLink();
     }
     LinkGuard(const LinkGuard&) = delete;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sys/serial_port.h"
+#include "sys/port/com_devices.h"
 
 // The machine's own console is /dev/ttyS0 here: no test may ever reach the real COM1/COM2 devices.
 // Every test program starts with both ports pointing at a path that cannot exist; tests that send

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "board/frame_decoder.h"
+#include "sys/port/tty_port.h"
 #include "sys/result.h"
-#include "sys/serial_port.h"
 #include "text/cp852.h"
 
 namespace {

@@ -1,8 +1,9 @@
-#include "sys/serial_port.h"
+#include "sys/port/tty_port.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "sys/port/com_devices.h"
 
 namespace {
 
@@ -54,13 +56,15 @@ TEST(MakeLineSettings, GivesTheBoardsLineWhateverTheStartingState) {
     }
 }
 
-TEST(TermiosSerialPort, WritesExactBytesToAPseudoTerminalWithTheLineSettings) {
+TEST(TtyPort, WritesExactBytesToAPseudoTerminalWithTheLineSettings) {
     Pty pty;
-    sys::TermiosSerialPort port;
-    ASSERT_TRUE(port.open(pty.path()).ok());
+    sys::TtyPort port(pty.path());
+    EXPECT_EQ(port.name(), pty.path());
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(port.configure().ok());
     // Bytes a cooked terminal would change: CR, LF, the interrupt character, Ctrl-Z, the high bit.
     const std::vector<std::uint8_t> sent = {0xFA, 0x0D, 0x0A, 0x03, 0x1A, 0x7F, 0x00, 0xEE};
-    for (std::uint8_t b : sent) ASSERT_TRUE(port.writeByte(b, 1s));
+    for (std::uint8_t b : sent) ASSERT_TRUE(port.writeByte(b, 1s).ok());
     termios t{};
     ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), B600);
@@ -72,7 +76,7 @@ TEST(TermiosSerialPort, WritesExactBytesToAPseudoTerminalWithTheLineSettings) {
     EXPECT_EQ(pty.read(sent.size()), sent);
 }
 
-TEST(TermiosSerialPort, TellsWhyADeviceCannotBeOpened) {
+TEST(TtyPort, TellsWhyADeviceCannotBeOpened) {
     testing_support::TempDir dir;
     std::filesystem::create_directory("dir");
     dir.write("plain", "x");
@@ -94,56 +98,62 @@ TEST(TermiosSerialPort, TellsWhyADeviceCannotBeOpened) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.needsNonRoot && ::geteuid() == 0) continue;  // root opens anything
-        sys::TermiosSerialPort port;
-        sys::Status s = port.open(c.path);
+        sys::TtyPort port(c.path);
+        sys::Status s = port.open();
+        if (s) s = port.configure();
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error().code, c.code);
         EXPECT_EQ(s.error().reason, sys::describeErrno(c.code));
-        EXPECT_FALSE(port.writeByte(0xFA, 0ms));
+        port.close();
+        EXPECT_FALSE(port.writeByte(0xFA, 0ms).ok());
     }
     EXPECT_NE(sys::describeErrno(ENOENT), sys::describeErrno(ENOTTY));
     EXPECT_NE(sys::describeErrno(EISDIR), sys::describeErrno(ENOTTY));
 }
 
-TEST(TermiosSerialPort, ByteTimesOutWhenNobodyReadsAndGoesOnceTheLineDrains) {
+TEST(TtyPort, ByteTimesOutWhenNobodyReadsAndGoesOnceTheLineDrains) {
     Pty pty;
-    sys::TermiosSerialPort port;
-    ASSERT_TRUE(port.open(pty.path()).ok());
+    sys::TtyPort port(pty.path());
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(port.configure().ok());
     // Nobody reads the master: the pty takes some kilobytes, then no more.
     std::size_t taken = 0;
-    while (taken < 1'000'000 && port.writeByte('x', 0ms)) ++taken;
+    while (taken < 1'000'000 && port.writeByte('x', 0ms).ok()) ++taken;
     ASSERT_LT(taken, 1'000'000u);
     EXPECT_GT(taken, 0u);
-    EXPECT_FALSE(port.writeByte('y', 20ms));
+    const sys::Status stuck = port.writeByte('y', 20ms);
+    ASSERT_FALSE(stuck.ok());
+    EXPECT_EQ(stuck.error().code, ETIMEDOUT);
     EXPECT_FALSE(pty.read(1).empty());
-    EXPECT_TRUE(port.writeByte('z', 1s));
+    EXPECT_TRUE(port.writeByte('z', 1s).ok());
 }
 
-TEST(TermiosSerialPort, OpensTheSameDeviceAgainAndAgain) {
+TEST(TtyPort, OpensTheSameDeviceAgainAndAgain) {
     // A pty cannot keep PARENB, so every opening after the first asks for a change it cannot make.
     Pty pty;
     std::vector<std::uint8_t> sent;
     for (std::uint8_t round = 0; round < 3; ++round) {
-        sys::TermiosSerialPort port;
-        ASSERT_TRUE(port.open(pty.path()).ok()) << int(round);
-        ASSERT_TRUE(port.writeByte(round, 1s));
+        sys::TtyPort port(pty.path());
+        ASSERT_TRUE(port.open().ok()) << int(round);
+        ASSERT_TRUE(port.configure().ok()) << int(round);
+        ASSERT_TRUE(port.writeByte(round, 1s).ok());
         sent.push_back(round);
     }
     EXPECT_EQ(pty.read(sent.size()), sent);
 }
 
-TEST(TermiosSerialPort, ReopeningClosesTheOldDeviceAndCloseIsIdempotent) {
-    Pty first;
-    Pty second;
-    sys::TermiosSerialPort port;
-    ASSERT_TRUE(port.open(first.path()).ok());
-    ASSERT_TRUE(port.open(second.path()).ok());
-    ASSERT_TRUE(port.writeByte(0x41, 1s));
+TEST(TtyPort, ReopeningClosesTheOldDescriptorAndCloseIsIdempotent) {
+    Pty pty;
+    sys::TtyPort port(pty.path());
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(port.open().ok());
+    ASSERT_TRUE(port.configure().ok());
+    ASSERT_TRUE(port.writeByte(0x41, 1s).ok());
     port.close();
     port.close();
-    EXPECT_FALSE(port.writeByte(0x42, 0ms));
-    EXPECT_TRUE(first.read(0).empty());
-    EXPECT_EQ(second.read(1), std::vector<std::uint8_t>{0x41});
+    EXPECT_FALSE(port.writeByte(0x42, 0ms).ok());
+    EXPECT_FALSE(port.configure().ok());
+    EXPECT_EQ(pty.read(1), std::vector<std::uint8_t>{0x41});
 }
 
 TEST(SerialDevices, MapPortNumbersToDevicesUntilReplaced) {

@@ -1,11 +1,10 @@
-#include "sys/serial_port.h"
+#include "sys/port/tty_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 namespace sys {
@@ -39,38 +38,44 @@ bool alreadyInEffect(int fd, const termios& want) {
            have.c_cc[VMIN] == want.c_cc[VMIN] && have.c_cc[VTIME] == want.c_cc[VTIME];
 }
 
+Error timedOut() {
+    return errorFromErrno(ETIMEDOUT);
+}
+
 }  // namespace
 
-TermiosSerialPort::~TermiosSerialPort() {
+TtyPort::~TtyPort() {
     close();
 }
 
-Status TermiosSerialPort::open(const std::string& device) {
+Result<PortLock> TtyPort::lock() {
+    return acquirePortLock(device_);
+}
+
+Status TtyPort::open() {
     close();
     // No controlling terminal, and no waiting for a carrier while opening. The descriptor stays
     // non-blocking: writeByte waits with poll, so a stuck port never blocks past its time-out.
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errorFromErrno(errno);
-    termios t{};
-    if (tcgetattr(fd, &t) != 0) {
-        int code = errno;
-        ::close(fd);
-        return errorFromErrno(code);
-    }
-    makeLineSettings(t);
-    if (tcsetattr(fd, TCSANOW, &t) != 0) {
-        int code = errno;
-        if (code != EINVAL || !alreadyInEffect(fd, t)) {
-            ::close(fd);
-            return errorFromErrno(code);
-        }
-    }
     fd_ = fd;
     return {};
 }
 
-bool TermiosSerialPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) {
-    if (fd_ < 0) return false;
+Status TtyPort::configure() {
+    if (fd_ < 0) return errorFromErrno(EBADF);
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return errorFromErrno(errno);
+    makeLineSettings(t);
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) {
+        int code = errno;
+        if (code != EINVAL || !alreadyInEffect(fd_, t)) return errorFromErrno(code);
+    }
+    return {};
+}
+
+Status TtyPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) {
+    if (fd_ < 0) return errorFromErrno(EBADF);
     using Steady = std::chrono::steady_clock;
     const auto deadline = Steady::now() + timeout;
     for (;;) {
@@ -80,54 +85,20 @@ bool TermiosSerialPort::writeByte(std::uint8_t byte, std::chrono::milliseconds t
         int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errorFromErrno(errno);
         }
-        if (ready == 0) return false;
-        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+        if (ready == 0) return timedOut();
+        if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return errorFromErrno(EIO);
         ssize_t n = ::write(fd_, &byte, 1);
-        if (n == 1) return true;
-        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-        if (Steady::now() >= deadline) return false;
+        if (n == 1) return {};
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return errorFromErrno(errno);
+        if (Steady::now() >= deadline) return timedOut();
     }
 }
 
-void TermiosSerialPort::close() {
+void TtyPort::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-}
-
-namespace {
-
-std::array<std::string, kSerialPortCount>& defaultDevices() {
-    static std::array<std::string, kSerialPortCount> list = {kDefaultCom1Device, kDefaultCom2Device};
-    return list;
-}
-
-std::array<std::string, kSerialPortCount>& devices() {
-    static std::array<std::string, kSerialPortCount> list = defaultDevices();
-    return list;
-}
-
-}  // namespace
-
-const std::string& serialDevice(int port) {
-    static const std::string none;
-    if (port < 0 || port >= kSerialPortCount) return none;
-    return devices()[static_cast<std::size_t>(port)];
-}
-
-void setSerialDevice(int port, std::string device) {
-    if (port < 0 || port >= kSerialPortCount) return;
-    devices()[static_cast<std::size_t>(port)] = std::move(device);
-}
-
-void resetSerialDevices() {
-    devices() = defaultDevices();
-}
-
-void setDefaultSerialDevices(std::string com1, std::string com2) {
-    defaultDevices() = {std::move(com1), std::move(com2)};
-    resetSerialDevices();
 }
 
 }  // namespace sys
