@@ -2,8 +2,6 @@
 
 #include "display/display_code.h"
 
-std::uint8_t LineStatus = 0;
-
 namespace display {
 
 std::vector<std::uint8_t> EncodeFrame(std::uint8_t lineNumber, std::string_view text) {

@@ -5,10 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/program_state.h"
 #include "sys/port/port.h"
-
-// The status of the last byte written to the board's port: kStatusSent or kStatusTimeOut.
-extern std::uint8_t LineStatus;
 
 namespace display {
 

@@ -9,7 +9,6 @@
 #include "display/send_operations.h"
 #include "pharmacies/own_duty_marker.h"
 #include "roster/date_input_line.h"
-#include "roster/roster_globals.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "text/cp852.h"

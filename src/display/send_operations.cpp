@@ -7,7 +7,6 @@
 #include "display/duty_editor_window.h"
 #include "display/own_duty_dialog.h"
 #include "pharmacies/own_duty_marker.h"
-#include "roster/roster_globals.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"
 #include "sys/port/com_devices.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "roster/roster_file.h"
-#include "roster/roster_globals.h"
+#include "shared/program_state.h"
 #include "sys/directory.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"

@@ -8,7 +8,6 @@
 #include "roster/recovery_file.h"
 #include "roster/roster_file.h"
 #include "roster/roster_file_dialog.h"
-#include "roster/roster_globals.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"

@@ -2,6 +2,9 @@
 
 shared::DutyAppFields DutyApp;
 std::uint8_t OperatingMode = 0;
+shared::DutyRecord CurrentDuty;
+bool FileEntryUsable = false;
+std::uint8_t LineStatus = 0;
 
 namespace shared {
 

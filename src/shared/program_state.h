@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-// What the windows read and write of the application: the fields of the one application object and
-// the operating mode. Everything here is zero when the program starts.
+#include "shared/duty_record.h"
+
+// What the windows read and write of the application and of each other: the fields of the one application
+// object, the operating mode, the current duty and the line status. Everything here is zero when the program
+// starts.
 namespace shared {
 
 // Operating modes: one line per pharmacy (up to four), two lines per pharmacy (up to two), none.
@@ -29,6 +32,13 @@ struct DutyAppFields {
 extern shared::DutyAppFields DutyApp;
 // The operating mode in force for this run.
 extern std::uint8_t OperatingMode;
+// The duty being shown, stored or sent; the roster list fills it when its focus moves, the duty editor when
+// it stores or sends.
+extern shared::DutyRecord CurrentDuty;
+// True while the entry last focused in a roster file dialog's list is a plain file.
+extern bool FileEntryUsable;
+// The status of the last byte written to the board's port: display::kStatusSent or display::kStatusTimeOut.
+extern std::uint8_t LineStatus;
 
 namespace shared {
 

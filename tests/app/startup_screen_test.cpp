@@ -6,7 +6,7 @@
 
 #include "app/desktop_windows.h"
 #include "roster/duty_record.h"
-#include "roster/roster_globals.h"
+#include "shared/program_state.h"
 #include "shell_fixture.h"
 #include "support/test_clock.h"
 #include "text/cp852.h"

@@ -17,7 +17,6 @@
 #include "display/send_operations.h"
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
-#include "roster/roster_globals.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "support/fake_link.h"

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "roster/roster_globals.h"
+#include "shared/program_state.h"
 #include "support/program_state_reset.h"
 #include "text/cp852.h"
 
@@ -130,7 +130,7 @@ TEST(DutyRecord, LinesByIndex) {
     EXPECT_THROW(r.line(4), std::out_of_range);
 }
 
-TEST(RosterGlobals, StartZeroAndReset) {
+TEST(ProgramState, CurrentDutyAndFileEntryStartZeroAndReset) {
     testing_support::resetProgramState();
     EXPECT_EQ(CurrentDuty, DutyRecord{});
     EXPECT_FALSE(FileEntryUsable);

@@ -11,7 +11,6 @@
 
 #include "record_bytes.h"
 #include "roster/duty_record.h"
-#include "roster/roster_globals.h"
 #include "roster/roster_viewer.h"
 #include "roster/roster_window.h"
 #include "shared/commands.h"

@@ -20,6 +20,9 @@ void registerReset(ResetHook hook) {
 void resetProgramState() {
     DutyApp = {};
     OperatingMode = 0;
+    CurrentDuty = {};
+    FileEntryUsable = false;
+    LineStatus = 0;
     shared::clearShutdownErrors();
     for (auto hook : hooks()) hook();
 }

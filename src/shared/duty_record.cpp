@@ -1,9 +1,9 @@
-#include "roster/duty_record.h"
+#include "shared/duty_record.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace roster {
+namespace shared {
 
 int compareDates(const DutyDate& a, const DutyDate& b) {
     if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
@@ -101,4 +101,4 @@ DutyRecord decodeRecord(std::span<const char, kRecordSize> bytes) {
     return record;
 }
 
-}  // namespace roster
+}  // namespace shared
