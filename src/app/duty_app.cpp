@@ -11,6 +11,7 @@
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "shared/settings_file.h"
+#include "sys/fixed_file_name.h"
 #include "sys/port/com_devices.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -94,7 +95,8 @@ void DutyApp::tellAboutRecoveryFiles() {
 }
 
 void DutyApp::readSettings() {
-    const shared::SettingsRead settings = shared::ReadSettings();
+    settingsFile_ = sys::findFixedFileName(shared::kSettingsFile);
+    const shared::SettingsRead settings = shared::ReadSettings(settingsFile_);
     ::DutyApp.SettingsChanged = false;
     ::DutyApp.ComPort = settings.port;
     if (settings.mode != shared::kModeNone) OperatingMode = settings.mode;
@@ -108,10 +110,10 @@ void DutyApp::shutdown() {
     if (anotherCopyRunning_) return;
     if (!::DutyApp.SettingsChanged) return;
     ::DutyApp.SettingsChanged = false;
-    const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode);
+    const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode, settingsFile_);
     if (!written)
-        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) +
-                                    shared::kSettingsFile + ": " + written.error().reason);
+        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + settingsFile_ +
+                                    ": " + written.error().reason);
 }
 
 std::unique_ptr<tv::MenuBar> DutyApp::initMenuBar(tv::Rect r) {

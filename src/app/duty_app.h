@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/desktop_windows.h"
+#include "shared/settings_file.h"
 #include "sys/directory_lock.h"
 #include "tv/core/backend.h"
 #include "tv/views/application.h"
@@ -51,6 +52,8 @@ class DutyApp : public tv::Application {
     void readSettings();
     void tellAboutRecoveryFiles();
 
+    // The settings file as the folder holds it (a DOS copy is upper-case), read and written under that name.
+    std::string settingsFile_ = shared::kSettingsFile;
     DesktopWindows windows_;
     sys::DirectoryLock directoryLock_;
     bool anotherCopyRunning_ = false;

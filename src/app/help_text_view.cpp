@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "sys/fixed_file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "tv/views/message_box.h"
@@ -27,10 +28,11 @@ std::vector<std::string>& helpPageFolders() {
 }
 
 std::string locateHelpPage(std::string_view fileName) {
-    std::string name(fileName);
+    // Pages copied from a DOS disk are upper-case.
+    std::string name = sys::findFixedFileName(fileName);
     if (isFile(name)) return name;
     for (const std::string& folder : helpPageFolders()) {
-        std::string path = folder + "/" + name;
+        std::string path = sys::fixedFilePath(fileName, folder);
         if (isFile(path)) return path;
     }
     return name;

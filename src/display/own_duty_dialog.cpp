@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/board_lines_input.h"
+#include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
@@ -20,16 +21,22 @@ namespace {
 
 using namespace text::literals;
 
-void showError(std::string_view what, const sys::Error& error) {
-    tv::errorBox(std::string(what) + kOwnDutyFile + ": " + error.reason);
+// The own-duty file as the folder holds it (a DOS copy is upper-case).
+std::string ownDutyFile() {
+    return sys::findFixedFileName(kOwnDutyFile);
+}
+
+void showError(std::string_view what, const std::string& file, const sys::Error& error) {
+    tv::errorBox(std::string(what) + file + ": " + error.reason);
 }
 
 }  // namespace
 
 std::optional<OwnDutyText> readOwnDutyOrTell() {
-    auto text = ReadOwnDutyText();
+    const std::string file = ownDutyFile();
+    auto text = ReadOwnDutyText(file);
     if (!text) {
-        showError("Nie mogę odczytać pliku "_cp, text.error());
+        showError("Nie mogę odczytać pliku "_cp, file, text.error());
         return std::nullopt;
     }
     return std::move(*text);
@@ -57,8 +64,9 @@ void EditOwnDuty() {
 
     OwnDutyText edited;
     edited.lines = upperCasedLines(inputs);
-    if (auto written = WriteOwnDutyText(edited); !written)
-        showError("Nie mogę zapisać pliku "_cp, written.error());
+    const std::string file = ownDutyFile();
+    if (auto written = WriteOwnDutyText(edited, file); !written)
+        showError("Nie mogę zapisać pliku "_cp, file, written.error());
 }
 
 }  // namespace display

@@ -9,6 +9,7 @@
 #include "pharmacies/upper_case_name.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
+#include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -24,16 +25,16 @@ using namespace text::literals;
 namespace {
 
 constexpr std::string_view kCannotRead = "Nie mogę odczytać listy aptek !"_cp;
-constexpr std::string_view kReadFailed = "Błąd odczytu pliku lista.apt: "_cp;
-constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pliku lista.apt: "_cp;
-constexpr std::string_view kNotWritten =
-    "Nie zapisano zmian listy aptek: pliku lista.apt nie dało się odczytać ("_cp;
+constexpr std::string_view kReadFailed = "Błąd odczytu pliku "_cp;
+constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pliku "_cp;
+constexpr std::string_view kNotWritten = "Nie zapisano zmian listy aptek: pliku "_cp;
+constexpr std::string_view kNotWrittenWhy = " nie dało się odczytać ("_cp;
 
 }  // namespace
 
 PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view)
-    : tv::ListBox(bounds, 1, scrollBar) {
-    PharmacyListLoad load = LoadPharmacyList();
+    : tv::ListBox(bounds, 1, scrollBar), listFile_(sys::findFixedFileName(kPharmacyListFile)) {
+    PharmacyListLoad load = LoadPharmacyList(listFile_);
     if (load.error) {
         // A missing file is an empty list to start from; any other failure leaves a file whose names
         // we never saw, so it must not be replaced by what this run holds.
@@ -42,7 +43,7 @@ PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* sc
         if (load.openFailed)
             tv::errorBox(kCannotRead);
         else
-            tv::errorBox(std::string(kReadFailed) + load.error->reason);
+            tv::errorBox(std::string(kReadFailed) + listFile_ + ": " + load.error->reason);
     }
     newList(std::move(load.names));
     NamesChanged = false;
@@ -56,11 +57,13 @@ void PharmacyListViewer::saveIfChanged() {
     PharmacyCollection* list = names();
     if (!list || !NamesChanged) return;
     if (keepFile_) {
-        shared::reportShutdownError(std::string(kNotWritten) + readError_ + ")");
+        shared::reportShutdownError(std::string(kNotWritten) + listFile_ + std::string(kNotWrittenWhy) +
+                                    readError_ + ")");
         return;
     }
-    sys::Status saved = SavePharmacyList(*list);
-    if (!saved) shared::reportShutdownError(std::string(kWriteFailed) + saved.error().reason);
+    sys::Status saved = SavePharmacyList(*list, listFile_);
+    if (!saved)
+        shared::reportShutdownError(std::string(kWriteFailed) + listFile_ + ": " + saved.error().reason);
 }
 
 PharmacyCollection* PharmacyListViewer::names() const {

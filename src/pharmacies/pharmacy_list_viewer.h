@@ -36,6 +36,8 @@ class PharmacyListViewer : public tv::ListBox {
     void listChanged(int row);
     void saveIfChanged();
 
+    // The list file as the folder holds it (a DOS copy is upper-case), read and written under that name.
+    std::string listFile_;
     // The list file exists but could not be read: writing would replace names never seen.
     bool keepFile_ = false;
     std::string readError_;

@@ -11,6 +11,7 @@
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"
+#include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -199,7 +200,7 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
 }
 
 void RosterViewer::LoadDefaultRoster() {
-    if (!mergeFile(std::string(kDefaultRosterFile), true)) return;
+    if (!mergeFile(sys::findFixedFileName(kDefaultRosterFile), true)) return;
     SelectDutyInForce();
 }
 

@@ -8,6 +8,7 @@
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
 #include "shared/settings_file.h"
+#include "sys/fixed_file_name.h"
 #include "sys/port/com_devices.h"
 #include "text/cp852.h"
 
@@ -40,13 +41,16 @@ std::optional<Failure> takeOwnDutyText(const Options& options, SendPlan& plan) {
     return std::nullopt;
 }
 
+// A path the settings give, taken from the data directory as it is written.
+std::string inDataDir(const Options& options, const std::string& path) {
+    return options.dataDir.back() == '/' ? options.dataDir + path : options.dataDir + "/" + path;
+}
+
 }  // namespace
 
 std::string dataFile(const Options& options, std::string_view name) {
-    if (options.dataDir.empty()) return std::string(name);
-    std::string path = options.dataDir;
-    if (path.back() != '/') path += '/';
-    return path + std::string(name);
+    // The files may come from a DOS disk, upper-case.
+    return sys::fixedFilePath(name, options.dataDir);
 }
 
 std::string portName(const SendPlan& plan) {
@@ -67,7 +71,7 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
     plan.device = named ? *named : sys::serialDevice(plan.port);
     // A relative device is meant from the data directory, where the program itself runs.
     if (!plan.device.empty() && plan.device.front() != '/' && !options.dataDir.empty())
-        plan.device = dataFile(options, plan.device);
+        plan.device = inDataDir(options, plan.device);
 
     if (options.ownDuty) {
         plan.source = PlanSource::OwnDuty;

@@ -35,7 +35,8 @@ struct Failure {
 // WYŚLIJ button would send on the given day. Writes nothing.
 std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date day);
 
-// The path of a data file: the bare name in the current directory, or inside the -C directory.
+// The path of a data file known by its fixed name, found whatever its letter case: the bare name in the
+// current directory, or inside the -C directory.
 std::string dataFile(const Options& options, std::string_view name);
 
 // "COM1 (/dev/ttyUSB0)".

@@ -393,6 +393,26 @@ TEST_F(SenderTest, TellsWhatWasSent) {
     EXPECT_EQ(run({"--wlasny"}).out, "Wysłano tekst własnego dyżuru na COM2 (com2): 3 ramki.\n");
 }
 
+TEST_F(SenderTest, FindsTheDataFilesOfADosDiskWhateverTheirCase) {
+    // Upper-case names here and in a -C folder; a lower-case file of the same name would win.
+    for (const std::string folder : {"", "DANE/"})
+        write({{folder + "APTEKA.INI", settings('2')},
+               {folder + "DYZURY.DYZ", record(15, 3, 2024, {std::string(pharmacies::OwnDutyMarker)})},
+               {folder + "Wlasne.Apt", kOwnDuty}});
+    const auto before = sender_test::snapshot(dir.path());
+    const std::pair<std::vector<std::string>, std::string> runs[] = {{{}, "com2"},
+                                                                     {{"-C", "DANE"}, "DANE/com2"}};
+    for (const auto& [args, device] : runs) {
+        link.frames.clear();
+        const Outcome r = run(args);
+        EXPECT_EQ(r.code, sender::kExitSent) << r.err;
+        EXPECT_EQ(r.out, "Wysłano tekst własnego dyżuru (dyżur w mocy od 15.03.2024) na COM2 (" + device +
+                             "): 3 ramki.\n");
+        EXPECT_EQ(link.frames.size(), 3u);
+    }
+    EXPECT_EQ(sender_test::snapshot(dir.path()), before);
+}
+
 TEST_F(SenderTest, HelpGoesToStandardOutputAndUsageErrorsAsOneLineToStandardError) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.code, sender::kExitSent);
