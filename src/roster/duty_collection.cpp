@@ -1,15 +1,280 @@
 #include "roster/duty_collection.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace roster {
+
+namespace {
+
+constexpr std::size_t kInitialLineSlots = 64;
+
+// A line's bytes as the pool keeps them: the length byte, then the text.
+std::uint64_t hashLine(const char* bytes, std::size_t size) {
+    std::uint64_t h = size * 0x9E3779B97F4A7C15ull;
+    while (size >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, bytes, 8);
+        h = (h ^ chunk) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+        bytes += 8;
+        size -= 8;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, bytes, size);
+    h = (h ^ tail) * 0x94D049BB133111EBull;
+    return h ^ (h >> 29);
+}
+
+std::size_t textSize(std::uint8_t lengthByte) {
+    return std::min<std::size_t>(lengthByte, kLineLength);
+}
+
+bool earlier(const CompactDuty& a, const CompactDuty& b) {
+    return compareDates(a.date(), b.date()) < 0;
+}
+
+bool sameDuty(const CompactDuty& a, const CompactDuty& b) {
+    return a.date() == b.date() && std::equal(std::begin(a.Lines), std::end(a.Lines), std::begin(b.Lines));
+}
+
+}  // namespace
+
+LinePool::LinePool() {
+    clear();
+}
+
+std::string_view LinePool::text(Id id) const {
+    const std::uint32_t at = offsets_[id];
+    return {bytes_.data() + at + 1, textSize(lengthByte(id))};
+}
+
+void LinePool::writeField(Id id, char* out) const {
+    const std::string_view t = text(id);
+    out[0] = static_cast<char>(lengthByte(id));
+    std::memcpy(out + 1, t.data(), t.size());
+    std::memset(out + 1 + t.size(), 0, kLineLength - t.size());
+}
+
+LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
+    char key[kLineFieldSize];
+    key[0] = static_cast<char>(lengthByte);
+    const std::size_t size = std::min(text.size(), kLineLength);
+    std::memcpy(key + 1, text.data(), size);
+    const std::size_t keySize = size + 1;
+
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hashLine(key, keySize) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t entry = slots_[slot];
+        if (entry == 0) {
+            const auto id = static_cast<Id>(offsets_.size());
+            offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+            bytes_.append(key, keySize);
+            slots_[slot] = id + 1;
+            // Kept at most half full, so a search ends soon at a free slot.
+            if (offsets_.size() * 2 > slots_.size()) grow();
+            return id;
+        }
+        const std::uint32_t at = offsets_[entry - 1];
+        if (bytes_[at] == key[0] && std::memcmp(bytes_.data() + at + 1, key + 1, size) == 0) return entry - 1;
+    }
+}
+
+void LinePool::grow() {
+    std::vector<std::uint32_t> larger(slots_.size() * 2, 0);
+    const std::size_t mask = larger.size() - 1;
+    for (std::size_t id = 0; id < offsets_.size(); ++id) {
+        const std::uint32_t at = offsets_[id];
+        const std::size_t keySize = textSize(static_cast<std::uint8_t>(bytes_[at])) + 1;
+        std::size_t slot = hashLine(bytes_.data() + at, keySize) & mask;
+        while (larger[slot] != 0) slot = (slot + 1) & mask;
+        larger[slot] = static_cast<std::uint32_t>(id + 1);
+    }
+    slots_.swap(larger);
+}
+
+void LinePool::clear() {
+    std::string().swap(bytes_);
+    std::vector<std::uint32_t>().swap(offsets_);
+    std::vector<std::uint32_t>(kInitialLineSlots, 0).swap(slots_);
+    // Line 0 is the empty line, so a duty made of zeros has four empty lines.
+    (void)intern(0, {});
+}
+
+DutyCollection::DutyCollection() {
+    duties_.reserve(kInitialDutyCapacity);
+}
 
 int DutyCollection::compare(const DutyRecord* a, const DutyRecord* b) const {
     return compareDates(a->date(), b->date());
 }
 
+DutyRecord DutyCollection::record(std::size_t index) const {
+    const CompactDuty& d = duties_[index];
+    DutyRecord r;
+    r.setDate(d.date());
+    ShortString40::Raw field;
+    for (std::size_t i = 0; i < kLineCount; ++i) {
+        lines_.writeField(d.Lines[i], field.data());
+        r.line(i) = ShortString40::fromRaw(field);
+    }
+    return r;
+}
+
+void DutyCollection::encodeAt(std::size_t index, char* out) const {
+    const CompactDuty& d = duties_[index];
+    putInt32(out, d.Day);
+    putInt32(out + 4, d.Month);
+    putInt32(out + 8, d.Year);
+    for (std::size_t i = 0; i < kLineCount; ++i)
+        lines_.writeField(d.Lines[i], out + kDateSize + i * kLineFieldSize);
+}
+
 bool DutyCollection::searchDate(const DutyDate& date, std::size_t& index) const {
-    DutyRecord key;
-    key.setDate(date);
-    return search(&key, index);
+    const auto it = std::partition_point(duties_.begin(), duties_.end(), [&](const CompactDuty& d) {
+        return compareDates(d.date(), date) < 0;
+    });
+    index = static_cast<std::size_t>(it - duties_.begin());
+    return it != duties_.end() && it->date() == date;
+}
+
+bool DutyCollection::search(const DutyRecord* key, std::size_t& index) const {
+    return searchDate(key->date(), index);
+}
+
+std::size_t DutyCollection::insertionIndex(const DutyRecord* duty) const {
+    std::size_t index = 0;
+    return search(duty, index) ? count() : index;
+}
+
+CompactDuty DutyCollection::compact(const DutyRecord& duty) {
+    CompactDuty d{duty.Day, duty.Month, duty.Year, {}};
+    for (std::size_t i = 0; i < kLineCount; ++i) d.Lines[i] = lines_.intern(duty.line(i));
+    return d;
+}
+
+bool DutyCollection::insert(const DutyRecord& duty) {
+    // Duties arriving in order are appended without a search.
+    if (!duties_.empty() && compareDates(duties_.back().date(), duty.date()) < 0) {
+        duties_.push_back(compact(duty));
+        return true;
+    }
+    std::size_t index = 0;
+    if (searchDate(duty.date(), index)) return false;
+    duties_.insert(duties_.begin() + static_cast<std::ptrdiff_t>(index), compact(duty));
+    return true;
+}
+
+void DutyCollection::removeAt(std::size_t index) {
+    duties_.erase(duties_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void DutyCollection::clear() {
+    std::vector<CompactDuty>().swap(duties_);
+    duties_.reserve(kInitialDutyCapacity);
+    lines_.clear();
+}
+
+void DutyCollection::Batch::add(const DutyRecord& duty) {
+    arriving_.push_back(duties_->compact(duty));
+}
+
+void DutyCollection::Batch::addRecord(std::span<const char, kRecordSize> bytes) {
+    const char* raw = bytes.data();
+    CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
+    for (std::size_t i = 0; i < kLineCount; ++i) {
+        const char* field = raw + kDateSize + i * kLineFieldSize;
+        const auto length = static_cast<std::uint8_t>(field[0]);
+        d.Lines[i] = duties_->lines_.intern(length, std::string_view(field + 1, textSize(length)));
+    }
+    arriving_.push_back(d);
+}
+
+MergeResult DutyCollection::merge(std::vector<DutyRecord> arriving, SameDate rule) {
+    Batch batch(*this);
+    batch.reserve(arriving.size());
+    for (const DutyRecord& duty : arriving) batch.add(duty);
+    arriving.clear();
+    return merge(std::move(batch), rule);
+}
+
+MergeResult DutyCollection::merge(Batch&& batch, SameDate rule) {
+    MergeResult result;
+    std::vector<CompactDuty> in = std::move(batch.arriving_);
+    // Input in date order (a saved file always is) is recognised in one pass and left as it is. The
+    // sort is stable, so duties of one date keep their order of arrival.
+    if (!std::is_sorted(in.begin(), in.end(), earlier)) std::stable_sort(in.begin(), in.end(), earlier);
+
+    // Of arriving duties with one date, one insert after another keeps the first; one replace after
+    // another leaves the last.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < in.size();) {
+        std::size_t j = i + 1;
+        while (j < in.size() && in[j].date() == in[i].date()) ++j;
+        in[kept++] = rule == SameDate::KeepExisting ? in[i] : in[j - 1];
+        result.repeated += j - i - 1;
+        i = j;
+    }
+    in.resize(kept);
+    if (in.empty()) return result;
+
+    const std::size_t n = duties_.size();
+    const std::size_t m = in.size();
+    if (n == 0 || earlier(duties_.back(), in.front())) {
+        result.inserted = m;
+        if (n == 0) {
+            in.shrink_to_fit();
+            duties_.swap(in);
+        } else {
+            duties_.insert(duties_.end(), in.begin(), in.end());
+        }
+        return result;
+    }
+
+    // Dates present on both sides, so the roster grows once to its final size.
+    std::size_t common = 0;
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+        const int c = compareDates(duties_[i].date(), in[j].date());
+        if (c < 0) {
+            ++i;
+        } else if (c > 0) {
+            ++j;
+        } else {
+            ++common;
+            ++i;
+            ++j;
+        }
+    }
+    const std::size_t total = n + m - common;
+    if (total > duties_.capacity()) duties_.reserve(total);
+    duties_.resize(total);
+
+    // Merged from the back, in place: the write position never falls behind the read position.
+    std::size_t a = n, b = m, w = total;
+    while (b > 0) {
+        if (a > 0) {
+            const int c = compareDates(duties_[a - 1].date(), in[b - 1].date());
+            if (c > 0) {
+                duties_[--w] = duties_[--a];
+                continue;
+            }
+            if (c == 0) {
+                --a;
+                --b;
+                if (rule == SameDate::Replace && !sameDuty(duties_[a], in[b])) {
+                    ++result.replaced;
+                    duties_[--w] = in[b];
+                } else {
+                    ++result.unchanged;
+                    duties_[--w] = duties_[a];
+                }
+                continue;
+            }
+        }
+        duties_[--w] = in[--b];
+        ++result.inserted;
+    }
+    return result;
 }
 
 int CompareWithToday(const DutyDate& date, sys::Date today) {
@@ -17,13 +282,17 @@ int CompareWithToday(const DutyDate& date, sys::Date today) {
 }
 
 std::optional<std::size_t> DutyInForce(const DutyCollection& duties, sys::Date today) {
-    std::optional<std::size_t> inForce;
-    for (std::size_t i = 0; i < duties.count(); ++i) {
-        // The roster is in date order, so the first duty after today ends the search.
-        if (CompareWithToday(duties.at(i)->date(), today) < 0) break;
-        inForce = i;
+    // The first duty after today, by bisection; the one before it is in force.
+    std::size_t lo = 0, hi = duties.count();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (CompareWithToday(duties.dateAt(mid), today) < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
-    return inForce;
+    if (lo == 0) return std::nullopt;
+    return lo - 1;
 }
 
 }  // namespace roster

@@ -1,27 +1,154 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "roster/duty_record.h"
 #include "sys/clock.h"
-#include "tv/core/sorted_collection.h"
 
 namespace roster {
 
 inline constexpr std::size_t kInitialDutyCapacity = 60;
 
-// The roster in memory: duties in ascending date order, at most one per date. The lines never take part
-// in the order; inserting a duty whose date is present already discards it.
-class DutyCollection : public tv::SortedCollection<DutyRecord> {
+// Every distinct line of a roster, stored once in one block: its length byte, then its significant
+// characters (at most 40). Duties refer to lines by number, so a roster that repeats the same pharmacies
+// costs little more than its dates. Lines are never taken out; the pool is emptied with the roster.
+class LinePool {
   public:
-    DutyCollection() : tv::SortedCollection<DutyRecord>(kInitialDutyCapacity) {}
+    using Id = std::uint32_t;
 
-    int compare(const DutyRecord* a, const DutyRecord* b) const override;
+    LinePool();
 
-    // Bisection by date: true and the index of the duty with that date, or false and the index where
-    // a duty with that date would go.
+    // The number of the line with this length byte and text (text holds min(length byte, 40) bytes).
+    Id intern(std::uint8_t lengthByte, std::string_view text);
+    Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
+
+    std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytes_[offsets_[id]]); }
+    std::string_view text(Id id) const;
+    // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
+    void writeField(Id id, char* out) const;
+
+    std::size_t size() const { return offsets_.size(); }
+    void clear();
+
+  private:
+    void grow();
+
+    std::string bytes_;                   // the lines back to back
+    std::vector<std::uint32_t> offsets_;  // where each line starts in bytes_
+    std::vector<std::uint32_t> slots_;    // hash table of line numbers + 1; 0 is a free slot
+};
+
+// One duty in the roster's compact form: its date and the numbers of its four lines.
+struct CompactDuty {
+    std::int32_t Day = 0;
+    std::int32_t Month = 0;
+    std::int32_t Year = 0;
+    LinePool::Id Lines[kLineCount] = {};
+
+    DutyDate date() const { return {Day, Month, Year}; }
+};
+
+// A duty of the roster read out of its compact form. It stands where a pointer to the record stood:
+// at(i)->date(), *at(i). Texts taken from it live as long as it does.
+class DutyHandle {
+  public:
+    explicit DutyHandle(DutyRecord record) : record_(std::move(record)) {}
+    const DutyRecord* operator->() const { return &record_; }
+    const DutyRecord& operator*() const { return record_; }
+
+  private:
+    DutyRecord record_;
+};
+
+// What to do with an arriving duty whose date the roster holds already.
+enum class SameDate {
+    KeepExisting,  // the duty already there stays, as an insert refuses a date present (loading a file)
+    Replace,       // the arriving duty takes its place, as a confirmed store does
+};
+
+// What a merge of many duties did.
+struct MergeResult {
+    std::size_t inserted = 0;   // dates that were not in the roster
+    std::size_t replaced = 0;   // dates present whose duty was replaced by a different one
+    std::size_t unchanged = 0;  // dates present whose duty stayed, or was replaced by an identical one
+    std::size_t repeated = 0;   // arriving duties dropped because another of them had the same date
+
+    bool changed() const { return inserted + replaced > 0; }
+};
+
+// The roster in memory: duties in ascending date order, at most one per date, kept in one flat array of
+// compact duties over one pool of lines. The lines never take part in the order; inserting a duty whose
+// date is present already discards it.
+class DutyCollection {
+  public:
+    DutyCollection();
+    DutyCollection(const DutyCollection&) = delete;
+    DutyCollection& operator=(const DutyCollection&) = delete;
+
+    // The ordering: -1 when a is earlier, 0 on the same date, +1 when later.
+    int compare(const DutyRecord* a, const DutyRecord* b) const;
+
+    std::size_t count() const { return duties_.size(); }
+    bool empty() const { return duties_.empty(); }
+    DutyHandle at(std::size_t index) const { return DutyHandle(record(index)); }
+    DutyRecord record(std::size_t index) const;
+    DutyDate dateAt(std::size_t index) const { return duties_[index].date(); }
+
+    // Bisection: true and the index of the duty with key's date, or false and the index where a duty
+    // with that date would go.
+    bool search(const DutyRecord* key, std::size_t& index) const;
     bool searchDate(const DutyDate& date, std::size_t& index) const;
+
+    // Inserts in date order; false (and the duty discarded) when its date is present already.
+    bool insert(const DutyRecord& duty);
+    bool insert(std::unique_ptr<DutyRecord> duty) { return insert(*duty); }
+    // The index an insert of the duty would take, or count() when it would be refused.
+    std::size_t insertionIndex(const DutyRecord* duty) const;
+
+    void removeAt(std::size_t index);
+    // Empties the roster and gives its memory back.
+    void clear();
+
+    // Duties gathered for one merge, decoded straight into the roster's compact form.
+    class Batch {
+      public:
+        explicit Batch(DutyCollection& duties) : duties_(&duties) {}
+        void reserve(std::size_t count) { arriving_.reserve(count); }
+        void add(const DutyRecord& duty);
+        // One 176-byte record of a roster file.
+        void addRecord(std::span<const char, kRecordSize> bytes);
+        std::size_t size() const { return arriving_.size(); }
+
+      private:
+        friend class DutyCollection;
+        DutyCollection* duties_;
+        std::vector<CompactDuty> arriving_;
+    };
+
+    // Bulk insert: merges many duties in one pass, in O(n + m) for m duties arriving in date order and
+    // O(n + m log m) otherwise. The result is the same as inserting them one by one in the given order:
+    // with KeepExisting as insert() (a date present keeps its duty; of arriving duties with one date the
+    // first wins), with Replace as a confirmed store (each arriving duty replaces the one of its date;
+    // of arriving duties with one date the last wins). The lines are taken as given (a store cuts them
+    // to 40 characters before). The caller marks the roster modified when the result says it changed.
+    MergeResult merge(std::vector<DutyRecord> arriving, SameDate rule);
+    MergeResult merge(Batch&& arriving, SameDate rule);
+
+    // The 176 bytes of the duty at index as a roster file stores it.
+    void encodeAt(std::size_t index, char* out) const;
+
+  private:
+    CompactDuty compact(const DutyRecord& duty);
+
+    std::vector<CompactDuty> duties_;
+    LinePool lines_;
 };
 
 // +1 when today is later than the date, -1 when earlier, 0 on the same day.

@@ -1,8 +1,8 @@
 #include "roster/roster_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -10,37 +10,32 @@
 
 namespace roster {
 
-namespace {
-
-bool earlier(const std::unique_ptr<DutyRecord>& a, const std::unique_ptr<DutyRecord>& b) {
-    return compareDates(a->date(), b->date()) < 0;
-}
-
-}  // namespace
-
 RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties) {
     RosterReadResult result;
-    // Records are decoded as the file arrives, so a large roster is never held twice in memory.
-    std::vector<std::unique_ptr<DutyRecord>> records;
-    std::string partial;  // the start of a record cut by the end of a piece
+    // Records are decoded into the roster's compact form as the file arrives, so a large roster is
+    // never held twice in memory.
+    DutyCollection::Batch batch(duties);
+    if (const auto size = sys::regularFileSize(path)) batch.reserve(*size / kRecordSize);
+    std::array<char, kRecordSize> partial;  // the start of a record cut by the end of a piece
+    std::size_t partialSize = 0;
     std::size_t total = 0;
     auto decode = [&](std::string_view piece) {
         total += piece.size();
-        if (!partial.empty()) {
-            std::size_t take = std::min(kRecordSize - partial.size(), piece.size());
-            partial.append(piece.substr(0, take));
+        if (partialSize > 0) {
+            const std::size_t take = std::min(kRecordSize - partialSize, piece.size());
+            std::copy_n(piece.begin(), take, partial.begin() + static_cast<std::ptrdiff_t>(partialSize));
+            partialSize += take;
             piece.remove_prefix(take);
-            if (partial.size() < kRecordSize) return;
-            std::span<const char, kRecordSize> raw(partial.data(), kRecordSize);
-            records.push_back(std::make_unique<DutyRecord>(decodeRecord(raw)));
-            partial.clear();
+            if (partialSize < kRecordSize) return;
+            batch.addRecord(partial);
+            partialSize = 0;
         }
         while (piece.size() >= kRecordSize) {
-            std::span<const char, kRecordSize> raw(piece.data(), kRecordSize);
-            records.push_back(std::make_unique<DutyRecord>(decodeRecord(raw)));
+            batch.addRecord(std::span<const char, kRecordSize>(piece.data(), kRecordSize));
             piece.remove_prefix(kRecordSize);
         }
-        partial.assign(piece);
+        std::copy(piece.begin(), piece.end(), partial.begin());
+        partialSize = piece.size();
     };
     sys::Status read = sys::readFileInPieces(path, decode, &result.opened);
     if (!read) {
@@ -49,30 +44,23 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
         if (result.error->code == EISDIR) result.opened = false;
         return result;
     }
-    result.recordsRead = records.size();
+    result.recordsRead = batch.size();
     result.tailBytes = total % kRecordSize;
-
-    // Inserting in date order keeps the load linear for the usual sorted file and n log n for any other,
-    // instead of shifting the roster once per record. The stable sort keeps a date's first record first,
-    // so it is the one that stays, as if the records were inserted in file order.
-    const bool strictlyAscending =
-        std::adjacent_find(records.begin(), records.end(),
-                           [](const auto& a, const auto& b) { return !earlier(a, b); }) == records.end();
-    if (!strictlyAscending) std::stable_sort(records.begin(), records.end(), earlier);
-
-    for (auto& record : records)
-        if (duties.insert(std::move(record))) ++result.recordsInserted;
+    result.recordsInserted = duties.merge(std::move(batch), SameDate::KeepExisting).inserted;
     return result;
 }
 
 sys::Status WriteRosterFile(const std::string& path, const DutyCollection& duties) {
-    std::string bytes;
-    bytes.reserve(duties.count() * kRecordSize);
-    for (std::size_t i = 0; i < duties.count(); ++i) {
-        const RecordBytes record = encodeRecord(*duties.at(i));
-        bytes.append(record.data(), record.size());
-    }
-    return sys::writeFileAtomic(path, bytes);
+    // Streamed through one buffer of whole records, so saving takes no memory in proportion to the roster.
+    constexpr std::size_t kRecordsPerBlock = 512;
+    std::vector<char> block(kRecordsPerBlock * kRecordSize);
+    std::size_t next = 0;
+    return sys::writeFileAtomicInPieces(path, [&]() -> std::string_view {
+        std::size_t filled = 0;
+        for (; next < duties.count() && filled < block.size(); ++next, filled += kRecordSize)
+            duties.encodeAt(next, block.data() + filled);
+        return {block.data(), filled};
+    });
 }
 
 }  // namespace roster

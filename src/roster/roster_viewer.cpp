@@ -162,6 +162,16 @@ void RosterViewer::StoreDuty() {
     Modified = true;
 }
 
+MergeResult RosterViewer::StoreDuties(std::vector<DutyRecord> duties, SameDate rule) {
+    for (DutyRecord& duty : duties) duty = duty.withLinesCut();
+    const MergeResult result = Duties.merge(std::move(duties), rule);
+    if (result.changed()) {
+        rosterChanged();
+        Modified = true;
+    }
+    return result;
+}
+
 void RosterViewer::DeleteFocusedDuty() {
     if (Duties.empty()) return;
     const auto row = static_cast<std::size_t>(focused);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "roster/duty_collection.h"
 #include "tv/views/list_viewer.h"
@@ -41,6 +42,10 @@ class RosterViewer : public tv::ListViewer {
     void ClearRoster();
     void ConfirmExit();
     void SelectDutyInForce();
+    // Stores many duties at once (a generated or imported roster) in one merge, each with its lines cut
+    // to 40 characters as a single store does. The roster is marked modified when it changed; the list
+    // shows the new rows, and the caller moves the focus where it wants it.
+    MergeResult StoreDuties(std::vector<DutyRecord> duties, SameDate rule);
     // The program is being made to end: unsaved duties go to a new recovery file. No box can be shown
     // any more, so a failure is kept for the report after the terminal is restored.
     void SaveRecovery();

@@ -63,8 +63,6 @@ DutyRecord DutyRecord::withLinesCut() const {
     return copy;
 }
 
-namespace {
-
 void putInt32(char* out, std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFFu);
@@ -76,8 +74,6 @@ std::int32_t getInt32(const char* in) {
         bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
     return static_cast<std::int32_t>(bits);
 }
-
-}  // namespace
 
 RecordBytes encodeRecord(const DutyRecord& record) {
     RecordBytes out{};

@@ -32,9 +32,9 @@ struct DutyDate {
 // -1 when a is earlier, 0 when the same day, +1 when later: year, then month, then day, each signed.
 int compareDates(const DutyDate& a, const DutyDate& b);
 
-// One 41-byte line field of a roster file: a length byte and 40 character bytes. The raw field is kept
-// as it was read, so a file loaded and saved again stays identical byte for byte, even where the length
-// byte is above 40 or the bytes after the text hold old contents.
+// One 41-byte line field of a roster file: a length byte and 40 character bytes. The length byte is kept
+// as it was read, even above 40; only the first min(length byte, 40) characters mean anything, and the
+// roster keeps just those, so the bytes after them come back as zeros.
 class ShortString40 {
   public:
     using Raw = std::array<char, kLineFieldSize>;
@@ -83,6 +83,10 @@ struct DutyRecord {
 };
 
 using RecordBytes = std::array<char, kRecordSize>;
+
+// A 32-bit integer of a roster file: little-endian two's complement, 4 bytes.
+void putInt32(char* out, std::int32_t value);
+std::int32_t getInt32(const char* in);
 
 // The 176 bytes of a roster file record: Day, Month, Year as little-endian 32-bit two's complement,
 // then the four raw line fields.

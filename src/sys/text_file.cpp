@@ -86,7 +86,22 @@ Status writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+std::optional<std::size_t> regularFileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::size_t>(st.st_size);
+}
+
 Status writeFileAtomic(const std::string& path, std::string_view bytes) {
+    bool given = false;
+    return writeFileAtomicInPieces(path, [&]() -> std::string_view {
+        if (given) return {};
+        given = true;
+        return bytes;
+    });
+}
+
+Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
     // A directory at the target is refused before anything is written.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
@@ -110,7 +125,9 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
     }
     ::fchmod(fd, mode);
 
-    Status written = writeAll(fd, bytes);
+    Status written;
+    for (std::string_view piece = next(); written && !piece.empty(); piece = next())
+        written = writeAll(fd, piece);
     if (written && faultyFsync(fd) != 0) written = errorFromErrno(errno);
     if (::close(fd) != 0 && written) written = errorFromErrno(errno);
     if (written && faultyRename(tmpl.c_str(), path.c_str()) != 0) written = errorFromErrno(errno);

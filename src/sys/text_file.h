@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,19 @@ Result<std::string> readFile(const std::string& path, bool* opened = nullptr);
 Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
                         bool* opened = nullptr);
 
+// The size of a regular file, or nothing when path names no regular file (a hint: it may change).
+std::optional<std::size_t> regularFileSize(const std::string& path);
+
 // Reads a text file into lines (splitTextLines).
 Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened = nullptr);
 
 // Writes bytes to a temporary file in the same directory, flushes it to disk and renames it over path:
 // on any failure the old file is left untouched and the error is returned.
 Status writeFileAtomic(const std::string& path, std::string_view bytes);
+
+// The same replace, with the bytes handed out piece by piece by next until it gives an empty piece, so
+// a large file is never built whole in memory. A piece stays valid until next is called again.
+Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next);
 
 // The lines, each followed by CR LF, written with writeFileAtomic.
 Status writeTextLinesAtomic(const std::string& path, const std::vector<std::string>& lines);

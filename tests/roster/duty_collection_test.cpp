@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,178 @@ TEST(DutyCollection, SearchesByDate) {
     std::size_t index = 99;
     EXPECT_FALSE(empty.searchDate({1, 1, 2024}, index));
     EXPECT_EQ(index, 0u);
+}
+
+// A duty of March 2024 for the merge table: its day and its first line.
+struct Duty {
+    int day;
+    std::string_view line;
+};
+
+DutyRecord march(Duty d) {
+    DutyRecord r;
+    r.setDate({d.day, 3, 2024});
+    r.Line1.setText(d.line);
+    r.Line4.setText("UL. KR\xA2TKA");
+    return r;
+}
+
+std::vector<std::string> show(const DutyCollection& c) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < c.count(); ++i)
+        out.push_back(std::to_string(c.at(i)->Day) + ":" + std::string(c.at(i)->Line1.text()));
+    return out;
+}
+
+// The rule a merge must match: one insert (or one confirmed store) after another.
+void oneByOne(DutyCollection& c, const std::vector<DutyRecord>& arriving, roster::SameDate rule) {
+    for (const DutyRecord& r : arriving) {
+        std::size_t index = 0;
+        if (rule == roster::SameDate::Replace && c.searchDate(r.date(), index)) c.removeAt(index);
+        (void)c.insert(r);
+    }
+}
+
+TEST(DutyCollectionMerge, GivesWhatInsertingOneByOneGives) {
+    using roster::SameDate;
+    struct Case {
+        const char* name;
+        std::vector<Duty> roster, arriving;
+        SameDate rule;
+        std::size_t inserted, replaced, unchanged, repeated;
+    } cases[] = {
+        {"earlier", {{10, "J"}, {11, "K"}}, {{1, "A"}, {2, "B"}}, SameDate::KeepExisting, 2, 0, 0, 0},
+        {"later", {{1, "A"}, {2, "B"}}, {{10, "J"}, {11, "K"}}, SameDate::KeepExisting, 2, 0, 0, 0},
+        {"interleaved",
+         {{2, "B"}, {4, "D"}, {6, "F"}},
+         {{1, "A"}, {3, "C"}, {5, "E"}, {7, "G"}},
+         SameDate::KeepExisting,
+         4,
+         0,
+         0,
+         0},
+        {"same dates kept", {{1, "A"}, {2, "B"}}, {{2, "X"}, {3, "C"}}, SameDate::KeepExisting, 1, 0, 1, 0},
+        {"same dates replaced",
+         {{1, "A"}, {2, "B"}, {3, "C"}},
+         {{2, "X"}, {3, "C"}, {4, "D"}},
+         SameDate::Replace,
+         1,
+         1,
+         1,
+         0},
+        {"repeated dates, first kept",
+         {{5, "E"}},
+         {{3, "C1"}, {5, "X"}, {3, "C2"}, {3, "C3"}},
+         SameDate::KeepExisting,
+         1,
+         0,
+         1,
+         2},
+        {"repeated dates, last replaces",
+         {{5, "E"}},
+         {{3, "C1"}, {5, "X1"}, {3, "C2"}, {5, "X2"}},
+         SameDate::Replace,
+         1,
+         1,
+         0,
+         2},
+        {"unsorted",
+         {{4, "D"}, {8, "H"}},
+         {{9, "I"}, {1, "A"}, {6, "F"}, {8, "X"}, {2, "B"}},
+         SameDate::KeepExisting,
+         4,
+         0,
+         1,
+         0},
+        {"unsorted replacing",
+         {{4, "D"}, {8, "H"}},
+         {{9, "I"}, {4, "Y"}, {6, "F"}, {8, "X"}, {4, "Z"}},
+         SameDate::Replace,
+         2,
+         2,
+         0,
+         1},
+        {"into an empty roster", {}, {{3, "C"}, {1, "A"}, {3, "X"}}, SameDate::KeepExisting, 2, 0, 0, 1},
+        {"nothing arriving", {{1, "A"}}, {}, SameDate::Replace, 0, 0, 0, 0},
+        {"both empty", {}, {}, SameDate::KeepExisting, 0, 0, 0, 0},
+        {"every date present",
+         {{1, "A"}, {2, "B"}},
+         {{2, "Y"}, {1, "X"}},
+         SameDate::KeepExisting,
+         0,
+         0,
+         2,
+         0},
+    };
+    for (const auto& k : cases) {
+        DutyCollection merged, expected;
+        for (const Duty& d : k.roster) {
+            ASSERT_TRUE(merged.insert(march(d)));
+            ASSERT_TRUE(expected.insert(march(d)));
+        }
+        std::vector<DutyRecord> arriving;
+        for (const Duty& d : k.arriving) arriving.push_back(march(d));
+        oneByOne(expected, arriving, k.rule);
+        const roster::MergeResult result = merged.merge(arriving, k.rule);
+        EXPECT_EQ(show(merged), show(expected)) << k.name;
+        ASSERT_EQ(merged.count(), expected.count()) << k.name;
+        for (std::size_t i = 0; i < merged.count(); ++i) EXPECT_EQ(*merged.at(i), *expected.at(i)) << k.name;
+        EXPECT_EQ(result.inserted, k.inserted) << k.name;
+        EXPECT_EQ(result.replaced, k.replaced) << k.name;
+        EXPECT_EQ(result.unchanged, k.unchanged) << k.name;
+        EXPECT_EQ(result.repeated, k.repeated) << k.name;
+        EXPECT_EQ(result.changed(), k.inserted + k.replaced > 0) << k.name;
+    }
+}
+
+TEST(DutyCollectionMerge, MatchesOneByOneOnLargeRandomRosters) {
+    std::mt19937 random(2024);
+    for (auto rule : {roster::SameDate::KeepExisting, roster::SameDate::Replace}) {
+        for (int round = 0; round < 20; ++round) {
+            DutyCollection merged, expected;
+            std::uniform_int_distribution<int> day(1, 400);
+            for (int i = 0; i < 200; ++i) {
+                DutyRecord r;
+                r.setDate({day(random), 1, 2024});
+                r.Line2.setText(std::to_string(i % 7));
+                (void)merged.insert(r);
+                (void)expected.insert(r);
+            }
+            std::vector<DutyRecord> arriving;
+            for (int i = 0; i < 300; ++i) {
+                DutyRecord r;
+                r.setDate({day(random), 1, 2024});
+                r.Line2.setText(std::to_string(i % 5));
+                arriving.push_back(r);
+            }
+            oneByOne(expected, arriving, rule);
+            (void)merged.merge(arriving, rule);
+            ASSERT_EQ(merged.count(), expected.count()) << round;
+            for (std::size_t i = 0; i < merged.count(); ++i)
+                ASSERT_EQ(*merged.at(i), *expected.at(i)) << round;
+        }
+    }
+}
+
+TEST(DutyCollection, KeepsALengthByteAboveFortyAndOnlyTheSignificantCharacters) {
+    std::array<char, roster::kLineFieldSize> raw{};
+    raw[0] = static_cast<char>(45);
+    for (std::size_t i = 1; i < raw.size(); ++i) raw[i] = 'Q';
+    DutyRecord r;
+    r.setDate({1, 1, 2024});
+    r.Line1 = roster::ShortString40::fromRaw(raw);
+    r.Line2.setText("AB");
+    r.Line2 = roster::ShortString40::fromRaw([&] {
+        auto stale = r.Line2.raw();
+        stale[5] = 'z';  // after the text: no meaning
+        return stale;
+    }());
+    DutyCollection c;
+    ASSERT_TRUE(c.insert(r));
+    EXPECT_EQ(c.at(0)->Line1.lengthByte(), 45);
+    EXPECT_EQ(c.at(0)->Line1.text(), std::string(40, 'Q'));
+    EXPECT_EQ(c.at(0)->Line2.text(), "AB");
+    EXPECT_EQ(c.at(0)->Line2.raw()[5], '\0');
 }
 
 TEST(CompareWithToday, SaysWhetherTodayIsLaterEarlierOrTheSame) {

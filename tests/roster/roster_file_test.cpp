@@ -49,12 +49,16 @@ class RosterFile : public testing::Test {
     DutyCollection duties;
 };
 
-TEST_F(RosterFile, LoadingAndSavingKeepsEveryRecordByteForByte) {
+TEST_F(RosterFile, SavingWritesEachLineWithZerosAfterItsText) {
+    // Only a line's first length-byte characters count: the bytes after them are saved as zeros, and a
+    // length byte above 40 is kept as it was read, with the 40 characters the field holds.
     const std::string a = recordBytes({1, 3, 2024}, "APTEKA NR 1");
-    const std::string b = recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp, -1, '\x7F');  // stale bytes after it
-    const std::string c = recordBytes({1, 4, 2024}, std::string(40, 'L'), 200);       // length byte 200
-    const std::string d = recordBytes({-1, 0, 99999}, "");
-    dir.write("dyzury.dyz", a + b + c + d);
+    const std::string staleB = recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp, -1, '\x7F');
+    const std::string b = recordBytes({15, 3, 2024}, "DYŻUR WŁASNY"_cp);
+    const std::string c = recordBytes({1, 4, 2024}, std::string(40, 'L'), 200);
+    const std::string staleD = recordBytes({-1, 0, 99999}, "", 3, 'x');  // three stale characters count
+    const std::string d = recordBytes({-1, 0, 99999}, "xxx");
+    dir.write("dyzury.dyz", a + staleB + c + staleD);
     auto read = roster::ReadRosterFile("dyzury.dyz", duties);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.recordsRead, 4u);
@@ -169,31 +173,39 @@ TEST_F(RosterFile, AHundredThousandDutiesInRandomOrderWithDuplicates) {
     }
 }
 
-// Counts the roster's comparisons: a load into an empty roster must append every record with one
-// comparison instead of searching for its place, whatever the order of the file.
-class CountingCollection : public DutyCollection {
-  public:
-    int compare(const DutyRecord* a, const DutyRecord* b) const override {
-        ++comparisons;
-        return DutyCollection::compare(a, b);
+TEST_F(RosterFile, AHundredThousandDutiesSavedAndLoadedAgainAreTheSame) {
+    constexpr int kCount = 100'000;
+    std::string file;
+    file.reserve(kCount * kRecordSize);
+    // All four lines in use, some repeated across duties and some of every length, in random order.
+    std::mt19937 random(14);
+    std::vector<int> order(kCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), random);
+    for (int n : order) {
+        DutyRecord r;
+        r.setDate({n % 28 + 1, n / 28 % 12 + 1, 1700 + n / 336});
+        r.Line1.setText("APTEKA NR " + std::to_string(n % 997));
+        r.Line2.setText(std::string(static_cast<std::size_t>(n % 41), static_cast<char>('A' + n % 26)));
+        r.Line3.setText("UL. " + std::to_string(n));
+        r.Line4.setText(n % 3 == 0 ? std::string_view() : std::string_view("DYŻUR"_cp));
+        file += std::string(roster::encodeRecord(r).data(), kRecordSize);
     }
-    mutable std::size_t comparisons = 0;
-};
+    dir.write("duzy.dyz", file);
+    ASSERT_TRUE(roster::ReadRosterFile("duzy.dyz", duties).ok());
+    ASSERT_EQ(duties.count(), static_cast<std::size_t>(kCount));
+    ASSERT_TRUE(roster::WriteRosterFile("kopia.dyz", duties));
 
-TEST_F(RosterFile, LoadingIntoAnEmptyRosterTakesOneComparisonPerRecord) {
-    for (std::size_t count : {1000u, 10000u}) {
-        for (bool shuffled : {false, true}) {
-            std::vector<int> order(count);
-            std::iota(order.begin(), order.end(), 0);
-            if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
-            std::string file;
-            for (int n : order) file += recordBytes({n % 28 + 1, n / 28 % 12 + 1, 2000 + n / 336}, "X");
-            dir.write("r.dyz", file);
-            CountingCollection loaded;
-            ASSERT_TRUE(roster::ReadRosterFile("r.dyz", loaded).ok());
-            EXPECT_EQ(loaded.count(), count);
-            EXPECT_EQ(loaded.comparisons, count - 1) << count << (shuffled ? " shuffled" : " sorted");
-        }
+    DutyCollection loaded;
+    ASSERT_TRUE(roster::ReadRosterFile("kopia.dyz", loaded).ok());
+    ASSERT_EQ(loaded.count(), duties.count());
+    for (std::size_t i = 0; i < loaded.count(); ++i) ASSERT_EQ(*loaded.at(i), *duties.at(i)) << i;
+    // In date order, every record as it was in the shuffled file.
+    const std::string saved = dir.read("kopia.dyz");
+    ASSERT_EQ(saved.size(), file.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto n = static_cast<std::size_t>(order[i]);
+        ASSERT_EQ(saved.compare(n * kRecordSize, kRecordSize, file, i * kRecordSize, kRecordSize), 0) << n;
     }
 }
 

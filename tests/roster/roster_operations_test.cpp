@@ -127,22 +127,27 @@ TEST_F(RosterOperationsTest, ADamagedChosenFileGivesItsCompleteRecordsAndABox) {
     EXPECT_EQ(list->focused, 1);
 }
 
-TEST_F(RosterOperationsTest, ARosterSavedAndLoadedBackIsByteIdentical) {
+TEST_F(RosterOperationsTest, ARosterSavedAndLoadedBackKeepsEverySignificantByte) {
     // Line fields as another program may have left them: a length byte above 40, stale bytes after the
-    // text, Polish letters in code page 852, negative and two-digit years.
+    // text, Polish letters in code page 852, negative and two-digit years. The stale bytes mean nothing
+    // and are saved as zeros; everything else comes back as it was.
     const std::string original =
         recordBytes({-1, 0, 98}, "STARE", 5, '\x7F') + recordBytes({29, 2, 2024}, std::string(40, 'X'), 40) +
         recordBytes({1, 3, 2024}, cp("APTEKA ŻÓŁW"), 45, 'q') + recordBytes({31, 12, 99999}, "", 0, '\xFF');
+    const std::string saved = recordBytes({-1, 0, 98}, "STARE", 5) +
+                              recordBytes({29, 2, 2024}, std::string(40, 'X'), 40) +
+                              recordBytes({1, 3, 2024}, cp("APTEKA ŻÓŁW") + std::string(29, 'q'), 45) +
+                              recordBytes({31, 12, 99999}, "", 0);
     dir.write("dyzury.dyz", original);
     broadcast(cmLoadDefaultRoster);
     ASSERT_EQ(list->range, 4);
     save("kopia.dyz");
-    EXPECT_EQ(dir.read("kopia.dyz"), original);
+    EXPECT_EQ(dir.read("kopia.dyz"), saved);
 
     emptyRoster();
     load("kopia.dyz");
     save("kopia2.dyz");
-    EXPECT_EQ(dir.read("kopia2.dyz"), original);
+    EXPECT_EQ(dir.read("kopia2.dyz"), saved);
 }
 
 TEST_F(RosterOperationsTest, ASaveOverAnExistingFileReplacesItWhole) {
