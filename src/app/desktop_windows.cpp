@@ -1,5 +1,6 @@
 #include "app/desktop_windows.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "calendar/calendar_window.h"
@@ -29,13 +30,30 @@ tv::Window* insertFixed(tv::Application& app, std::unique_ptr<tv::Window> window
 DesktopLayout desktopLayout(tv::Point screen) {
     const int w = screen.x;
     const int h = screen.y;
-    return DesktopLayout{tv::Rect(26, 0, w - 30, h - 15), tv::Rect(50, 0, w, h - 15),
-                         tv::Rect(0, 10, w, h - 2), tv::Rect(0, 0, 26, 10)};
+    // On a screen one row short of the full one the top windows keep their height; the editor, which
+    // then drops its blank first row, gives up the row.
+    const int top = std::max(h, kFullLayoutRows) - 15;
+    return DesktopLayout{tv::Rect(26, 0, w - 30, top), tv::Rect(50, 0, w, top), tv::Rect(0, 10, w, h - 2),
+                         tv::Rect(0, 0, 26, 10)};
+}
+
+void placeWindows(const DesktopWindows& windows, tv::Point screen) {
+    const DesktopLayout layout = desktopLayout(screen);
+    auto place = [](tv::Window* window, const tv::Rect& bounds) {
+        if (window && window->getBounds() != bounds) window->changeBounds(bounds);
+    };
+    place(windows.roster, layout.roster);
+    place(windows.pharmacies, layout.pharmacies);
+    place(windows.editor, layout.editor);
+    place(windows.calendar, layout.calendar);
 }
 
 void fixWindow(tv::Window& window) {
     window.flags = 0;
     window.state = kFixedWindowState;
+    // Placed by placeWindows from the layout of each size: growing with the desktop would round the
+    // edges again on every resize.
+    window.growMode = 0;
 }
 
 DesktopWindows openDesktopWindows(tv::Application& app) {

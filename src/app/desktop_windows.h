@@ -6,8 +6,12 @@
 
 namespace app {
 
+// The screen height of the full layout; at one row less the duty editor is a row shorter.
+inline constexpr int kFullLayoutRows = 25;
+
 // Where the four windows stand on the desktop of a screen of the given size. On 80x25 they tile the
-// desktop: calendar, roster and pharmacies side by side over the upper ten rows, the editor below.
+// desktop: calendar, roster and pharmacies side by side over the upper ten rows, the editor below. On
+// 80x24 the same, with the editor one row shorter.
 struct DesktopLayout {
     tv::Rect roster;
     tv::Rect pharmacies;
@@ -29,6 +33,9 @@ struct DesktopWindows {
     tv::Window* editor = nullptr;
     tv::Window* calendar = nullptr;
 };
+
+// Puts the windows where desktopLayout places them on a screen of that size (after a resize).
+void placeWindows(const DesktopWindows& windows, tv::Point screen);
 
 // Opens the roster, pharmacy, duty editor and calendar windows on the application's desktop, in
 // that order; the calendar, inserted last, is the selected window afterwards.

@@ -133,6 +133,11 @@ void DutyApp::terminateRequested() {
     endAllModalLoops(tv::cmQuit);
 }
 
+void DutyApp::screenResized(tv::Point newSize) {
+    tv::Application::screenResized(newSize);
+    placeWindows(windows_, size);
+}
+
 void DutyApp::beforeTerminate() {
     if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveRecovery, nullptr);
 }

@@ -45,6 +45,8 @@ class DutyApp : public tv::Application {
     // What the program keeps of the user's work when it is made to end: unsaved duties go to a
     // recovery file. Runs once, before the open dialogs are cancelled.
     virtual void beforeTerminate();
+    // Every window is placed afresh by the start-up layout of the new size.
+    void screenResized(tv::Point newSize) override;
 
   private:
     // False when another copy holds the directory.

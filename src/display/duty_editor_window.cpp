@@ -14,6 +14,7 @@
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
+#include "tv/views/frame.h"
 #include "tv/views/input_line.h"
 #include "tv/views/radio_buttons.h"
 #include "tv/views/static_text.h"
@@ -75,6 +76,23 @@ DutyEditorWindow::DutyEditorWindow(const tv::Rect& bounds, std::string_view, sho
                                           tv::bfNormal));
     insert(std::make_unique<EditorButton>(tv::Rect(6, 10, 16, 12), "WYŚLIJ "_cp, cmSendDuty, tv::bfNormal));
     insert(std::make_unique<tv::StaticText>(tv::Rect(5, 2, 22, 3), "Początek dyżuru"_cp));
+    fitRows();
+}
+
+void DutyEditorWindow::changeBounds(const tv::Rect& bounds) {
+    tv::Window::changeBounds(bounds);
+    fitRows();
+}
+
+void DutyEditorWindow::fitRows() {
+    const int shift = size.y < kEditorFullHeight ? -1 : 0;
+    if (shift == rowShift_) return;
+    const int by = shift - rowShift_;
+    rowShift_ = shift;
+    forEach([&](tv::View* v) {
+        if (v != frame) v->origin.y += by;
+    });
+    drawView();
 }
 
 const tv::Palette& DutyEditorWindow::getPalette() const {

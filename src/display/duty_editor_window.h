@@ -26,6 +26,9 @@ inline constexpr int kEditLineTop = 5;
 inline constexpr int kEditLineWidth = 42;
 inline constexpr int kSelectorX = 49;
 inline constexpr int kLineNumberX = 5;
+// The window's height on the 80x25 screen. A row shorter (on 80x24) it drops its blank first inner row,
+// so every control stands a row higher.
+inline constexpr int kEditorFullHeight = 13;
 
 // The window "DYŻUR", in which one duty is composed: its start date and four display lines. The lines
 // are filled from the pharmacy list, from the roster's focused duty, or emptied, never typed; the user
@@ -47,6 +50,7 @@ class DutyEditorWindow : public tv::Window {
 
     const tv::Palette& getPalette() const override;
     void handleEvent(tv::Event& event) override;
+    void changeBounds(const tv::Rect& bounds) override;
 
     // The date typed in the date line, and the four lines as they stand (code page 852).
     roster::DutyDate date();
@@ -68,10 +72,14 @@ class DutyEditorWindow : public tv::Window {
     void copyToCurrentDuty();
 
   private:
+    // Moves the controls up a row when the window is short of its full height, back when it is not.
+    void fitRows();
     void selectLine(std::size_t index);
     void placeOnePerLine(std::string name);
     void placeOnePerPair(const std::string& name);
     void markOwnDuty();
+
+    int rowShift_ = 0;  // 0, or -1 while the first inner row is dropped
 };
 
 }  // namespace display

@@ -18,6 +18,8 @@ PharmacyWindow::PharmacyWindow(const tv::Rect& bounds, std::string_view fileName
     tv::Rect interior = getExtent();
     interior.grow(-1, -1);
     viewer = insert(std::make_unique<PharmacyListViewer>(interior, bar, fileName));
+    // The list fills the window whatever size the screen gives it.
+    viewer->growMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
 }  // namespace pharmacies

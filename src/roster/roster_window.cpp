@@ -24,6 +24,8 @@ RosterWindow::RosterWindow(const tv::Rect& bounds, short aNumber)
     interior.grow(-1, -1);
     tv::ScrollBar* bar = standardScrollBar(tv::sbVertical | tv::sbHandleKeyboard);
     viewer = insert(std::make_unique<RosterViewer>(interior, 1, bar));
+    // The list fills the window whatever size the screen gives it.
+    viewer->growMode = tv::gfGrowHiX | tv::gfGrowHiY;
 }
 
 }  // namespace roster

@@ -75,6 +75,12 @@ TEST(DesktopLayout, FollowsTheScreenSize) {
         // On 80x25 the windows tile the desktop's 80x23 cells.
         {{80, 25},
          {tv::Rect(26, 0, 50, 10), tv::Rect(50, 0, 80, 10), tv::Rect(0, 10, 80, 23), tv::Rect(0, 0, 26, 10)}},
+        // On 80x24 the top windows keep their height and the editor gives up a row.
+        {{80, 24},
+         {tv::Rect(26, 0, 50, 10), tv::Rect(50, 0, 80, 10), tv::Rect(0, 10, 80, 22), tv::Rect(0, 0, 26, 10)}},
+        {{120, 24},
+         {tv::Rect(26, 0, 90, 10), tv::Rect(50, 0, 120, 10), tv::Rect(0, 10, 120, 22),
+          tv::Rect(0, 0, 26, 10)}},
         {{100, 30},
          {tv::Rect(26, 0, 70, 15), tv::Rect(50, 0, 100, 15), tv::Rect(0, 10, 100, 28),
           tv::Rect(0, 0, 26, 10)}},

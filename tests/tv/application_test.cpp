@@ -159,13 +159,13 @@ TEST(ApplicationScreen, ATooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     term.pushKey(kbF2);  // ignored: nobody can see what it would act on
     runUntilIdle(app);
     EXPECT_TRUE(app.screenTooSmall());
-    EXPECT_EQ(term.rowText(9), "  Okno terminala jest za małe: potrzeba co najmniej 80×25   ");
+    EXPECT_EQ(term.rowText(9), "  Okno terminala jest za małe: potrzeba co najmniej 80×24   ");
     EXPECT_EQ(term.rowText(10), "                          znaków.                           ");
     EXPECT_EQ(term.find("░"), (Point{-1, -1}));
     EXPECT_FALSE(term.cursorVisible());
     EXPECT_TRUE(log.empty());
     // The layout keeps its minimum size meanwhile.
-    EXPECT_EQ(app.deskTop->getBounds(), Rect(0, 1, 80, 24));
+    EXPECT_EQ(app.deskTop->getBounds(), Rect(0, 1, 80, 23));
 
     term.pushResize({80, 25});
     term.pushKey(kbF2);

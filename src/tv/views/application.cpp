@@ -21,7 +21,7 @@ namespace {
 Application* gApplication = nullptr;
 
 constexpr std::string_view kTooSmallNotice =
-    "Okno terminala jest za małe: potrzeba co najmniej 80×25 znaków."_cp;
+    "Okno terminala jest za małe: potrzeba co najmniej 80×24 znaków."_cp;
 
 Point layoutSize(Point terminal) {
     return {std::max(terminal.x, kMinScreenSize.x), std::max(terminal.y, kMinScreenSize.y)};

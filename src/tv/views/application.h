@@ -16,8 +16,9 @@ class MenuBar;
 class StatusLine;
 class Window;
 
-// The smallest screen the program's layout fits; below it a notice replaces the views.
-inline constexpr Point kMinScreenSize{80, 25};
+// The smallest screen the program's layout fits (the default size of most terminal programs); below it a
+// notice replaces the views.
+inline constexpr Point kMinScreenSize{80, 24};
 
 // The whole screen: menu bar on the top row, desktop in between, status line on the bottom row.
 // A derived application calls init() at the end of its constructor (virtual factories do not dispatch

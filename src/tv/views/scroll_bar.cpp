@@ -17,6 +17,8 @@ constexpr std::array<char32_t, 5> kHChars = {U'◄', U'►', U'░', U'■', U'�
 ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
     chars_ = vertical() ? kVChars : kHChars;
     eventMask |= evMouseAuto | evMouseMove;
+    // Stays at its window's right (or bottom) edge and spans it when the window changes size.
+    growMode = vertical() ? gfGrowLoX | gfGrowHiX | gfGrowHiY : gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
 const Palette& ScrollBar::getPalette() const {

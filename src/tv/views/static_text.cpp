@@ -46,9 +46,9 @@ std::vector<TextLine> wrapText(std::string_view text, int width) {
     return lines;
 }
 
-StaticText::StaticText(const Rect& bounds, std::string_view cp852Text) : View(bounds), text(cp852Text) {
-    growMode |= gfGrowHiX;
-}
+// Keeps its size when its owner grows: a label widened with a window would paint blanks over the
+// controls to its right.
+StaticText::StaticText(const Rect& bounds, std::string_view cp852Text) : View(bounds), text(cp852Text) {}
 
 const Palette& StaticText::getPalette() const {
     static const Palette p{6};

@@ -94,7 +94,7 @@ std::string terminfoString(const char* name) {
 }
 
 std::string utf8Notice(int columns, int rows) {
-    return "Okno terminala jest za małe: potrzeba 80×25, jest " + std::to_string(columns) + "×" +
+    return "Okno terminala jest za małe: potrzeba 80×24, jest " + std::to_string(columns) + "×" +
            std::to_string(rows) + ".";
 }
 

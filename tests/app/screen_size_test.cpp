@@ -1,0 +1,181 @@
+// The program on terminals of other sizes than 80x25: the 80x24 layout, resizes, and a terminal too small.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/desktop_windows.h"
+#include "app/duty_app.h"
+#include "display/duty_editor_window.h"
+#include "roster/duty_record.h"
+#include "shared/program_state.h"
+#include "support/program_state_reset.h"
+#include "support/temp_dir.h"
+#include "support/test_clock.h"
+#include "sys/file_faults.h"
+#include "sys/port/com_devices.h"
+#include "text/cp852.h"
+#include "tv/platform/headless/headless_backend.h"
+#include "tv/views/desktop.h"
+#include "tv/views/group.h"
+#include "tv/views/input_line.h"
+#include "tv/views/menu_bar.h"
+#include "tv/views/status_line.h"
+
+namespace shell_test {
+namespace {
+
+std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
+    roster::DutyRecord r;
+    r.setDate({day, month, year});
+    r.line(0).setText(text::utf8ToCp852(line1));
+    r.line(1).setText(text::utf8ToCp852(line2));
+    const roster::RecordBytes bytes = roster::encodeRecord(r);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+constexpr const char* kSettings = "Port COM=1\r\nTryb=2\r\nCOM1=./no-port-1\r\nCOM2=./no-port-2\r\n";
+
+// Every view's bounds on the desktop, depth first, one line each, so a failure shows which view moved.
+void describe(const tv::View* view, int depth, std::ostringstream& out) {
+    const tv::Rect r = view->getBounds();
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << r.a.x << "," << r.a.y << " " << r.b.x
+        << "," << r.b.y << "\n";
+    if (const auto* group = dynamic_cast<const tv::Group*>(view))
+        for (const tv::View* child : group->subviews()) describe(child, depth + 1, out);
+}
+
+// The program with its own four windows on a headless terminal of a chosen size, in a temporary
+// directory with a settings file, a pharmacy list and a roster.
+class ScreenSizeTest : public testing::Test {
+  protected:
+    ScreenSizeTest() : guard(clock) {
+        clean();
+        dir.write("apteka.ini", kSettings);
+        dir.write("lista.apt", text::utf8ToCp852("APTEKA NR 1\r\nAPTEKA POD ORŁEM\r\n"));
+        dir.write("dyzury.dyz", record(1, 3, 2024, "APTEKA NR 1", "APTEKA POD ORŁEM"));
+    }
+    ~ScreenSizeTest() override {
+        stop();
+        clean();
+    }
+    static void clean() {
+        testing_support::resetProgramState();
+        sys::resetSerialDevices();
+        sys::fileFaults() = {};
+    }
+
+    void startAt(tv::Point size) {
+        stop();
+        clean();
+        term = std::make_unique<tv::HeadlessBackend>(size);
+        program = std::make_unique<app::DutyApp>(*term);
+    }
+    void stop() {
+        program.reset();
+        term.reset();
+    }
+    std::uint16_t run() { return tv::runUntilIdle(*program); }
+
+    std::string layout() const {
+        std::ostringstream out;
+        describe(program->deskTop, 0, out);
+        describe(program->menuBar, 0, out);
+        describe(program->statusLine, 0, out);
+        return out.str();
+    }
+    // A screen row as a person sees it: its text, then each cell's colour.
+    std::string rowLook(int y) const {
+        std::string look = term->rowText(y) + "|";
+        for (int x = 0; x < term->size().x; ++x) look += std::to_string(term->attr(x, y)) + " ";
+        return look;
+    }
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (int y = 0; y < term->size().y; ++y) out.push_back(rowLook(y));
+        return out;
+    }
+    std::string screenText() const {
+        const tv::Point s = term->size();
+        return term->text(tv::Rect(0, 0, s.x, s.y));
+    }
+
+    testing_support::TempDir dir;
+    testing_support::TestClock clock{{2024, 3, 15}};
+    testing_support::ClockGuard guard;
+    std::unique_ptr<tv::HeadlessBackend> term;
+    std::unique_ptr<app::DutyApp> program;
+};
+
+TEST_F(ScreenSizeTest, ResizesAndBackGiveTheLayoutOfAFreshStart) {
+    const tv::Point trip[] = {{111, 78}, {196, 1}, {179, 58}, {69, 30}, {152, 14}};
+    for (const tv::Point end : {tv::Point{80, 25}, tv::Point{80, 24}, tv::Point{120, 40}}) {
+        SCOPED_TRACE(std::to_string(end.x) + "x" + std::to_string(end.y));
+        startAt(end);
+        run();
+        const std::string fresh = layout();
+        const std::string freshScreen = screenText();
+
+        startAt({80, 25});
+        for (const tv::Point size : trip) term->pushResize(size);
+        term->pushResize(end);
+        run();
+        EXPECT_EQ(layout(), fresh);
+        EXPECT_EQ(screenText(), freshScreen);
+    }
+}
+
+TEST_F(ScreenSizeTest, At24RowsTheEditorDropsItsBlankFirstRowAndAllElseStays) {
+    startAt({80, 25});
+    run();
+    const std::vector<std::string> full = rows();
+    startAt({80, 24});
+    run();
+    const std::vector<std::string> short24 = rows();
+    ASSERT_EQ(full.size(), 25u);
+    ASSERT_EQ(short24.size(), 24u);
+
+    // Menu bar, the three top windows and the editor's top edge: row for row the same.
+    for (int y = 0; y <= 11; ++y) EXPECT_EQ(short24[y], full[y]) << "row " << y;
+    // The editor's first inner row is blank on 80x25, and it is the one dropped.
+    EXPECT_EQ(term->textAt(0, 12, 20), "│    Początek dyżuru");
+    EXPECT_EQ(full[12].substr(0, full[12].find('|')), "│" + std::string(78, ' ') + "│");
+    // Every row below it, the controls and the bottom edge, a row higher; the status line last.
+    for (int y = 12; y < 24; ++y) EXPECT_EQ(short24[y], full[y + 1]) << "row " << y;
+    EXPECT_EQ(program->windows().editor->getBounds(), tv::Rect(0, 10, 80, 22));
+}
+
+TEST_F(ScreenSizeTest, TheControlsOfTheEditorWorkAt24Rows) {
+    startAt({80, 24});
+    run();
+    const auto* editor = static_cast<display::DutyEditorWindow*>(program->windows().editor);
+    ASSERT_EQ(editor->editLine(0)->text(), "APTEKA NR 1");
+    // "CZYŚĆ CAŁY" stands at window row 8, one row higher: screen row 1 + 10 + 8 - 1.
+    const tv::Point button = term->find("CZYŚĆ CAŁY");
+    EXPECT_EQ(button.y, 18);
+    // The first click selects the window, the second presses the button.
+    term->click(button.x + 2, button.y);
+    term->click(button.x + 2, button.y);
+    run();
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(editor->editLine(i)->text(), "") << i;
+}
+
+TEST_F(ScreenSizeTest, EachSizeOnTheWayGetsTheStartUpFormulas) {
+    startAt({80, 25});
+    for (const tv::Point size : {tv::Point{111, 78}, tv::Point{179, 58}, tv::Point{100, 30}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        term->pushResize(size);
+        run();
+        const app::DesktopLayout expected = app::desktopLayout(size);
+        const app::DesktopWindows& w = program->windows();
+        EXPECT_EQ(w.roster->getBounds(), expected.roster);
+        EXPECT_EQ(w.pharmacies->getBounds(), expected.pharmacies);
+        EXPECT_EQ(w.editor->getBounds(), expected.editor);
+        EXPECT_EQ(w.calendar->getBounds(), expected.calendar);
+    }
+}
+
+}  // namespace
+}  // namespace shell_test
