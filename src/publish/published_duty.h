@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "roster/duty_collection.h"
+#include "sys/clock.h"
+
+namespace publish {
+
+using Day = std::chrono::sys_days;
+
+// A roster date as a calendar day; none for a date no calendar has (day 0, 31 April, month 13).
+std::optional<Day> toDay(const roster::DutyDate& date);
+Day toDay(sys::Date date);
+sys::Date toDate(Day day);
+
+// "05.03.2027".
+std::string dateText(Day day);
+// The Polish weekday name, small letters, UTF-8: "poniedziałek".
+std::string_view weekdayName(Day day);
+// The month's name as a title uses it, UTF-8: "marzec".
+std::string_view monthName(int month);
+bool isWeekend(Day day);
+
+// One duty as it leaves the program: its first day, the start of the next duty, and the four lines in
+// UTF-8 as the pharmacy typed them (trailing blanks dropped: mode 4 pads a short second line with them).
+struct PublishedDuty {
+    Day start;
+    std::optional<Day> next;  // none for the last duty of the roster
+    std::array<std::string, roster::kLineCount> lines;
+    bool ownDuty = false;  // the first line is the own-duty marker
+
+    // The last day in force: the day before the next duty, or the first day for the last duty.
+    Day lastDay() const { return next ? *next - std::chrono::days{1} : start; }
+    // The lines that hold text, in order.
+    std::vector<std::string> shownLines() const;
+};
+
+// Every duty of the roster with a real calendar date, in date order. A duty with an impossible date is
+// left out and does not end the duty before it.
+std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties);
+
+// The index of the duty in force on the day: the last one starting on it or before.
+std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& duties, Day day);
+
+// The duties in force on at least one day of [from, to].
+std::vector<PublishedDuty> dutiesOverlapping(const std::vector<PublishedDuty>& duties, Day from, Day to);
+
+// The code page 852 text of one line as UTF-8, trailing blanks dropped.
+std::string lineText(std::string_view cp852);
+
+}  // namespace publish

@@ -1,0 +1,122 @@
+#include "publish/schedule_pdf.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "publish/pdf_document.h"
+
+namespace publish {
+
+namespace {
+
+constexpr double kMargin = 15;
+constexpr double kTableWidth = kA4Width - 2 * kMargin;
+constexpr double kDateWidth = 26;
+constexpr double kDayWidth = 50;
+constexpr double kDutyWidth = kTableWidth - kDateWidth - kDayWidth;
+constexpr double kPad = 1.4;
+constexpr double kRowMinimum = 6.5;
+constexpr double kBodyPt = 10;
+constexpr double kFooterSpace = 12;
+// Shades that stay apart on a black-and-white printer: weekends light, holidays darker.
+constexpr double kWeekendGrey = 0.90;
+constexpr double kHolidayGrey = 0.80;
+constexpr double kHeadGrey = 0.75;
+
+constexpr double kHolidayPt = 8;
+
+struct RowText {
+    std::unique_ptr<TextBlock> date, day, holiday, duty;
+    double height = 0;
+};
+
+std::string dutyText(const ScheduleRow& row) {
+    if (!row.duty) return "—";
+    std::string text;
+    for (const std::string& line : row.duty->shownLines()) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
+    PdfDocument pdf(schedule.title);
+
+    std::vector<RowText> rows;
+    rows.reserve(schedule.rows.size());
+    for (const ScheduleRow& row : schedule.rows) {
+        bool marked = row.weekend || row.holiday;
+        RowText text;
+        text.date = std::make_unique<TextBlock>(
+            pdf, dateText(row.day), TextStyle{kBodyPt, marked, kDateWidth - 2 * kPad, Align::Left});
+        text.day = std::make_unique<TextBlock>(pdf, weekdayName(row.day),
+                                               TextStyle{kBodyPt, marked, kDayWidth - 2 * kPad, Align::Left});
+        double dayHeight = text.day->heightMm();
+        if (row.holiday) {
+            text.holiday = std::make_unique<TextBlock>(
+                pdf, *row.holiday, TextStyle{kHolidayPt, false, kDayWidth - 2 * kPad, Align::Left});
+            dayHeight += text.holiday->heightMm();
+        }
+        text.duty = std::make_unique<TextBlock>(
+            pdf, dutyText(row), TextStyle{kBodyPt, false, kDutyWidth - 2 * kPad, Align::Left});
+        text.height = std::max({kRowMinimum, text.date->heightMm() + 2 * kPad, dayHeight + 2 * kPad,
+                                text.duty->heightMm() + 2 * kPad});
+        rows.push_back(std::move(text));
+    }
+
+    TextBlock title(pdf, schedule.title, {16, true, kTableWidth, Align::Centre});
+    TextBlock headDate(pdf, "Data", {kBodyPt, true, kDateWidth - 2 * kPad, Align::Left});
+    TextBlock headDay(pdf, "Dzień", {kBodyPt, true, kDayWidth - 2 * kPad, Align::Left});
+    TextBlock headDuty(pdf, "Apteka dyżurująca", {kBodyPt, true, kDutyWidth - 2 * kPad, Align::Left});
+    const double headHeight = std::max(kRowMinimum, headDuty.heightMm() + 2 * kPad);
+    const double tableTop = kMargin + title.heightMm() + 5;
+    const double pageBottom = kA4Height - kMargin - kFooterSpace;
+
+    // Rows onto pages first, so every page can say how many there are.
+    std::vector<std::size_t> pageStarts{0};
+    double y = tableTop + headHeight;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (y + rows[i].height > pageBottom && i != pageStarts.back()) {
+            pageStarts.push_back(i);
+            y = tableTop + headHeight;
+        }
+        y += rows[i].height;
+    }
+
+    auto drawRow = [&](double top, double height, const TextBlock& a, const TextBlock& b, const TextBlock& c,
+                       double grey) {
+        if (grey < 1) pdf.fillRect(kMargin, top, kTableWidth, height, grey);
+        a.draw(kMargin + kPad, top + kPad);
+        b.draw(kMargin + kDateWidth + kPad, top + kPad);
+        c.draw(kMargin + kDateWidth + kDayWidth + kPad, top + kPad);
+        pdf.strokeRect(kMargin, top, kTableWidth, height, 0.2);
+        pdf.line(kMargin + kDateWidth, top, kMargin + kDateWidth, top + height, 0.2);
+        pdf.line(kMargin + kDateWidth + kDayWidth, top, kMargin + kDateWidth + kDayWidth, top + height, 0.2);
+    };
+
+    for (std::size_t page = 0; page < pageStarts.size(); ++page) {
+        if (page > 0) pdf.nextPage();
+        title.draw(kMargin, kMargin);
+        drawRow(tableTop, headHeight, headDate, headDay, headDuty, kHeadGrey);
+        y = tableTop + headHeight;
+        std::size_t end = page + 1 < pageStarts.size() ? pageStarts[page + 1] : rows.size();
+        for (std::size_t i = pageStarts[page]; i < end; ++i) {
+            const ScheduleRow& row = schedule.rows[i];
+            double grey = row.holiday ? kHolidayGrey : row.weekend ? kWeekendGrey : 1.0;
+            drawRow(y, rows[i].height, *rows[i].date, *rows[i].day, *rows[i].duty, grey);
+            if (rows[i].holiday)
+                rows[i].holiday->draw(kMargin + kDateWidth + kPad, y + kPad + rows[i].day->heightMm());
+            y += rows[i].height;
+        }
+        TextBlock footer(pdf,
+                         "Strona " + std::to_string(page + 1) + " z " + std::to_string(pageStarts.size()),
+                         {8, false, kTableWidth, Align::Right});
+        footer.draw(kMargin, kA4Height - kMargin - footer.heightMm());
+    }
+    return pdf.finish();
+}
+
+}  // namespace publish

@@ -1,0 +1,40 @@
+#include "publish/schedule_rows.h"
+
+namespace publish {
+
+using namespace std::chrono;
+
+std::string scheduleTitle(Day from, Day to) {
+    year_month_day first{from};
+    year_month_day last{to};
+    std::string title = "Dyżury aptek — ";
+    if (first.day() == std::chrono::day{1} && first.year() == last.year() && first.month() == last.month() &&
+        year_month_day_last{last.year(), month_day_last{last.month()}}.day() == last.day()) {
+        title += monthName(static_cast<int>(static_cast<unsigned>(first.month())));
+        title += " " + std::to_string(static_cast<int>(first.year()));
+        return title;
+    }
+    return title + "od " + dateText(from) + " do " + dateText(to);
+}
+
+Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to,
+                      const HolidayNames& holidays) {
+    Schedule schedule;
+    schedule.title = scheduleTitle(from, to);
+    schedule.from = from;
+    schedule.to = to;
+    schedule.duties = dutiesOverlapping(duties, from, to);
+    std::size_t next = 0;
+    for (Day d = from; d <= to; d += days{1}) {
+        ScheduleRow row;
+        row.day = d;
+        row.weekend = isWeekend(d);
+        if (holidays) row.holiday = holidays(d);
+        while (next < schedule.duties.size() && schedule.duties[next].start <= d) ++next;
+        if (next > 0 && schedule.duties[next - 1].lastDay() >= d) row.duty = &schedule.duties[next - 1];
+        schedule.rows.push_back(std::move(row));
+    }
+    return schedule;
+}
+
+}  // namespace publish

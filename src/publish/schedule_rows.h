@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "publish/published_duty.h"
+
+namespace publish {
+
+// The name of the public holiday on a day (UTF-8), or none on an ordinary day.
+using HolidayNames = std::function<std::optional<std::string>(Day)>;
+
+// One day of a printed or published schedule.
+struct ScheduleRow {
+    Day day;
+    bool weekend = false;
+    std::optional<std::string> holiday;
+    const PublishedDuty* duty = nullptr;  // none before the first duty and after the last one's day
+};
+
+// A schedule from one day to another, a row per day.
+struct Schedule {
+    std::string title;  // "Dyżury aptek — marzec 2027"
+    Day from;
+    Day to;
+    std::vector<PublishedDuty> duties;
+    std::vector<ScheduleRow> rows;  // point into duties
+    Schedule() = default;
+    Schedule(const Schedule&) = delete;
+    Schedule& operator=(const Schedule&) = delete;
+    Schedule(Schedule&&) = default;
+    Schedule& operator=(Schedule&&) = default;
+};
+
+// The rows from one day to another with the duty in force on each. The last duty of the roster counts for
+// its first day only: what follows it is not known yet.
+Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to,
+                      const HolidayNames& holidays);
+
+// "Dyżury aptek — marzec 2027" for a whole month, else "Dyżury aptek — od 01.03.2027 do 15.04.2027".
+std::string scheduleTitle(Day from, Day to);
+
+}  // namespace publish

@@ -1,0 +1,102 @@
+#include "publish/published_duty.h"
+
+#include <gtest/gtest.h>
+
+#include "publish/schedule_rows.h"
+#include "publish_fixture.h"
+
+namespace publish {
+namespace {
+
+using publish_test::day;
+using publish_test::makeRoster;
+
+TEST(PublishedDutyTest, OnlyRealCalendarDatesArePublished) {
+    struct Case {
+        roster::DutyDate date;
+        bool real;
+    };
+    const Case cases[] = {
+        {{29, 2, 2028}, true},  {{29, 2, 2027}, false},      {{31, 4, 2027}, false}, {{0, 1, 2027}, false},
+        {{1, 13, 2027}, false}, {{1, 0, 2027}, false},       {{-1, 1, 2027}, false}, {{1, 1, 98}, true},
+        {{31, 12, 2027}, true}, {{1, 1, 2147483647}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toDay(c.date).has_value(), c.real)
+            << c.date.Day << "." << c.date.Month << "." << c.date.Year;
+}
+
+TEST(PublishedDutyTest, DatesAndWeekdaysInPolish) {
+    EXPECT_EQ(dateText(day(5, 3, 2027)), "05.03.2027");
+    const std::pair<int, std::string_view> week[] = {{1, "poniedziałek"}, {2, "wtorek"}, {3, "środa"},
+                                                     {4, "czwartek"},     {5, "piątek"}, {6, "sobota"},
+                                                     {7, "niedziela"}};
+    // 1 March 2027 is a Monday.
+    for (auto [d, name] : week) EXPECT_EQ(weekdayName(day(d, 3, 2027)), name) << d;
+    EXPECT_TRUE(isWeekend(day(6, 3, 2027)));
+    EXPECT_FALSE(isWeekend(day(5, 3, 2027)));
+}
+
+TEST(PublishedDutyTest, EachDutyEndsTheDayBeforeTheNextRealOne) {
+    auto roster = makeRoster({{1, 3, 2027, {"APTEKA A"}},
+                              {31, 3, 2027, {"APTEKA B"}},
+                              {31, 4, 2027, {"BEZ DATY"}},
+                              {8, 4, 2027, {"APTEKA Ż", "ORŁEM  "}}});
+    auto duties = publishedDuties(*roster);
+    ASSERT_EQ(duties.size(), 3u);
+    EXPECT_EQ(duties[0].lastDay(), day(30, 3, 2027));
+    EXPECT_EQ(duties[1].lastDay(), day(7, 4, 2027));
+    EXPECT_FALSE(duties[2].next);
+    EXPECT_EQ(duties[2].lastDay(), day(8, 4, 2027));
+    EXPECT_EQ(duties[2].lines[0], "APTEKA Ż");
+    EXPECT_EQ(duties[2].lines[1], "ORŁEM");
+    EXPECT_EQ(duties[2].shownLines().size(), 2u);
+}
+
+TEST(PublishedDutyTest, TheOwnDutyMarkerIsRecognised) {
+    auto roster = makeRoster({{1, 3, 2027, {"DYŻUR WŁASNY"}}, {2, 3, 2027, {"DYŻUR WŁASNY APTEKI"}}});
+    auto duties = publishedDuties(*roster);
+    EXPECT_TRUE(duties[0].ownDuty);
+    EXPECT_FALSE(duties[1].ownDuty);
+}
+
+TEST(PublishedDutyTest, DutyInForce) {
+    auto duties =
+        publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {15, 3, 2027, {"B"}}, {1, 4, 2027, {"C"}}}));
+    EXPECT_FALSE(dutyInForceOn(duties, day(28, 2, 2027)));
+    EXPECT_EQ(dutyInForceOn(duties, day(1, 3, 2027)), 0u);
+    EXPECT_EQ(dutyInForceOn(duties, day(20, 3, 2027)), 1u);
+    EXPECT_EQ(dutyInForceOn(duties, day(15, 3, 2027)), 1u);
+    // The board keeps the last duty until another follows.
+    EXPECT_EQ(dutyInForceOn(duties, day(1, 5, 2027)), 2u);
+}
+
+TEST(ScheduleRowsTest, RowsCarryTheDutyInForceAndTheMarks) {
+    auto duties =
+        publishedDuties(*makeRoster({{25, 2, 2027, {"A"}}, {5, 3, 2027, {"B"}}, {10, 3, 2027, {"C"}}}));
+    auto holidays = [](Day d) -> std::optional<std::string> {
+        if (d == day(8, 3, 2027)) return "Święto próbne";
+        return std::nullopt;
+    };
+    Schedule s = makeSchedule(duties, day(1, 3, 2027), day(31, 3, 2027), holidays);
+    EXPECT_EQ(s.title, "Dyżury aptek — marzec 2027");
+    ASSERT_EQ(s.rows.size(), 31u);
+    EXPECT_EQ(s.rows[0].duty->lines[0], "A");
+    EXPECT_EQ(s.rows[4].duty->lines[0], "B");
+    EXPECT_EQ(s.rows[9].duty->lines[0], "C");
+    // The last duty is known for its own day only.
+    EXPECT_EQ(s.rows[10].duty, nullptr);
+    EXPECT_TRUE(s.rows[5].weekend);
+    EXPECT_EQ(s.rows[7].holiday, "Święto próbne");
+    EXPECT_FALSE(s.rows[6].holiday);
+}
+
+TEST(ScheduleRowsTest, Titles) {
+    EXPECT_EQ(scheduleTitle(day(1, 2, 2028), day(29, 2, 2028)), "Dyżury aptek — luty 2028");
+    EXPECT_EQ(scheduleTitle(day(1, 2, 2027), day(27, 2, 2027)), "Dyżury aptek — od 01.02.2027 do 27.02.2027");
+    EXPECT_EQ(scheduleTitle(day(1, 12, 2027), day(31, 1, 2028)),
+              "Dyżury aptek — od 01.12.2027 do 31.01.2028");
+}
+
+}  // namespace
+}  // namespace publish
