@@ -62,6 +62,20 @@ TEST_F(FileListTest, ListsMatchingFilesThenSubdirectoriesThenTheParent) {
     EXPECT_EQ(rowOf(list, 3), " archive.dyz/  │              ");
 }
 
+TEST_F(FileListTest, HiddenNamesAreNotListed) {
+    // A lock file, an editor's backup, a hidden folder: none may become the entry the dialog offers.
+    dir.write(".aaa.dyz", "");
+    dir.write(".dyzury.lock", "");
+    std::filesystem::create_directory(".git");
+    auto* list = addList();
+    list->readDirectory("*");
+    for (const std::string& name : names(*list)) EXPECT_TRUE(name == "../" || name.front() != '.') << name;
+    EXPECT_EQ(names(*list).back(), "../") << "the parent stays";
+    list->readDirectory("*.dyz");
+    ASSERT_FALSE(focusedRecords().empty());
+    EXPECT_EQ(focusedRecords().back().name, "Alfa.DYZ");
+}
+
 TEST_F(FileListTest, AnnouncesTheFirstEntryAtOnceWithItsRecord) {
     auto* list = addList();
     list->readDirectory("beta.*");

@@ -72,6 +72,8 @@ void FileList::readDirectory(std::string_view pattern) {
                    mfError | mfOKButton);
     } else {
         for (const sys::DirEntry& e : *listed) {
+            // Hidden names (the lock file, editors' backups) are no files the user keeps rosters in.
+            if (e.name != ".." && e.name.starts_with('.')) continue;
             if (e.name == "..") {
                 parent = true;
                 parentRec = toSearchRec(e);
