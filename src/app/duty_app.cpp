@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/help_window.h"
 #include "app/menus.h"
 #include "app/setup_dialog.h"
 #include "roster/recovery_file.h"
@@ -15,6 +16,7 @@
 #include "sys/port/com_devices.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
+#include "tv/core/keys.h"
 #include "tv/views/desktop.h"
 #include "tv/views/menu_bar.h"
 #include "tv/views/message_box.h"
@@ -140,6 +142,19 @@ void DutyApp::screenResized(tv::Point newSize) {
 
 void DutyApp::beforeTerminate() {
     if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveRecovery, nullptr);
+}
+
+void DutyApp::getEvent(tv::Event& event) {
+    tv::Application::getEvent(event);
+    if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbF1)
+        event = tv::Event::command(tv::evCommand, cmHelpKey);
+    if (event.what != tv::evCommand || event.message.command != cmHelpKey) return;
+    // An open menu closes on a command and hands it on, so the help opens once the menu is gone.
+    if (menuBar && menuBar->current >= 0) return;
+    clearEvent(event);
+    // Within the help the key has nothing more to open.
+    if (dynamic_cast<HelpWindow*>(tv::currentModal())) return;
+    ShowHelp(kFirstHelpPage);
 }
 
 void DutyApp::handleEvent(tv::Event& event) {

@@ -29,6 +29,8 @@ class DutyApp : public tv::Application {
     // Runs the event loop; at once returns cmQuit when the program was told to end during start-up.
     std::uint16_t run() override;
     void handleEvent(tv::Event& event) override;
+    // F1 opens the help at its first page wherever the user is, a dialog included.
+    void getEvent(tv::Event& event) override;
 
     const DesktopWindows& windows() const { return windows_; }
 

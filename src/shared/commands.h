@@ -37,3 +37,5 @@ inline constexpr std::uint16_t cmSetOwnDuty = 1032;
 // The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster
 // window writes a roster with unsaved changes to a new recovery file. No info.
 inline constexpr std::uint16_t cmSaveRecovery = 1040;
+// F1 was pressed: the application opens the help at its first page. A command, no info.
+inline constexpr std::uint16_t cmHelpKey = 1048;

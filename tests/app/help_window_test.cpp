@@ -110,6 +110,47 @@ TEST_F(HelpTest, PagesTurnWithinTheFirstAndTheLastPage) {
     }
 }
 
+TEST_F(HelpTest, F1OpensTheFirstPageFromAnywhere) {
+    writeAllPages();
+    struct Case {
+        const char* what;
+        std::function<void()> reach;  // where the user is when F1 comes
+        bool boxUnderHelp;            // the About box waits below the help
+    } cases[] = {
+        {"the desktop", [] {}, false},
+        {"another window selected", [this] { term.pushKey(tv::kbF6); }, false},
+        {"an open menu", [this] { term.pushKey(tv::kbAltP); }, false},
+        {"a dialog", [this] { command(cmAbout); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        start();
+        run();
+        const std::string statusBefore = row(24);
+        std::vector<std::string> shown;
+        then([&] {
+            shown.push_back(firstRow());
+            EXPECT_EQ(row(24), statusBefore) << "the status line stays as it is";
+            term.pushKey(tv::kbF1);  // within the help: nothing more opens
+            term.click(kNext.x, kNext.y);
+        });
+        then([&] {
+            shown.push_back(firstRow());
+            term.click(kEnd.x, kEnd.y);
+        });
+        then([&] {
+            EXPECT_FALSE(helpShown()) << "one help window only, left with Koniec";
+            EXPECT_EQ(term.find("Kontakt").x >= 0 || term.find("Informacja").x >= 0, c.boxUnderHelp);
+        });
+        c.reach();
+        term.pushKey(tv::kbF1);
+        run();
+        EXPECT_EQ(shown, (std::vector<std::string>{"Strona A", "Strona B"}));
+    }
+}
+
 TEST_F(HelpTest, AMissingPageIsReportedAndShownEmpty) {
     dir.write("dyz0C.hlp", pageFile({"Strona C"}));
     start();
