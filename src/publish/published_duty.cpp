@@ -72,7 +72,7 @@ std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties)
     std::vector<PublishedDuty> out;
     out.reserve(duties.count());
     for (std::size_t i = 0; i < duties.count(); ++i) {
-        const roster::DutyRecord& record = *duties.at(i);
+        const roster::DutyRecord record = duties.record(i);
         std::optional<Day> start = toDay(record.date());
         if (!start) continue;
         PublishedDuty duty;
