@@ -27,11 +27,13 @@ constexpr int kEntryY = kFileDialog.y + 5;
 constexpr int kSecondColumnX = kEntryX + 16;
 
 // A directory with one entry of every kind the list shows, in the order it lists them:
-// files (hidden, plain, read-only, plain), then the subdirectory and "..".
+// files (read-only, plain, read-only, plain), then the subdirectory and ".."; a hidden file is not listed.
 class RosterFileDialogTest : public RosterScreen {
   protected:
     void makeEntries() {
         dir.write(".c.dyz", rosterBytes({{3, 3, 2024}}));
+        dir.write("0.dyz", rosterBytes({{3, 3, 2024}}));
+        ::chmod((dir.path() + "/0.dyz").c_str(), 0444);
         dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
         dir.write("b.dyz", rosterBytes({{2, 3, 2024}}));
         ::chmod((dir.path() + "/b.dyz").c_str(), 0444);
@@ -63,13 +65,14 @@ TEST_F(RosterFileDialogTest, TheSaveDialogListsTheRosterFilesAndStartsOnTheConfi
     EXPECT_EQ(term.charAt(x + 41, y + 14), U'╝');
     EXPECT_NE(term.textAt(x, y, 42).find(" ZAPISANIE LISTY DYŻURÓW "), std::string::npos);
     EXPECT_EQ(term.textAt(x + 3, y + 2, 11), "Nazwa pliku");
-    EXPECT_EQ(nameLine(), padded("nie dostępne")) << "the first entry is hidden: not a plain file";
+    EXPECT_EQ(nameLine(), padded("nie dostępne")) << "the first entry is read-only: not a plain file";
     EXPECT_EQ(term.attr(kLineX, kLineY), kInputLine) << "the name line at (4, 3, 34, 4)";
-    const char* column[] = {".c.dyz", "a.dyz", "b.dyz", "dyzury.dyz", "sub/"};
+    const char* column[] = {"0.dyz", "a.dyz", "b.dyz", "dyzury.dyz", "sub/"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(term.textAt(kEntryX, kEntryY + i, 10).substr(0, std::string(column[i]).size()), column[i]);
     EXPECT_EQ(term.textAt(kSecondColumnX, kEntryY, 3), "../") << "two columns, files first";
     EXPECT_FALSE(onScreen("x.txt")) << "only *.dyz files";
+    EXPECT_FALSE(onScreen(".c.dyz")) << "no hidden file";
     EXPECT_EQ(term.textAt(x + 2, y + 12, 11), "  Zapisz  ▄") << "confirm button at (2, 12, 13, 14)";
     EXPECT_EQ(term.textAt(x + 13, y + 12, 12), "   Anuluj  ▄") << "Anuluj at (13, 12, 25, 14)";
     EXPECT_EQ(term.attr(x + 4, y + 12), kButtonFocused) << "the confirm button has the focus";
@@ -99,7 +102,7 @@ struct EntryCase {
 };
 
 const EntryCase kEntryCases[] = {
-    {"hidden file", {kEntryX, kEntryY}, "nie dostępne", false},
+    {"read-only first file", {kEntryX, kEntryY}, "nie dostępne", false},
     {"plain file", {kEntryX, kEntryY + 1}, "a.dyz", true},
     {"read-only file", {kEntryX, kEntryY + 2}, "nie dostępne", false},
     {"another plain file", {kEntryX, kEntryY + 3}, "dyzury.dyz", true},
@@ -225,7 +228,7 @@ TEST_F(RosterFileDialogTest, ConfirmingWithoutAUsableNameDoesNothing) {
          {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab, kCtrlY}},
         {"a plain file's name deleted key by key",
          {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab, tv::kbBack}},
-        {"the hidden first entry", {}},
+        {"the read-only first entry", {}},
         {"the subdirectory", {tv::kbTab, tv::kbTab, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbDown}},
     };
     for (const auto& c : cases) {
