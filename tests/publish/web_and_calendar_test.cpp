@@ -1,0 +1,175 @@
+// The web page read by html5lib and html.parser, the calendar by Python's icalendar: readers that did not
+// write them.
+#include <gtest/gtest.h>
+
+#include "publish/calendar_export.h"
+#include "publish/schedule_html.h"
+#include "publish_fixture.h"
+#include "readers.h"
+#include "support/temp_dir.h"
+
+namespace publish {
+namespace {
+
+using publish_test::day;
+using publish_test::makeRoster;
+using publish_test::readWithPython;
+using publish_test::records;
+
+// Names that must come out intact and harmless: markup, entities, iCalendar's separators, and the PC
+// glyph bytes of code page 852 (0x0A and 0x0D are the glyphs ◙ and ♪ on the board, not line ends).
+const std::string kAwkward1 = "APTEKA <B>&amp; \"SYN\"";
+const std::string kAwkward2 = "ZDRÓJ; SP. Z O.O., C:\\X 'X'";
+const std::string kAwkward3 = std::string("ŻÓŁW\x0A") + "NOWA\x0DLINIA";
+
+class WebAndCalendarTest : public ::testing::Test {
+  protected:
+    std::string write(const std::string& name, const std::string& bytes) {
+        dir_.write(name, bytes);
+        return dir_.path() + "/" + name;
+    }
+    testing_support::TempDir dir_;
+};
+
+std::unique_ptr<roster::DutyCollection> awkwardRoster() {
+    auto roster = makeRoster({{1, 3, 2027, {"APTEKA POD ORŁEM"}}, {3, 3, 2027, {kAwkward1, kAwkward2}}});
+    // The glyph bytes go in as code page 852 bytes, as an old roster file can hold them.
+    auto record = std::make_unique<roster::DutyRecord>();
+    record->setDate({5, 3, 2027});
+    record->Line1.setText(text::utf8ToCp852("ŻÓŁW") + "\x0A" + "NOWA\x0D" + "LINIA");
+    roster->insert(std::move(record));
+    return roster;
+}
+
+TEST_F(WebAndCalendarTest, ThePageIsCleanHtml5InPolishWithARowPerDay) {
+    auto duties = publishedDuties(*awkwardRoster());
+    auto holidays = [](Day d) -> std::optional<std::string> {
+        if (d == day(2, 3, 2027)) return "Święto <próbne>";
+        return std::nullopt;
+    };
+    Schedule s = makeSchedule(duties, day(1, 3, 2027), day(7, 3, 2027), holidays);
+    auto read = readWithPython("read_html.py", write("s.html", renderScheduleHtml(s)));
+    ASSERT_EQ(read.status, 0) << read.out;
+    auto rows = records(read.out);
+    ASSERT_EQ(rows.size(), 3u + 1 + 7) << read.out;
+    EXPECT_EQ(rows[0][0], "lang=pl");
+    EXPECT_EQ(rows[1][0], "title=Dyżury aptek — od 01.03.2027 do 07.03.2027");
+    EXPECT_EQ(rows[2][0], "external=0");
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"Data", "Dzień", "Apteka dyżurująca"}));
+    const std::vector<std::vector<std::string>> expected = {
+        {"01.03.2027", "poniedziałek", "APTEKA POD ORŁEM"},
+        {"02.03.2027", "wtorekŚwięto <próbne>", "APTEKA POD ORŁEM"},
+        {"03.03.2027", "środa", kAwkward1 + "\\n" + kAwkward2},
+        {"04.03.2027", "czwartek", kAwkward1 + "\\n" + kAwkward2},
+        {"05.03.2027", "piątek", "ŻÓŁW◙NOWA♪LINIA"},
+        {"06.03.2027", "sobota", "—"},
+        {"07.03.2027", "niedziela", "—"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[4 + i], expected[i]) << i;
+}
+
+TEST_F(WebAndCalendarTest, ThePageMarksWeekendsAndHolidaysForPrintAndPhone) {
+    auto duties = publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}}));
+    auto holidays = [](Day d) -> std::optional<std::string> {
+        return d == day(3, 3, 2027) ? std::optional<std::string>("Ś") : std::nullopt;
+    };
+    std::string html = renderScheduleHtml(makeSchedule(duties, day(1, 3, 2027), day(7, 3, 2027), holidays));
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("name=\"viewport\""), std::string::npos);
+    EXPECT_NE(html.find("@media print"), std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"swieto\"><td class=\"data\"><time datetime=\"2027-03-03\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr class=\"wolny\"><td class=\"data\"><time datetime=\"2027-03-06\">"),
+              std::string::npos);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+}
+
+TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
+    auto duties = publishedDuties(*awkwardRoster());
+    std::string ics = renderCalendar(duties, 1800000000);
+    auto read = readWithPython("read_calendar.py", write("r.ics", ics));
+    ASSERT_EQ(read.status, 0) << read.out;
+    auto rows = records(read.out);
+    ASSERT_EQ(rows.size(), 4u) << read.out;
+    EXPECT_EQ(rows[0][0], "2.0");
+    auto escaped = [](std::string s) {
+        std::string out;
+        for (char c : s) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"dyzur-20270301@dyzury", "2027-03-01", "2027-03-03", "APTEKA POD ORŁEM", "", "TRANSPARENT"},
+        {"dyzur-20270303@dyzury", "2027-03-03", "2027-03-05", escaped(kAwkward1 + " / " + kAwkward2),
+         escaped(kAwkward1) + "\\n" + escaped(kAwkward2), "TRANSPARENT"},
+        // The last duty: one day.
+        {"dyzur-20270305@dyzury", "2027-03-05", "2027-03-06", "ŻÓŁW◙NOWA♪LINIA", "", "TRANSPARENT"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[1 + i], expected[i]) << i;
+
+    // Escaped by the format's rules. (A backslash before N is escaped too, but Python's reader turns
+    // that pair into a line break, so the names above avoid it.)
+    EXPECT_NE(ics.find("ZDRÓJ\\; SP. Z O.O.\\, C:\\\\X"), std::string::npos) << ics;
+
+    // Folded as the format wants: no line over 75 octets, CR LF line ends.
+    std::size_t start = 0, end;
+    while ((end = ics.find("\r\n", start)) != std::string::npos) {
+        EXPECT_LE(end - start, 75u) << ics.substr(start, end - start);
+        start = end + 2;
+    }
+    EXPECT_EQ(start, ics.size());
+}
+
+TEST_F(WebAndCalendarTest, LongPolishSummariesFoldBetweenCharacters) {
+    std::string polish;
+    for (int i = 0; i < 40; ++i) polish += "Ż";
+    auto duties = publishedDuties(*makeRoster({{1, 1, 2027, {polish, polish, polish, polish}}}));
+    auto read = readWithPython("read_calendar.py", write("p.ics", renderCalendar(duties, 0)));
+    ASSERT_EQ(read.status, 0) << read.out;
+    auto rows = records(read.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][3], polish + " / " + polish + " / " + polish + " / " + polish);
+}
+
+TEST_F(WebAndCalendarTest, TheSameRosterGivesTheSameUidsAndAnEditedDutyKeepsItsUid) {
+    auto first = renderCalendar(publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {8, 3, 2027, {"B"}}})), 0);
+    auto again = renderCalendar(publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}})), 99);
+    auto uids = [&](const std::string& ics, const std::string& name) {
+        auto read = readWithPython("read_calendar.py", write(name, ics));
+        std::vector<std::string> out;
+        for (auto& row : records(read.out))
+            if (row.size() > 2) out.push_back(row[0]);
+        return out;
+    };
+    EXPECT_EQ(uids(first, "1.ics"), uids(again, "2.ics"));
+    EXPECT_EQ(uids(first, "1.ics"),
+              (std::vector<std::string>{"dyzur-20270301@dyzury", "dyzur-20270308@dyzury"}));
+}
+
+TEST(PharmacyFilterTest, ADutyNamesAPharmacyByALineOrByATwoLinePair) {
+    const std::string longName =
+        "APTEKA POD WEZWANIEM ŚWIĘTEGO ŁUKASZA EW"
+        "ANGELISTY";
+    auto duties = publishedDuties(*makeRoster({
+        {1, 3, 2027, {"APTEKA A", "APTEKA B"}},
+        {2, 3, 2027, {longName.substr(0, 41), longName.substr(41)}},
+        {3, 3, 2027, {"APTEKA AB"}},
+    }));
+    struct Case {
+        std::size_t duty;
+        std::string name;
+        bool names;
+    };
+    const Case cases[] = {
+        {0, "APTEKA A", true},
+        {0, "apteka b", true},
+        {0, "APTEKA", false},
+        {2, "APTEKA A", false},
+        {1, "APTEKA POD WEZWANIEM ŚWIĘTEGO ŁUKASZA EWANGELISTY", true},
+        {1, "apteka pod wezwaniem świętego łukasza ewangelisty", true},
+        {0, "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dutyNamesPharmacy(duties[c.duty], c.name), c.names) << c.name;
+}
+
+}  // namespace
+}  // namespace publish
