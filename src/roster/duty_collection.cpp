@@ -9,21 +9,18 @@ namespace {
 
 constexpr std::size_t kInitialLineSlots = 64;
 
-// A line's bytes as the pool keeps them: the length byte, then the text.
-std::uint64_t hashLine(const char* bytes, std::size_t size) {
-    std::uint64_t h = size * 0x9E3779B97F4A7C15ull;
-    while (size >= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, bytes, 8);
-        h = (h ^ chunk) * 0xBF58476D1CE4E5B9ull;
+std::uint64_t hashWords(const std::uint64_t* words, std::size_t count) {
+    std::uint64_t h = count * 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < count; ++i) {
+        h = (h ^ words[i]) * 0xBF58476D1CE4E5B9ull;
         h ^= h >> 31;
-        bytes += 8;
-        size -= 8;
     }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, bytes, size);
-    h = (h ^ tail) * 0x94D049BB133111EBull;
+    h *= 0x94D049BB133111EBull;
     return h ^ (h >> 29);
+}
+
+std::size_t wordsFor(std::size_t textSize) {
+    return (textSize + 1 + 7) / 8;
 }
 
 std::size_t textSize(std::uint8_t lengthByte) {
@@ -32,6 +29,43 @@ std::size_t textSize(std::uint8_t lengthByte) {
 
 bool earlier(const CompactDuty& a, const CompactDuty& b) {
     return compareDates(a.date(), b.date()) < 0;
+}
+
+// A date field as an unsigned number in the same order as the signed one.
+std::uint32_t ordered(std::int32_t value) {
+    return static_cast<std::uint32_t>(value) ^ 0x80000000u;
+}
+
+// Sorts by date, stably: a radix sort over day, month and year, 16 bits a pass, skipping the passes in
+// which every duty has the same digit (the high halves of real dates). Small inputs take a plain sort.
+void sortByDate(std::vector<CompactDuty>& duties) {
+    constexpr std::size_t kSmall = 4096;
+    if (duties.size() < kSmall) {
+        std::stable_sort(duties.begin(), duties.end(), earlier);
+        return;
+    }
+    constexpr std::size_t kDigits = 6;
+    constexpr std::size_t kBuckets = 1u << 16;
+    auto digit = [](const CompactDuty& d, std::size_t k) -> std::uint32_t {
+        const std::int32_t field = k < 2 ? d.Day : k < 4 ? d.Month : d.Year;
+        return (ordered(field) >> (k % 2 == 0 ? 0 : 16)) & 0xFFFFu;
+    };
+    std::vector<std::uint32_t> counts(kDigits * kBuckets, 0);
+    for (const CompactDuty& d : duties)
+        for (std::size_t k = 0; k < kDigits; ++k) ++counts[k * kBuckets + digit(d, k)];
+    std::vector<CompactDuty> other(duties.size());
+    for (std::size_t k = 0; k < kDigits; ++k) {
+        std::uint32_t* count = counts.data() + k * kBuckets;
+        if (count[digit(duties.front(), k)] == duties.size()) continue;
+        std::uint32_t start = 0;
+        for (std::size_t b = 0; b < kBuckets; ++b) {
+            const std::uint32_t c = count[b];
+            count[b] = start;
+            start += c;
+        }
+        for (const CompactDuty& d : duties) other[count[digit(d, k)]++] = d;
+        duties.swap(other);
+    }
 }
 
 bool sameDuty(const CompactDuty& a, const CompactDuty& b) {
@@ -45,8 +79,7 @@ LinePool::LinePool() {
 }
 
 std::string_view LinePool::text(Id id) const {
-    const std::uint32_t at = offsets_[id];
-    return {bytes_.data() + at + 1, textSize(lengthByte(id))};
+    return {bytesOf(id) + 1, textSize(lengthByte(id))};
 }
 
 void LinePool::writeField(Id id, char* out) const {
@@ -57,46 +90,64 @@ void LinePool::writeField(Id id, char* out) const {
 }
 
 LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
-    char key[kLineFieldSize];
-    key[0] = static_cast<char>(lengthByte);
-    const std::size_t size = std::min(text.size(), kLineLength);
-    std::memcpy(key + 1, text.data(), size);
-    const std::size_t keySize = size + 1;
+    std::uint64_t key[kKeyWords] = {};
+    auto* bytes = reinterpret_cast<char*>(key);
+    bytes[0] = static_cast<char>(lengthByte);
+    const std::size_t size = std::min(text.size(), textSize(lengthByte));
+    std::memcpy(bytes + 1, text.data(), size);
+    return internKey(key, wordsFor(textSize(lengthByte)));
+}
 
+LinePool::Id LinePool::internField(const char* field) {
+    std::uint64_t key[kKeyWords];
+    auto* bytes = reinterpret_cast<char*>(key);
+    std::memcpy(bytes, field, kLineFieldSize);
+    const std::size_t size = textSize(static_cast<std::uint8_t>(field[0])) + 1;
+    const std::size_t words = wordsFor(size - 1);
+    // The bytes after the text mean nothing: they do not take part.
+    for (std::size_t i = size; i < words * 8; ++i) bytes[i] = 0;
+    return internKey(key, words);
+}
+
+LinePool::Id LinePool::internKey(const std::uint64_t* key, std::size_t words) {
+    const std::uint64_t hash = hashWords(key, words);
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hashLine(key, keySize) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots_[slot];
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = slots_[slot];
         if (entry == 0) {
             const auto id = static_cast<Id>(offsets_.size());
-            offsets_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-            bytes_.append(key, keySize);
-            slots_[slot] = id + 1;
+            offsets_.push_back(static_cast<std::uint32_t>(words_.size()));
+            words_.insert(words_.end(), key, key + words);
+            slots_[slot] = tag | (static_cast<std::uint64_t>(id) + 1);
             // Kept at most half full, so a search ends soon at a free slot.
             if (offsets_.size() * 2 > slots_.size()) grow();
             return id;
         }
-        const std::uint32_t at = offsets_[entry - 1];
-        if (bytes_[at] == key[0] && std::memcmp(bytes_.data() + at + 1, key + 1, size) == 0) return entry - 1;
+        if ((entry & 0xFFFFFFFF00000000ull) != tag) continue;
+        const auto id = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
+        const std::uint64_t* stored = words_.data() + offsets_[id];
+        if (wordsFor(textSize(lengthByte(id))) == words && std::equal(key, key + words, stored)) return id;
     }
 }
 
 void LinePool::grow() {
-    std::vector<std::uint32_t> larger(slots_.size() * 2, 0);
+    std::vector<std::uint64_t> larger(slots_.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
     for (std::size_t id = 0; id < offsets_.size(); ++id) {
-        const std::uint32_t at = offsets_[id];
-        const std::size_t keySize = textSize(static_cast<std::uint8_t>(bytes_[at])) + 1;
-        std::size_t slot = hashLine(bytes_.data() + at, keySize) & mask;
+        const std::uint64_t* stored = words_.data() + offsets_[id];
+        const std::uint64_t hash = hashWords(stored, wordsFor(textSize(lengthByte(static_cast<Id>(id)))));
+        std::size_t slot = hash & mask;
         while (larger[slot] != 0) slot = (slot + 1) & mask;
-        larger[slot] = static_cast<std::uint32_t>(id + 1);
+        larger[slot] = (hash & 0xFFFFFFFF00000000ull) | (id + 1);
     }
     slots_.swap(larger);
 }
 
 void LinePool::clear() {
-    std::string().swap(bytes_);
+    std::vector<std::uint64_t>().swap(words_);
     std::vector<std::uint32_t>().swap(offsets_);
-    std::vector<std::uint32_t>(kInitialLineSlots, 0).swap(slots_);
+    std::vector<std::uint64_t>(kInitialLineSlots, 0).swap(slots_);
     // Line 0 is the empty line, so a duty made of zeros has four empty lines.
     (void)intern(0, {});
 }
@@ -183,9 +234,7 @@ void DutyCollection::Batch::addRecord(std::span<const char, kRecordSize> bytes) 
     const char* raw = bytes.data();
     CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
     for (std::size_t i = 0; i < kLineCount; ++i) {
-        const char* field = raw + kDateSize + i * kLineFieldSize;
-        const auto length = static_cast<std::uint8_t>(field[0]);
-        d.Lines[i] = duties_->lines_.intern(length, std::string_view(field + 1, textSize(length)));
+        d.Lines[i] = duties_->lines_.internField(raw + kDateSize + i * kLineFieldSize);
     }
     arriving_.push_back(d);
 }
@@ -203,7 +252,7 @@ MergeResult DutyCollection::merge(Batch&& batch, SameDate rule) {
     std::vector<CompactDuty> in = std::move(batch.arriving_);
     // Input in date order (a saved file always is) is recognised in one pass and left as it is. The
     // sort is stable, so duties of one date keep their order of arrival.
-    if (!std::is_sorted(in.begin(), in.end(), earlier)) std::stable_sort(in.begin(), in.end(), earlier);
+    if (!std::is_sorted(in.begin(), in.end(), earlier)) sortByDate(in);
 
     // Of arriving duties with one date, one insert after another keeps the first; one replace after
     // another leaves the last.

@@ -17,19 +17,22 @@ namespace roster {
 inline constexpr std::size_t kInitialDutyCapacity = 60;
 
 // Every distinct line of a roster, stored once in one block: its length byte, then its significant
-// characters (at most 40). Duties refer to lines by number, so a roster that repeats the same pharmacies
-// costs little more than its dates. Lines are never taken out; the pool is emptied with the roster.
+// characters (at most 40), padded with zeros to whole 8-byte words. Duties refer to lines by number, so
+// a roster that repeats the same pharmacies costs little more than its dates. Lines are never taken out;
+// the pool is emptied with the roster.
 class LinePool {
   public:
     using Id = std::uint32_t;
 
     LinePool();
 
-    // The number of the line with this length byte and text (text holds min(length byte, 40) bytes).
+    // The number of the line with this length byte and text (only min(length byte, 40) bytes count).
     Id intern(std::uint8_t lengthByte, std::string_view text);
     Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
+    // The same for a 41-byte line field of a roster file.
+    Id internField(const char* field);
 
-    std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytes_[offsets_[id]]); }
+    std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
     std::string_view text(Id id) const;
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
@@ -38,11 +41,16 @@ class LinePool {
     void clear();
 
   private:
+    static constexpr std::size_t kKeyWords = (kLineFieldSize + 7) / 8;
+
+    const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + offsets_[id]); }
+    Id internKey(const std::uint64_t* key, std::size_t words);
     void grow();
 
-    std::string bytes_;                   // the lines back to back
-    std::vector<std::uint32_t> offsets_;  // where each line starts in bytes_
-    std::vector<std::uint32_t> slots_;    // hash table of line numbers + 1; 0 is a free slot
+    std::vector<std::uint64_t> words_;    // the lines back to back
+    std::vector<std::uint32_t> offsets_;  // the word where each line starts
+    // Hash table: the hash's high half above the line number + 1; 0 is a free slot.
+    std::vector<std::uint64_t> slots_;
 };
 
 // One duty in the roster's compact form: its date and the numbers of its four lines.
