@@ -11,6 +11,7 @@
 #include "app/help_text_view.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
 #include "sys/port/com_devices.h"

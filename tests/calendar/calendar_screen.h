@@ -11,6 +11,7 @@
 #include "roster/duty_record.h"
 #include "shared/commands.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/test_clock.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"

@@ -21,6 +21,7 @@
 #include "shared/program_state.h"
 #include "support/fake_link.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/file_faults.h"

@@ -12,6 +12,7 @@
 #include "pharmacies/pharmacy_window.h"
 #include "shared/commands.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
 #include "text/cp852.h"

@@ -126,6 +126,7 @@ int run() {
                 return 0;
             case tv::WaitResult::Resized:
             case tv::WaitResult::Timeout:
+            case tv::WaitResult::InputExhausted:
                 continue;
             case tv::WaitResult::Event:
                 break;

@@ -16,6 +16,7 @@
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/directory.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_until_idle.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"

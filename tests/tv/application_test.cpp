@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "support/run_until_idle.h"
 #include "tv/views/frame.h"
 #include "tv/views/menu_bar.h"
 #include "tv/views/status_line.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/run_until_idle.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "support/run_until_idle.h"
 #include "tv/views/frame.h"
 
 namespace fw_test {
@@ -24,7 +25,7 @@ TEST(HeadlessBackend, TypedTextBecomesKeyWordsWithPolishLettersInCodePage852) {
         EXPECT_EQ(e.keyDown.keyCode, c.key);
     }
     Event e;
-    EXPECT_EQ(term.waitEvent(e, -1), WaitResult::Timeout);
+    EXPECT_EQ(term.waitEvent(e, -1), WaitResult::InputExhausted);
     term.setIdleResult(WaitResult::Terminate);
     EXPECT_EQ(term.waitEvent(e, -1), WaitResult::Terminate);
 }

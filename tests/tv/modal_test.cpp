@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app_fixture.h"
+#include "support/run_until_idle.h"
 #include "tv/views/button.h"
 #include "tv/views/frame.h"
 #include "tv/views/message_box.h"

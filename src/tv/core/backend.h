@@ -8,10 +8,11 @@ namespace tv {
 
 // What waiting for input ended with.
 enum class WaitResult {
-    Event,      // an input event was filled in
-    Timeout,    // nothing arrived within the time-out
-    Resized,    // the terminal changed size; size() tells the new one
-    Terminate,  // the terminal went away or the program was told to end (SIGHUP, SIGTERM, SIGINT)
+    Event,           // an input event was filled in
+    Timeout,         // nothing arrived within the time-out
+    Resized,         // the terminal changed size; size() tells the new one
+    Terminate,       // the terminal went away or the program was told to end (SIGHUP, SIGTERM, SIGINT)
+    InputExhausted,  // a scripted terminal has no more input: every running loop ends
 };
 
 // The small seam between the framework and a terminal: the ncurses backend for the real terminal,

@@ -141,7 +141,9 @@ void Application::getEvent(Event& event) {
             case WaitResult::Event:
                 break;
             case WaitResult::Timeout:
-                // An unlimited wait that times out: a scripted terminal with no more input.
+                event = Event();
+                return;
+            case WaitResult::InputExhausted:
                 event = Event();
                 endAllModalLoops(cmCancel);
                 return;
@@ -190,6 +192,7 @@ bool Application::eventAvail() {
             terminateRequested();
             return false;
         case WaitResult::Timeout:
+        case WaitResult::InputExhausted:
             return false;
     }
     return false;

@@ -2,7 +2,6 @@
 
 #include "text/cp852.h"
 #include "tv/core/keys.h"
-#include "tv/views/application.h"
 
 namespace tv {
 
@@ -146,10 +145,6 @@ Point HeadlessBackend::find(std::string_view utf8) const {
         return {col, y};
     }
     return {-1, -1};
-}
-
-std::uint16_t runUntilIdle(Application& app) {
-    return app.run();
 }
 
 }  // namespace tv

@@ -11,16 +11,14 @@
 
 namespace tv {
 
-class Application;
-
 // A terminal in memory for tests: a fixed-size screen, a queue of scripted input, and readers of what
-// was last shown. When the queue runs dry waitEvent answers at once with the idle result (Timeout by
-// default), which makes the application end its running loops, so a test never blocks:
+// was last shown. When the queue runs dry waitEvent answers at once with the idle result (InputExhausted
+// by default), which makes the application end its running loops, so a test never blocks:
 //
 //   HeadlessBackend term;            // 80x25
 //   MyApp app(term);
 //   term.pushKey(kbAltD);
-//   runUntilIdle(app);
+//   app.run();
 //   EXPECT_EQ(term.rowText(0), ...);
 //
 // A dialog opened while the script runs reads its answers from the queue; whatever is still open
@@ -54,7 +52,7 @@ class HeadlessBackend : public Backend {
     void pushResize(Point newSize);
     void pushTerminate();
 
-    // What waitEvent answers once the queue is empty: Timeout (default) or Terminate.
+    // What waitEvent answers once the queue is empty: InputExhausted (default) or Terminate.
     void setIdleResult(WaitResult result) { idleResult_ = result; }
     // Called whenever the queue is found empty, before the idle result; it may look at the screen and
     // push more input, which is then delivered instead.
@@ -90,12 +88,8 @@ class HeadlessBackend : public Backend {
     Point cursor_;
     bool cursorVisible_ = false;
     bool cursorInsert_ = false;
-    WaitResult idleResult_ = WaitResult::Timeout;
+    WaitResult idleResult_ = WaitResult::InputExhausted;
     std::function<void()> idleHook_;
 };
-
-// Runs the application's event loop until the scripted input is used up; returns what ended the loop
-// (cmQuit when the program quit, cmCancel when the input ran out).
-std::uint16_t runUntilIdle(Application& app);
 
 }  // namespace tv
