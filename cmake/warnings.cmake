@@ -25,6 +25,21 @@ function(dyzury_folder_library name folder)
     file(WRITE ${sources} "// ${folder} has no sources yet\n")
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  dyzury_export_headers(${name} ${PROJECT_SOURCE_DIR}/src ${folder})
   dyzury_target_options(${name})
+endfunction()
+
+# Makes only the headers of one folder visible to the target and to whatever links it, under their usual
+# "folder/name.h" paths (links in the build tree). A header of a folder that the target may not use is then
+# not found, so a wrong include fails to compile instead of slipping in.
+function(dyzury_export_headers target base folder)
+  set(exported ${PROJECT_BINARY_DIR}/exported/${target})
+  file(GLOB headers CONFIGURE_DEPENDS ${base}/${folder}/*.h)
+  file(REMOVE_RECURSE ${exported})
+  file(MAKE_DIRECTORY ${exported}/${folder})
+  foreach(header IN LISTS headers)
+    cmake_path(GET header FILENAME file)
+    file(CREATE_LINK ${header} ${exported}/${folder}/${file} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${exported})
 endfunction()
