@@ -134,6 +134,27 @@ TEST_F(ApplicationTest, WaitsForInputWithoutATimeout) {
     EXPECT_EQ(application(), &app);
 }
 
+TEST_F(ApplicationTest, ATimeOutLeavesTheLoopRunningAndOnlyTheEndOfTheScriptEndsIt) {
+    struct TimingOut : HeadlessBackend {
+        WaitResult waitEvent(Event& e, int timeoutMs) override {
+            if (timeOuts > 0) {
+                --timeOuts;
+                return WaitResult::Timeout;
+            }
+            return HeadlessBackend::waitEvent(e, timeoutMs);
+        }
+        int timeOuts = 2;
+    } timing;
+    {
+        Application a(timing);
+        timing.pushKey(kbAltX);
+        EXPECT_EQ(runUntilIdle(a), cmQuit);
+        EXPECT_EQ(timing.timeOuts, 0);
+        EXPECT_EQ(runUntilIdle(a), cmCancel);
+    }
+    EXPECT_EQ(application(), &app);
+}
+
 TEST_F(ApplicationTest, ShowsTheScreenBeforeWaitingAndOnDemand) {
     run();
     const int shown = term.showCount();
