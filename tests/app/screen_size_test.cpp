@@ -12,6 +12,7 @@
 #include "roster/duty_record.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
+#include "support/run_until_idle.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
 #include "sys/file_faults.h"
