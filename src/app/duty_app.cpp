@@ -30,6 +30,8 @@ namespace {
 
 constexpr std::string_view kAlreadyRunning =
     "Program jest już uruchomiony w tym katalogu. Zamknij go przed ponownym uruchomieniem."_cp;
+constexpr std::string_view kLockNotAFile =
+    "Plik blokady .dyzury.lock nie jest zwykłym plikiem. Usuń go; do tego czasu druga kopia programu nie zostanie wykryta."_cp;
 
 // The recovery notice needs more room than the usual box.
 constexpr tv::Point kRecoveryBoxSize{50, 10};
@@ -79,6 +81,9 @@ bool DutyApp::lockDirectory() {
         tv::errorBox(kAlreadyRunning);
         return false;
     }
+    // Someone put a link or another non-file at the lock's name: it is not used, and the user is told,
+    // but the pharmacy's work goes on as in a directory where no lock file can be made.
+    if (attempt.outcome == sys::LockOutcome::NotAFile) tv::errorBox(kLockNotAFile);
     // Unavailable: a directory where no lock file can be made takes no writes either, and each failed
     // write tells the user so.
     directoryLock_ = std::move(attempt.lock);

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
+
+#include "text/cp852.h"
 
 namespace sys {
 
@@ -30,12 +33,28 @@ void DirectoryLock::release() {
 }
 
 DirectoryLockAttempt lockDirectory(const std::string& lockFile) {
+    using namespace text::literals;
     DirectoryLockAttempt attempt;
     // Read-only is enough for flock, and it opens a lock file already there even where nothing can be
     // created or written.
-    int fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Non-blocking, so a FIFO at the name cannot hold the start-up.
+    int fd = -1;
+    do {
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
+                    0644);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        attempt.error = errorFromErrno(errno);
+        const int code = errno;
+        // ELOOP is a link at the name; EISDIR a directory.
+        if (code == ELOOP || code == EISDIR) attempt.outcome = LockOutcome::NotAFile;
+        attempt.error = errorFromErrno(code);
+        return attempt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        attempt.outcome = LockOutcome::NotAFile;
+        attempt.error = Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
         return attempt;
     }
     int rc = 0;

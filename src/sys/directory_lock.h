@@ -36,6 +36,7 @@ enum class LockOutcome {
     Held,         // this process holds the directory now
     Busy,         // another running copy holds it
     Unavailable,  // no lock file could be made or opened (a read-only directory): nothing is held
+    NotAFile,     // something other than a regular file is at the lock's name (a link, a FIFO): not used
 };
 
 struct DirectoryLockAttempt {
@@ -46,6 +47,8 @@ struct DirectoryLockAttempt {
 
 // Takes the lock without waiting. The lock file is made when missing and never removed: removing it
 // would let a copy that starts meanwhile lock a new file while an older one still holds the old.
+// A symbolic link at the name is never followed (run as root, the program would otherwise create a file
+// wherever the link points), and only a regular file is taken as the lock.
 DirectoryLockAttempt lockDirectory(const std::string& lockFile = std::string(kDirectoryLockFile));
 
 }  // namespace sys

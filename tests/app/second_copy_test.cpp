@@ -93,15 +93,36 @@ TEST_F(SecondCopyTest, TheDirectoryStaysLockedWhileTheWindowsWriteTheirFiles) {
     EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held) << "and free once the program is gone";
 }
 
-TEST_F(SecondCopyTest, WithoutALockFileTheProgramRunsAsUsual) {
-    std::filesystem::create_directory(".dyzury.lock");
-    dir.write("dyzury.dyz", rosterBytes({{1, 3, 2024}}));
-    startProgram();
-    EXPECT_FALSE(program->anotherCopyRunning());
-    EXPECT_FALSE(wasSeen(kRefusal)) << seen;
-    EXPECT_EQ(roster().Duties.count(), 1u);
-    term.pushKey(tv::kbAltX);
-    EXPECT_EQ(run(), tv::cmQuit);
+// A link or a directory at the lock's name is not used as the lock: the user is told, the link's target
+// is left alone, and the work goes on.
+TEST_F(SecondCopyTest, ALockNameThatIsNoFileIsToldAndTheProgramRuns) {
+    struct Case {
+        const char* what;
+        void (*make)();
+    } cases[] = {
+        {"a directory", [] { std::filesystem::create_directory(".dyzury.lock"); }},
+        {"a link to a missing file", [] { std::filesystem::create_symlink("nologin", ".dyzury.lock"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        seen.clear();
+        std::filesystem::remove(".dyzury.lock");
+        c.make();
+        dir.write("dyzury.dyz", rosterBytes({{1, 3, 2024}}));
+        startProgram();
+        EXPECT_FALSE(program->anotherCopyRunning());
+        EXPECT_TRUE(
+            boxSaid("Plik blokady .dyzury.lock nie jest zwykłym plikiem. Usuń go; do tego czasu druga kopia "
+                    "programu nie zostanie wykryta."))
+            << boxWords;
+        EXPECT_FALSE(wasSeen(kRefusal)) << seen;
+        EXPECT_FALSE(dir.exists("nologin")) << "the link is not followed";
+        EXPECT_EQ(roster().Duties.count(), 1u);
+        term.pushKey(tv::kbAltX);
+        EXPECT_EQ(run(), tv::cmQuit);
+    }
 }
 
 }  // namespace

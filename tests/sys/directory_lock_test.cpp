@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "support/temp_dir.h"
@@ -90,25 +92,49 @@ TEST_F(DirectoryLockTest, AnotherProcessHoldsItUntilItDies) {
     EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held);
 }
 
-TEST_F(DirectoryLockTest, WhereNoLockFileCanBeMadeNothingIsHeld) {
+// Anything but a regular file at the lock's name is refused, a link never followed: run as root, a
+// followed link would create a file wherever it points.
+TEST_F(DirectoryLockTest, OnlyARegularFileIsTakenAsTheLock) {
     struct Case {
         const char* what;
         void (*make)();
-        int code;
     } cases[] = {
-        {"a directory in its place", [] { std::filesystem::create_directory(".dyzury.lock"); }, EISDIR},
-        {"a link into nowhere", [] { std::filesystem::create_symlink("gone/lock", ".dyzury.lock"); }, ENOENT},
+        {"a directory in its place", [] { std::filesystem::create_directory(".dyzury.lock"); }},
+        {"a link into nowhere", [] { std::filesystem::create_symlink("target", ".dyzury.lock"); }},
+        {"a link to a file",
+         [] {
+             std::ofstream("target") << "x";
+             std::filesystem::create_symlink("target", ".dyzury.lock");
+         }},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo(".dyzury.lock", 0644), 0); }},
+        {"a link to a device", [] { std::filesystem::create_symlink("/dev/null", ".dyzury.lock"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(".dyzury.lock");
+        std::filesystem::remove("target");
         c.make();
+        const std::string targetBefore = dir.exists("target") ? dir.read("target") : "(none)";
         sys::DirectoryLockAttempt attempt = sys::lockDirectory();
-        EXPECT_EQ(attempt.outcome, sys::LockOutcome::Unavailable);
+        EXPECT_EQ(attempt.outcome, sys::LockOutcome::NotAFile);
         EXPECT_FALSE(attempt.lock.held());
         ASSERT_TRUE(attempt.error.has_value());
-        EXPECT_EQ(attempt.error->code, c.code);
+        EXPECT_EQ(dir.exists("target") ? dir.read("target") : "(none)", targetBefore)
+            << "the target is untouched";
     }
+}
+
+TEST_F(DirectoryLockTest, WhereNoLockFileCanBeMadeNothingIsHeld) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may create files in a read-only directory";
+    std::filesystem::create_directory("ro");
+    std::filesystem::permissions("ro",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    sys::DirectoryLockAttempt attempt = sys::lockDirectory("ro/.dyzury.lock");
+    std::filesystem::permissions("ro", std::filesystem::perms::owner_all);
+    EXPECT_EQ(attempt.outcome, sys::LockOutcome::Unavailable);
+    EXPECT_FALSE(attempt.lock.held());
+    ASSERT_TRUE(attempt.error.has_value());
+    EXPECT_EQ(attempt.error->code, EACCES);
 }
 
 }  // namespace
