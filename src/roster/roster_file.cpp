@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -15,7 +16,6 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
     // Records are decoded into the roster's compact form as the file arrives, so a large roster is
     // never held twice in memory.
     DutyCollection::Batch batch(duties);
-    if (const auto size = sys::regularFileSize(path)) batch.reserve(*size / kRecordSize);
     std::array<char, kRecordSize> partial;  // the start of a record cut by the end of a piece
     std::size_t partialSize = 0;
     std::size_t total = 0;
@@ -37,16 +37,28 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
         std::copy(piece.begin(), piece.end(), partial.begin());
         partialSize = piece.size();
     };
-    sys::Status read = sys::readFileInPieces(path, decode, &result.opened);
-    if (!read) {
-        result.error = read.error();
-        // A directory opens but cannot be read: for the user it is a roster file that cannot be opened.
-        if (result.error->code == EISDIR) result.opened = false;
-        return result;
+    // A roster is limited only by memory. Running out of it is a read failure like any other: nothing
+    // is merged and the roster keeps its duties.
+    try {
+        if (const auto size = sys::regularFileSize(path)) batch.reserve(*size / kRecordSize);
+        sys::Status read = sys::readFileInPieces(path, decode, &result.opened);
+        if (!read) {
+            result.error = read.error();
+            // A directory opens but cannot be read: for the user it is a roster file that cannot be opened.
+            if (result.error->code == EISDIR) result.opened = false;
+            return result;
+        }
+        result.recordsRead = batch.size();
+        result.tailBytes = total % kRecordSize;
+        result.recordsInserted = duties.merge(std::move(batch), SameDate::KeepExisting).inserted;
+    } catch (const std::bad_alloc&) {
+        // Only a regular file gets this far (its size was known, or it was being read).
+        result.opened = true;
+        result.error = sys::errorFromErrno(ENOMEM);
+        result.recordsRead = 0;
+        result.tailBytes = 0;
+        result.recordsInserted = 0;
     }
-    result.recordsRead = batch.size();
-    result.tailBytes = total % kRecordSize;
-    result.recordsInserted = duties.merge(std::move(batch), SameDate::KeepExisting).inserted;
     return result;
 }
 

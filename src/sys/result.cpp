@@ -35,6 +35,12 @@ std::string describeErrno(int code) {
             return std::string("przekroczony czas oczekiwania"_cp);
         case ENAMETOOLONG:
             return std::string("za długa nazwa"_cp);
+        case EFBIG:
+            return std::string("plik jest za duży"_cp);
+        case ENOMEM:
+            return std::string("za mało pamięci"_cp);
+        case ELOOP:
+            return std::string("to jest dowiązanie symboliczne"_cp);
         case EMFILE:
         case ENFILE:
             return std::string("za dużo otwartych plików"_cp);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "sys/file_faults.h"
+#include "text/cp852.h"
 
 namespace sys {
 
@@ -29,12 +30,50 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
     return lines;
 }
 
-Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
-                        bool* opened) {
-    if (opened) *opened = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+using namespace text::literals;
+
+Error notARegularFile(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
+    return Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
+}
+
+// Opens a regular file for reading, or says why not. Non-blocking, so a FIFO opens at once instead of
+// waiting for a writer; the descriptor is made blocking again once fstat has shown a regular file.
+Result<int> openRegularFile(const std::string& path, struct stat& st) {
+    // A first look keeps devices from being opened at all: opening one may already do something.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notARegularFile(st);
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errorFromErrno(errno);
+    // The name may have been swapped since the first look: what was opened is what counts.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Error e = notARegularFile(st);
+        ::close(fd);
+        return e;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Status readPieces(const std::string& path, const std::function<void(std::string_view)>& consume, bool* opened,
+                  std::size_t maxSize, std::size_t* sizeHint) {
+    if (opened) *opened = false;
+    struct stat st {};
+    auto open = openRegularFile(path, st);
+    if (!open) return open.error();
+    const int fd = *open;
+    if (maxSize != 0 && static_cast<unsigned long long>(st.st_size) > maxSize) {
+        ::close(fd);
+        return errorFromErrno(EFBIG);
+    }
+    if (sizeHint) *sizeHint = static_cast<std::size_t>(st.st_size);
     if (opened) *opened = true;
+    std::size_t total = 0;
     char buf[65536];
     for (;;) {
         ssize_t n = faultyRead(fd, buf, sizeof buf);
@@ -45,26 +84,52 @@ Status readFileInPieces(const std::string& path, const std::function<void(std::s
             return errorFromErrno(err);
         }
         if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+        // A file that grows while it is read is still held to the limit.
+        if (maxSize != 0 && total > maxSize) {
+            ::close(fd);
+            return errorFromErrno(EFBIG);
+        }
         consume(std::string_view(buf, static_cast<std::size_t>(n)));
     }
     ::close(fd);
     return {};
 }
 
-Result<std::string> readFile(const std::string& path, bool* opened) {
+Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t maxSize) {
     std::string bytes;
-    // The size is only a hint for the buffer: the file may change while it is read.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    Status read = readFileInPieces(
-        path, [&](std::string_view piece) { bytes.append(piece); }, opened);
-    if (!read) return read.error();
+    std::size_t size = 0;
+    bool reserved = false;
+    Status read = readPieces(
+        path,
+        [&](std::string_view piece) {
+            // The size is only a hint for the buffer: the file may change while it is read.
+            if (!reserved) bytes.reserve(size);
+            reserved = true;
+            bytes.append(piece);
+        },
+        opened, maxSize, &size);
+    if (!read) {
+        // Too large for a text file: for the user it is one that cannot be read at all.
+        if (read.error().code == EFBIG && opened) *opened = false;
+        return read.error();
+    }
     return bytes;
 }
 
+}  // namespace
+
+Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
+                        bool* opened) {
+    return readPieces(path, consume, opened, 0, nullptr);
+}
+
+Result<std::string> readFile(const std::string& path, bool* opened) {
+    return readWhole(path, opened, 0);
+}
+
 Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened) {
-    auto bytes = readFile(path, opened);
+    auto bytes = readWhole(path, opened, kMaxTextFileSize);
     if (!bytes) return bytes.error();
     return splitTextLines(*bytes);
 }

@@ -12,14 +12,20 @@ namespace sys {
 
 inline constexpr std::size_t kMaxTextLine = 255;
 inline constexpr char kCtrlZ = 0x1A;
+// The most a text file (settings, pharmacy list, own-duty text, help page) may hold. The largest real
+// one, a list of thousands of pharmacies, is a few hundred kilobytes; past this the file is no text file
+// of the program's, and reading it whole would only use up memory.
+inline constexpr std::size_t kMaxTextFileSize = 16u << 20;
 
 // Splits file bytes into lines by the program's text rules: a line ends at CR, an LF right after
 // the CR belongs to the line end, LF alone is an ordinary character, Ctrl-Z ends the file, and a line
 // longer than 255 bytes is cut there with the rest skipped. An empty file has no lines.
 std::vector<std::string> splitTextLines(std::string_view bytes);
 
-// Reads a whole file. Failing to open it and failing to read it after it was opened are both errors;
-// opened tells which one it was.
+// Reads a whole file. Only a regular file is read: anything else at the name (a directory, a FIFO, a
+// device) is refused before a byte is read, as a file that cannot be opened, so a pipe cannot stall the
+// program and a device cannot feed it forever. Failing to open it and failing to read it after it was
+// opened are both errors; opened tells which one it was.
 struct FileBytes {
     std::string bytes;
 };
@@ -33,7 +39,8 @@ Status readFileInPieces(const std::string& path, const std::function<void(std::s
 // The size of a regular file, or nothing when path names no regular file (a hint: it may change).
 std::optional<std::size_t> regularFileSize(const std::string& path);
 
-// Reads a text file into lines (splitTextLines).
+// Reads a text file into lines (splitTextLines). A file larger than kMaxTextFileSize is refused as one
+// that cannot be opened.
 Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened = nullptr);
 
 // Writes bytes to a temporary file in the same directory, flushes it to disk and renames it over path:

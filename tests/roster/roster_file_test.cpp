@@ -1,10 +1,14 @@
 #include "roster/roster_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -250,6 +254,38 @@ TEST_F(RosterFile, AFailingReadAfterOpeningIsReportedAndMergesNothing) {
     EXPECT_EQ(read.error->reason, "błąd wejścia-wyjścia"_cp);
     EXPECT_EQ(read.recordsInserted, 0u);
     EXPECT_EQ(line1s(duties), std::vector<std::string>{"ZOSTAJE"});
+}
+
+// A roster is limited only by memory; a file larger than memory allows is a read failure with a reason,
+// not an abort, and the roster in memory stays as it was. Run in a child whose address space is capped.
+TEST_F(RosterFile, RunningOutOfMemoryWhileLoadingIsAReadFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the cap allows";
+#else
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "ZOSTAJE")));
+    {
+        // 3 GB of zero records, sparse on disk: far more than the child may allocate.
+        std::ofstream big("big.dyz", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(kRecordSize) * (3u << 24) - 1);
+        big.put('\0');
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit cap{512u << 20, 512u << 20};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(10);
+        auto read = roster::ReadRosterFile("big.dyz", duties);
+        const bool told =
+            read.readFailed() && read.error->code == ENOMEM && read.error->reason == "za mało pamięci"_cp;
+        const bool untouched =
+            read.recordsInserted == 0 && line1s(duties) == std::vector<std::string>{"ZOSTAJE"};
+        ::_exit(told && untouched ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(RosterFile, AFailedSaveLeavesTheOldRosterUntouched) {

@@ -1,6 +1,7 @@
 #include "sender/run_sender.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -490,6 +491,41 @@ TEST_F(SenderTest, DryRunShowsDataBytesAsTextNeverAsTerminalControls) {
     ASSERT_EQ(r.code, sender::kExitSent);
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_NE(r.out.find("Linia 1: A←[2JB◙C\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO would stall the sender for good and /dev/zero would feed it until memory ran out; either in the
+// place of a data file is one that cannot be read. The test's ctest time limit catches a hang.
+TEST_F(SenderTest, ADataFileThatIsNoRegularFileIsOneThatCannotBeRead) {
+    struct NonFile {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        const char* errHas;
+    } cases[] = {
+        {"apteka.ini", {}, sender::kExitNoSettings, "nie mogę odczytać pliku ustawień apteka.ini"},
+        {"dyzury.dyz", {}, sender::kExitUnreadable, "dyzury.dyz: to nie jest zwykły plik"},
+        {"wlasne.apt", {"--wlasny"}, sender::kExitNothingToSend, "brak pliku wlasne.apt"},
+    };
+    for (const bool fifo : {true, false}) {
+        for (const NonFile& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fifo ? " as a FIFO" : " linked to /dev/zero"));
+            for (const char* name : {"apteka.ini", "dyzury.dyz", "wlasne.apt"}) std::filesystem::remove(name);
+            write({{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}, {"wlasne.apt", kOwnDuty}});
+            std::filesystem::remove(c.name);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(c.name, 0644), 0);
+            else
+                std::filesystem::create_symlink("/dev/zero", c.name);
+            const Outcome r = run(c.args);
+            EXPECT_EQ(r.code, c.code);
+            EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+            EXPECT_TRUE(link.frames.empty());
+        }
+    }
 }
 
 }  // namespace

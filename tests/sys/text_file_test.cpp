@@ -1,9 +1,11 @@
 #include "sys/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
@@ -80,16 +82,88 @@ TEST(WriteFileAtomic, RefusesADirectoryInThePlaceOfTheFile) {
 
 TEST(ReadFile, TellsOpeningFromReadingFailures) {
     testing_support::TempDir dir;
-    bool opened = true;
+    dir.write("f", "bytes");
+    bool opened = false;
+    auto file = sys::readFile("f", &opened);
+    ASSERT_TRUE(file.ok());
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(*file, "bytes");
+
     auto missing = sys::readFile("none", &opened);
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(opened);
     EXPECT_EQ(missing.error().code, ENOENT);
+
+    sys::fileFaults().readErrno = EIO;
+    auto broken = sys::readFile("f", &opened);
+    sys::fileFaults().readErrno = 0;
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(opened) << "opened, then reading failed";
+    EXPECT_EQ(broken.error().code, EIO);
+}
+
+// Only a regular file is read. A FIFO would block the opening until a writer came (forever, at start-up)
+// and a device like /dev/zero never ends; both are files that cannot be opened, found without a read.
+// The test's time limit in ctest catches a hang.
+TEST(ReadFile, RefusesEverythingButARegularFile) {
+    testing_support::TempDir dir;
+    dir.write("target", "A\r\n");
     std::filesystem::create_directory("d");
-    auto directory = sys::readFile("d", &opened);
-    EXPECT_FALSE(directory.ok());
-    EXPECT_TRUE(opened);  // a directory opens, reading it fails
-    EXPECT_EQ(directory.error().code, EISDIR);
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero");
+    std::filesystem::create_symlink("fifo", "link-to-fifo");
+    std::filesystem::create_symlink("target", "link-to-file");
+    struct Case {
+        const char* name;
+        bool readable;
+        int code;
+    } cases[] = {
+        {"d", false, EISDIR},         {"fifo", false, EINVAL},
+        {"zero", false, EINVAL},      {"link-to-fifo", false, EINVAL},
+        {"/dev/null", false, EINVAL}, {"link-to-file", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = true;
+        auto whole = sys::readFile(c.name, &opened);
+        auto lines = sys::readTextLines(c.name);
+        int pieces = 0;
+        sys::Status inPieces = sys::readFileInPieces(c.name, [&](std::string_view) { ++pieces; });
+        EXPECT_EQ(whole.ok(), c.readable);
+        EXPECT_EQ(lines.ok(), c.readable);
+        EXPECT_EQ(inPieces.ok(), c.readable);
+        EXPECT_EQ(opened, c.readable);
+        if (c.readable) {
+            EXPECT_EQ(*lines, Lines{"A"});
+            continue;
+        }
+        EXPECT_EQ(whole.error().code, c.code);
+        EXPECT_EQ(pieces, 0) << "nothing was read";
+        EXPECT_FALSE(whole.error().reason.empty());
+    }
+}
+
+// A text file past any real one's size is refused as one that cannot be opened, before it is read; a
+// roster (read in pieces) is limited only by memory.
+TEST(ReadFile, CapsTextFilesButNotRecordFiles) {
+    testing_support::TempDir dir;
+    {
+        std::ofstream big("big", std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(sys::kMaxTextFileSize));
+        big.put('x');
+    }
+    bool opened = true;
+    auto lines = sys::readTextLines("big", &opened);
+    ASSERT_FALSE(lines.ok());
+    EXPECT_EQ(lines.error().code, EFBIG);
+    EXPECT_FALSE(opened);
+
+    std::size_t bytes = 0;
+    ASSERT_TRUE(sys::readFileInPieces("big", [&](std::string_view piece) { bytes += piece.size(); }).ok());
+    EXPECT_EQ(bytes, sys::kMaxTextFileSize + 1);
+
+    std::filesystem::resize_file("big", sys::kMaxTextFileSize);
+    EXPECT_TRUE(sys::readTextLines("big").ok()) << "exactly at the limit is still read";
 }
 
 }  // namespace
