@@ -51,7 +51,9 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         tv::SubMenu("~P~omoc"_cp, tv::kbAltP) + item("Działanie programu"_cp, cmHelpProgram) +
         item("Opis okienek"_cp, cmHelpWindows) + item("Opis menu"_cp, cmHelpMenu) +
         item("Jak utworzyć dyżur"_cp, cmHelpCreateDuty) + item("Jak utworzyć listę"_cp, cmHelpCreateList) +
-        tv::newLine() + item("Kontakt telefoniczny"_cp, cmAbout);
+        tv::newLine() + item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
+        item("Rotacja..."_cp, cmRotation) + item("Import z pliku CSV..."_cp, cmImportCsv) +
+        item("Eksport do pliku CSV..."_cp, cmExportCsv);
     return std::make_unique<tv::MenuBar>(r, std::move(menu));
 }
 

@@ -33,6 +33,12 @@ inline constexpr std::uint16_t cmLoadDefaultRoster = 1030;
 inline constexpr std::uint16_t cmSendOwnDuty = 1031;
 inline constexpr std::uint16_t cmSetOwnDuty = 1032;
 
+// The "Grafik" menu: rotations and spreadsheets (1051-1053); its printed and published forms follow
+// from 1054 on.
+inline constexpr std::uint16_t cmRotation = 1051;
+inline constexpr std::uint16_t cmImportCsv = 1052;
+inline constexpr std::uint16_t cmExportCsv = 1053;
+
 // Program-internal broadcasts, kept apart from the menu's numbers above.
 // The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster
 // window writes a roster with unsaved changes to a new recovery file. No info.

@@ -25,16 +25,16 @@ class MenusTest : public ShellFixture {
     }
 };
 
-TEST_F(MenusTest, MenuBarShowsTheFiveSubmenusWithTheirHotLetters) {
+TEST_F(MenusTest, MenuBarShowsTheSixSubmenusWithTheirHotLetters) {
     start();
     run();
-    EXPECT_EQ(trimmed(row(0)), "  Dyżur   Wysyłanie   Apteki   Okna   Pomoc");
+    EXPECT_EQ(trimmed(row(0)), "  Dyżur   Wysyłanie   Apteki   Okna   Pomoc  Grafik");
     // Black on gray, the hot letters red on gray.
     struct Cell {
         int x;
         std::uint8_t attr;
-    } cells[] = {{2, 0x74},  {3, 0x70},  {10, 0x70}, {11, 0x74}, {12, 0x70},
-                 {22, 0x74}, {31, 0x74}, {38, 0x74}, {39, 0x70}, {79, 0x70}};
+    } cells[] = {{2, 0x74},  {3, 0x70},  {10, 0x70}, {11, 0x74}, {12, 0x70}, {22, 0x74},
+                 {31, 0x74}, {38, 0x74}, {39, 0x70}, {45, 0x74}, {46, 0x70}, {79, 0x70}};
     for (const Cell& c : cells) EXPECT_EQ(term.attr(c.x, 0), c.attr) << "column " << c.x;
 }
 
@@ -69,6 +69,10 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
          {"┌──────────────────────┐", "│ Działanie programu   │", "│ Opis okienek         │",
           "│ Opis menu            │", "│ Jak utworzyć dyżur   │", "│ Jak utworzyć listę   │",
           "├──────────────────────┤", "│ Kontakt telefoniczny │", "└──────────────────────┘"}},
+        {tv::kbAltG,
+         45,
+         {"┌─────────────────────────┐", "│ Rotacja...              │", "│ Import z pliku CSV...   │",
+          "│ Eksport do pliku CSV... │", "└─────────────────────────┘"}},
     };
     start();
     for (const Case& c : cases) {
@@ -123,7 +127,10 @@ TEST_F(MenusTest, ItemsWithoutKeysAreChosenInTheirMenus) {
         {{tv::kbAltD, tv::kbEnter}, cmNewRoster},
         {{tv::kbAltY, tv::kbDown, tv::kbEnter}, cmSendText},
         {{tv::kbF10, tv::kbRight, tv::kbRight, tv::kbDown, tv::kbUp, tv::kbEnter}, cmSetOwnDuty},
-        {{tv::kbF10, tv::kbLeft, tv::kbLeft, tv::kbEnter, tv::kbEnter}, cmNextWindow},
+        {{tv::kbF10, tv::kbLeft, tv::kbLeft, tv::kbLeft, tv::kbEnter, tv::kbEnter}, cmNextWindow},
+        {{tv::kbAltG, tv::kbEnter}, cmRotation},
+        {{tv::kbAltG, tv::kbDown, tv::kbEnter}, cmImportCsv},
+        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbEnter}, cmExportCsv},
         {{tv::kbAltD, tv::kbUp, tv::kbEnter}, cmExit},
     };
     for (const Case& c : cases) {

@@ -57,7 +57,7 @@ TEST_F(StartupScreenTest, FourWindowsTileTheScreenWithTheDutyInForceShown) {
     start(app::openDesktopWindows);
     run();
     const std::string expected = screenOf({
-        "  Dyżur   Wysyłanie   Apteki   Okna   Pomoc",
+        "  Dyżur   Wysyłanie   Apteki   Okna   Pomoc  Grafik",
         "╔══════ KALENDARZ ═══════╗┌─── LISTA DYZURÓW ────┐┌────────── APTEKI ──────────┐",
         "║  Marzec      2024 ▲▼   ║│  1. 3.2024           ││ DYŻUR WŁASNY               │",
         "║  Ni Po Wt Śr Cz Pi So  ║│ 10. 3.2024           ││ APTEKA NR 1                │",

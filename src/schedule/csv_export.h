@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "roster/duty_collection.h"
+#include "schedule/duty_periods.h"
+
+namespace schedule {
+
+// The header of an exported roster, which an import recognises (its "Do" column is then ignored).
+inline constexpr std::string_view kCsvHeader = "Od;Do;Linia 1;Linia 2;Linia 3;Linia 4";
+
+// The duties as a spreadsheet opens them with Polish letters intact: UTF-8 with a byte order mark, ';'
+// between fields, CR LF after every row, the header, then one row per duty: its start DD.MM.RRRR, the
+// last day it is in force (empty for the last duty of the roster) and the four lines.
+std::string exportCsv(const roster::DutyCollection& duties, DutyRange range);
+
+}  // namespace schedule

@@ -1,0 +1,39 @@
+#include <string>
+
+#include "schedule/grafik/commands.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/export_formats.h"
+#include "schedule/grafik/texts.h"
+
+namespace grafik {
+
+namespace {
+
+std::string knownExtensions() {
+    std::string out;
+    for (const ExportFormat& format : exportFormats()) {
+        if (!out.empty()) out += ", ";
+        out += format.extension;
+    }
+    return out;
+}
+
+}  // namespace
+
+int runExport(Tool& tool) {
+    const std::string path = tool.args.positional.at(0);
+    const ExportFormat* format = exportFormatFor(path);
+    if (!format)
+        return tool.fail({kExitUsage, "nie znam formatu pliku " + shown(path) +
+                                          " (znane rozszerzenia: " + knownExtensions() + ")"});
+    std::optional<sys::Date> from, to;
+    if (auto failure = rangeOptions(tool, from, to)) return tool.fail(*failure);
+    roster::DutyCollection duties;
+    if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
+    const ExportRequest request{duties, schedule::dutiesInForceBetween(duties, from, to), from, to, path};
+    if (auto failure = format->write(tool, request)) return tool.fail(*failure);
+    tool.out << "Zapisano " << dutiesText(request.range.size()) << " do pliku " << shown(path) << ".\n";
+    return kExitOk;
+}
+
+}  // namespace grafik

@@ -1,0 +1,53 @@
+#include "schedule/grafik/export_formats.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "schedule/csv_export.h"
+#include "schedule/grafik/exit_codes.h"
+#include "sys/text_file.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+namespace {
+
+// One row per format; a new format adds its row and its writer.
+constexpr ExportFormat kFormats[] = {
+    {".csv", "arkusz kalkulacyjny (UTF-8, średniki)", writeCsvExport},
+};
+
+bool endsWithNoCase(std::string_view text, std::string_view ending) {
+    if (text.size() < ending.size()) return false;
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+}  // namespace
+
+std::span<const ExportFormat> exportFormats() {
+    return kFormats;
+}
+
+const ExportFormat* exportFormatFor(std::string_view path) {
+    for (const ExportFormat& format : kFormats)
+        if (endsWithNoCase(path, format.extension)) return &format;
+    return nullptr;
+}
+
+std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {
+    const sys::Status written = sys::writeFileAtomic(path, bytes);
+    if (!written)
+        return Failure{kExitWriteFailed,
+                       "nie mogę zapisać pliku " + path + ": " + text::cp852ToUtf8(written.error().reason)};
+    return std::nullopt;
+}
+
+std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request) {
+    return writeOutputFile(request.path, schedule::exportCsv(request.duties, request.range));
+}
+
+}  // namespace grafik

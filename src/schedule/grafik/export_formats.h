@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "roster/duty_collection.h"
+#include "schedule/duty_periods.h"
+#include "schedule/grafik/tool.h"
+
+namespace grafik {
+
+// What an export writes: the duties of the roster in force from --od to --do, into the named file.
+struct ExportRequest {
+    const roster::DutyCollection& duties;
+    schedule::DutyRange range;
+    std::optional<sys::Date> from;
+    std::optional<sys::Date> to;
+    std::string path;  // as typed: relative to the current directory
+};
+
+using ExportFunction = std::optional<Failure> (*)(const Tool& tool, const ExportRequest& request);
+
+// One output format of "eksport", chosen by the extension of the file's name (matched without regard
+// to letter case).
+struct ExportFormat {
+    std::string_view extension;  // with its dot: ".csv"
+    std::string_view description;
+    ExportFunction write = nullptr;
+};
+
+std::span<const ExportFormat> exportFormats();
+const ExportFormat* exportFormatFor(std::string_view path);
+
+// The formats' writers.
+std::optional<Failure> writeCsvExport(const Tool& tool, const ExportRequest& request);
+
+// Writes bytes by the atomic replace; a failure names the file.
+std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes);
+
+}  // namespace grafik

@@ -1,0 +1,127 @@
+#include "schedule/grafik/run_grafik.h"
+
+#include <algorithm>
+
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/texts.h"
+#include "schedule/grafik/tool.h"
+#include "shared/program_state.h"
+
+namespace grafik {
+
+namespace {
+
+constexpr std::string_view kAbout =
+    "Układa i przenosi grafik dyżurów w katalogu danych programu dyzury: pokazuje listę dyżurów,\n"
+    "układa rotację, wczytuje i zapisuje arkusze CSV. Dyżury zapisuje do pliku z dyżurami tak jak\n"
+    "program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym katalogu.\n";
+
+constexpr std::string_view kCommonOptions =
+    "\n"
+    "  -C KATALOG        katalog z plikami apteki (domyślnie bieżący)\n"
+    "  --plik NAZWA.dyz  plik z dyżurami w tym katalogu (domyślnie dyzury.dyz)\n"
+    "  --tryb 2|4        tryb pracy, gdy nie ma pliku ustawień apteka.ini: 2 = apteka na linię,\n"
+    "                    4 = apteka na dwie linie\n"
+    "  --help            ten opis\n"
+    "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD.\n"
+    "\n"
+    "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty, 3 nieznany tryb pracy, 4 nie można\n"
+    "odczytać pliku (dyżury, lista aptek, plik wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury\n"
+    "tych samych dni różnią się (bez --zastap), 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
+    "ułożyć, 8 program dyzury pracuje w tym katalogu, 9 nie można zapisać pliku.\n";
+
+constexpr OptionSpec kGlobalOptions[] = {{"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
+
+int usageError(std::ostream& err, const std::string& reason) {
+    err << kProgramName << ": " << reason << " (zob. " << kProgramName << " --help)\n";
+    return kExitUsage;
+}
+
+const Subcommand* findSubcommand(std::string_view name) {
+    for (const Subcommand& command : subcommands())
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::string text = "Użycie:\n";
+    for (const Subcommand& command : subcommands()) {
+        text += "  ";
+        text += command.usage;
+        text += "\n";
+    }
+    text += "  (przed lub po poleceniu: [-C KATALOG] [--plik NAZWA.dyz] [--tryb 2|4])\n";
+    text += kAbout;
+    text += kCommonOptions;
+    return text;
+}
+
+int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Tool tool(out, err);
+    Arguments global;
+    const Subcommand* command = nullptr;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        // "-CKATALOG" as dyzury-wyslij takes it.
+        const bool glued = arg.size() > 2 && arg.starts_with("-C");
+        const std::string name = glued ? "-C" : arg.substr(0, arg.find('='));
+        const bool isGlobal = std::any_of(std::begin(kGlobalOptions), std::end(kGlobalOptions),
+                                          [&](const OptionSpec& s) { return s.name == name; });
+        if (isGlobal) {
+            std::vector<std::string> one = {glued ? "-C=" + arg.substr(2) : arg};
+            if (!glued && i + 1 < args.size()) one.push_back(args[i + 1]);
+            std::size_t j = 0;
+            if (auto s = takeArgument(one, j, kGlobalOptions, global); !s)
+                return usageError(err, shown(s.error().reason));
+            i += j;
+            continue;
+        }
+        if (!command) {
+            if (arg.starts_with("-")) return usageError(err, "nieznana opcja: " + shown(name));
+            command = findSubcommand(arg);
+            if (!command) return usageError(err, "nieznane polecenie: " + shown(arg));
+            continue;
+        }
+        if (auto s = takeArgument(args, i, command->options, tool.args); !s)
+            return usageError(err, shown(s.error().reason) + " w poleceniu " + std::string(command->name));
+    }
+    if (global.has("--help")) {
+        out << usageText();
+        return kExitOk;
+    }
+    if (!command) return usageError(err, "brak polecenia");
+    const std::size_t positional = tool.args.positional.size();
+    if (positional < command->minPositional)
+        return usageError(err,
+                          std::string(command->name) + " wymaga argumentu: " + std::string(command->usage));
+    if (positional > command->maxPositional)
+        return usageError(err, "zbędny argument polecenia " + std::string(command->name) + ": " +
+                                   shown(tool.args.positional[command->maxPositional]));
+
+    if (auto dir = global.value("-C")) {
+        if (dir->empty()) return usageError(err, "-C wymaga katalogu");
+        tool.dataDir = *dir;
+    }
+    if (auto name = global.value("--plik")) {
+        // The roster is written only under the data directory's lock, so it has to lie in that directory.
+        if (name->empty() || name->find('/') != std::string::npos)
+            return usageError(
+                err,
+                "--plik przyjmuje samą nazwę pliku w katalogu danych (katalog podaj w -C): " + shown(*name));
+        tool.rosterName = *name;
+    }
+    if (auto mode = global.value("--tryb")) {
+        if (*mode == "2") {
+            tool.modeOption = shared::kModeOneLine;
+        } else if (*mode == "4") {
+            tool.modeOption = shared::kModeTwoLines;
+        } else {
+            return usageError(err, "--tryb przyjmuje 2 albo 4, nie " + shown(*mode));
+        }
+    }
+    return command->run(tool);
+}
+
+}  // namespace grafik

@@ -1,0 +1,61 @@
+#include <string>
+
+#include "schedule/day_number.h"
+#include "schedule/duty_periods.h"
+#include "schedule/grafik/commands.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/texts.h"
+#include "sys/calendar_date.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+namespace {
+
+constexpr std::string_view kNoEnd = "..........";
+
+std::string dutyDateText(const roster::DutyDate& date) {
+    return sys::formatDate(schedule::toDate(date));
+}
+
+// The lines of a duty for one row of text: the ones with something in them, blanks at their ends dropped.
+std::string linesText(const roster::DutyRecord& duty) {
+    std::string out;
+    for (std::size_t i = 0; i < roster::kLineCount; ++i) {
+        std::string_view line = duty.line(i).text();
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        if (line.empty()) continue;
+        if (!out.empty()) out += " | ";
+        out += text::cp852ToUtf8(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Failure> rangeOptions(const Tool& tool, std::optional<sys::Date>& from,
+                                    std::optional<sys::Date>& to) {
+    if (auto failure = tool.dateOption("--od", from)) return failure;
+    if (auto failure = tool.dateOption("--do", to)) return failure;
+    if (from && to && schedule::dayNumber(*from) > schedule::dayNumber(*to))
+        return Failure{kExitUsage, "data --od " + sys::formatDate(*from) + " jest późniejsza niż --do " +
+                                       sys::formatDate(*to)};
+    return std::nullopt;
+}
+
+int runShow(Tool& tool) {
+    std::optional<sys::Date> from, to;
+    if (auto failure = rangeOptions(tool, from, to)) return tool.fail(*failure);
+    roster::DutyCollection duties;
+    if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
+    const schedule::DutyRange range = schedule::dutiesInForceBetween(duties, from, to);
+    for (std::size_t i = range.first; i < range.end; ++i) {
+        const auto duty = duties.at(i);
+        const auto last = schedule::lastDayInForce(duties, i);
+        tool.out << dutyDateText(duty->date()) << "  "
+                 << (last ? sys::formatDate(*last) : std::string(kNoEnd)) << "  " << linesText(*duty) << "\n";
+    }
+    return kExitOk;
+}
+
+}  // namespace grafik

@@ -1,0 +1,136 @@
+#include "schedule/grafik/tool.h"
+
+#include <cerrno>
+
+#include "pharmacies/pharmacy_list_file.h"
+#include "roster/roster_file.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/texts.h"
+#include "shared/settings_file.h"
+#include "sys/calendar_date.h"
+#include "sys/fixed_file_name.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+namespace {
+
+std::string utf8(std::string_view cp852) {
+    return text::cp852ToUtf8(cp852);
+}
+
+std::string joinPath(const std::string& dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    std::string path = dir;
+    if (path.back() != '/') path += '/';
+    return path + std::string(name);
+}
+
+}  // namespace
+
+std::string Tool::dataFile(std::string_view fixedName) const {
+    return sys::fixedFilePath(fixedName, dataDir);
+}
+
+std::string Tool::rosterPath() const {
+    if (rosterName) return joinPath(dataDir, *rosterName);
+    return dataFile(roster::kDefaultRosterFile);
+}
+
+int Tool::fail(const Failure& failure) const {
+    err << kProgramName << ": " << failure.reason << "\n";
+    return failure.exitCode;
+}
+
+std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
+    const std::string path = dataFile(shared::kSettingsFile);
+    const shared::SettingsRead settings = shared::ReadSettings(path);
+    const bool fileMode = settings.port != shared::kNoPort && settings.mode != shared::kModeNone;
+    if (fileMode && modeOption && *modeOption != settings.mode)
+        return Failure{kExitUsage, path + " ustala tryb " + std::to_string(settings.mode) +
+                                       ", a podano --tryb " + std::to_string(*modeOption)};
+    if (fileMode) {
+        mode = settings.mode;
+        return std::nullopt;
+    }
+    if (modeOption) {
+        mode = *modeOption;
+        return std::nullopt;
+    }
+    const std::string why =
+        settings.port == shared::kNoPort ? "brak pliku ustawień " + path : path + " nie ustala trybu";
+    return Failure{kExitNoMode,
+                   why + "; podaj --tryb 2 (apteka na linię) albo --tryb 4 (apteka na dwie linie)"};
+}
+
+std::optional<Failure> Tool::loadRoster(roster::DutyCollection& duties, bool mayBeMissing) const {
+    const std::string path = rosterPath();
+    const roster::RosterReadResult read = roster::ReadRosterFile(path, duties);
+    if (!read.opened) {
+        if (mayBeMissing && read.error && read.error->code == ENOENT) return std::nullopt;
+        const std::string why = read.error ? utf8(read.error->reason) : std::string("nieznany błąd");
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + path + ": " + why};
+    }
+    if (read.readFailed())
+        return Failure{kExitUnreadable,
+                       "nie mogę odczytać pliku z dyżurami " + path + ": " + utf8(read.error->reason)};
+    if (read.damagedTail())
+        return Failure{kExitDamagedRoster, "plik z dyżurami " + path +
+                                               " jest uszkodzony: " + std::to_string(read.tailBytes) +
+                                               " B po ostatnim pełnym wpisie; niczego nie zmieniono"};
+    return std::nullopt;
+}
+
+std::optional<Failure> Tool::loadPharmacies(pharmacies::PharmacyCollection& names) const {
+    const std::string path = dataFile(pharmacies::kPharmacyListFile);
+    pharmacies::PharmacyListLoad load = pharmacies::LoadPharmacyList(path);
+    if (load.openFailed || load.error) {
+        const std::string why = load.error ? utf8(load.error->reason) : std::string("brak pliku");
+        return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + path + ": " + why};
+    }
+    for (std::size_t i = 0; i < load.names->count(); ++i) {
+        const std::string* name = load.names->at(i);
+        names.insertName(name ? *name : std::string());
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
+    sys::DirectoryLockAttempt attempt = sys::lockDirectory(joinPath(dataDir, sys::kDirectoryLockFile));
+    switch (attempt.outcome) {
+        case sys::LockOutcome::Held:
+            held = std::move(attempt.lock);
+            return std::nullopt;
+        case sys::LockOutcome::Busy:
+            return Failure{kExitLocked,
+                           "program dyzury pracuje w tym katalogu; zamknij go i spróbuj ponownie "
+                           "(niczego nie zmieniono)"};
+        case sys::LockOutcome::Unavailable:
+            break;
+    }
+    const std::string why = attempt.error ? utf8(attempt.error->reason) : std::string("nieznany błąd");
+    return Failure{kExitWriteFailed,
+                   "nie mogę założyć blokady katalogu danych (" + why + "); niczego nie zmieniono"};
+}
+
+std::optional<Failure> Tool::saveRoster(const roster::DutyCollection& duties) const {
+    const std::string path = rosterPath();
+    const sys::Status written = roster::WriteRosterFile(path, duties);
+    if (!written)
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + path + ": " +
+                                             utf8(written.error().reason) + "; plik pozostał bez zmian"};
+    return std::nullopt;
+}
+
+std::optional<Failure> Tool::dateOption(std::string_view name, std::optional<sys::Date>& date) const {
+    date.reset();
+    const auto text = args.value(name);
+    if (!text) return std::nullopt;
+    date = sys::parseDate(*text);
+    if (!date)
+        return Failure{kExitUsage, "błędna data w " + std::string(name) + ": " + *text +
+                                       " (oczekiwano D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD)"};
+    return std::nullopt;
+}
+
+}  // namespace grafik

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "schedule/grafik/exit_codes.h"
+#include "schedule_fixture.h"
+#include "support/temp_dir.h"
+#include "sys/directory_lock.h"
+#include "text/cp852.h"
+
+namespace schedule_test {
+namespace {
+
+using namespace text::literals;
+
+class GrafikTest : public testing::Test {
+  protected:
+    GrafikTest() {
+        dir.write("apteka.ini", "Port COM=1\r\nTryb=2\r\n");
+        dir.write("dyzury.dyz", record(1, 3, 2024, {"APTEKA NR 1"}) +
+                                    record(15, 3, 2024, {"APTEKA POD ŁABĘDZIEM"_cp, "", "APTEKA NR 5"}) +
+                                    record(1, 4, 2024, {"APTEKA NR 3"}));
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(GrafikTest, ShowPrintsOneDutyALineWithItsLastDay) {
+    const ToolRun r = runTool({"pokaz"});
+    EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out,
+              "01.03.2024  14.03.2024  APTEKA NR 1\n"
+              "15.03.2024  31.03.2024  APTEKA POD ŁABĘDZIEM | APTEKA NR 5\n"
+              "01.04.2024  ..........  APTEKA NR 3\n");
+}
+
+TEST_F(GrafikTest, ShowLimitedToARangeKeepsTheDutyInForceAtItsStart) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> starts;
+    } cases[] = {
+        {{"pokaz", "--od", "20.3.2024"}, {"15.03.2024", "01.04.2024"}},
+        {{"pokaz", "--do=2024-03-15"}, {"01.03.2024", "15.03.2024"}},
+        {{"pokaz", "--od", "15.03.2024", "--do", "15.03.2024"}, {"15.03.2024"}},
+        {{"pokaz", "--od", "1.1.2020", "--do", "1.2.2020"}, {}},
+        {{"pokaz", "--od", "1.1.2030"}, {"01.04.2024"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun r = runTool(c.args);
+        ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+        std::vector<std::string> starts;
+        std::size_t at = 0;
+        while (at < r.out.size()) {
+            starts.push_back(r.out.substr(at, 10));
+            at = r.out.find('\n', at) + 1;
+        }
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
+TEST_F(GrafikTest, FailuresGiveTheirExitCodeAndOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string_view says;
+    } cases[] = {
+        {{}, grafik::kExitUsage, "brak polecenia"},
+        {{"kasuj"}, grafik::kExitUsage, "nieznane polecenie: kasuj"},
+        {{"pokaz", "--zastap"}, grafik::kExitUsage, "nieznana opcja: --zastap"},
+        {{"pokaz", "--od"}, grafik::kExitUsage, "--od wymaga wartości"},
+        {{"pokaz", "--od", "31.02.2024"}, grafik::kExitUsage, "błędna data w --od: 31.02.2024"},
+        {{"pokaz", "--od", "1.4.2024", "--do", "1.3.2024"}, grafik::kExitUsage, "późniejsza"},
+        {{"pokaz", "--od", "1.4.2024", "--od", "1.3.2024"}, grafik::kExitUsage, "więcej niż raz"},
+        {{"pokaz", "nadmiar"}, grafik::kExitUsage, "zbędny argument"},
+        {{"eksport"}, grafik::kExitUsage, "wymaga argumentu"},
+        {{"eksport", "grafik.xls"}, grafik::kExitUsage, "nie znam formatu pliku grafik.xls"},
+        {{"pokaz", "--tryb", "3"}, grafik::kExitUsage, "--tryb przyjmuje 2 albo 4"},
+        {{"pokaz", "--plik", "../inny.dyz"}, grafik::kExitUsage, "samą nazwę pliku"},
+        {{"pokaz", "--plik", "brak.dyz"},
+         grafik::kExitUnreadable,
+         "nie mogę odczytać pliku z dyżurami brak.dyz"},
+        {{"-C", "nie-ma-takiego", "pokaz"}, grafik::kExitUnreadable, "nie-ma-takiego/dyzury.dyz"},
+        {{"pokaz", "-C\x1b[2J"}, grafik::kExitUnreadable, "\x1b[2J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "" : c.args.front() + " " + c.args.back());
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.starts_with("dyzury-grafik: ")) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(GrafikTest, DamagedRosterIsRefused) {
+    dir.write("dyzury.dyz", record(1, 3, 2024, {"APTEKA NR 1"}) + "abc");
+    const ToolRun r = runTool({"pokaz"});
+    EXPECT_EQ(r.code, grafik::kExitDamagedRoster);
+    EXPECT_NE(r.err.find("uszkodzony: 3 B"), std::string::npos) << r.err;
+}
+
+TEST_F(GrafikTest, OptionsOfTheDataDirectoryGoBeforeOrAfterTheSubcommand) {
+    std::filesystem::create_directory("dane");
+    dir.write("dane/DYZURY.DYZ", record(2, 1, 2027, {"APTEKA NR 2"}));
+    for (const auto& args :
+         {std::vector<std::string>{"-C", "dane", "pokaz"}, {"pokaz", "-Cdane"}, {"pokaz", "-C", "dane/"}}) {
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
+        EXPECT_EQ(r.out, "02.01.2027  ..........  APTEKA NR 2\n");
+    }
+}
+
+TEST_F(GrafikTest, HelpListsEverySubcommandAndTheExitCodes) {
+    const ToolRun r = runTool({"--help"});
+    EXPECT_EQ(r.code, grafik::kExitOk);
+    for (std::string_view word :
+         {"pokaz", "eksport PLIK.csv", "-C KATALOG", "--plik", "--tryb", "Kod wyjścia"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(GrafikTest, ExportWritesTheSpreadsheetAndLeavesTheRosterAlone) {
+    const std::string before = dir.read("dyzury.dyz");
+    const ToolRun r = runTool({"eksport", "grafik.CSV"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Zapisano 3 dyżury do pliku grafik.CSV.\n");
+    EXPECT_EQ(dir.read("grafik.CSV"),
+              "\xEF\xBB\xBFOd;Do;Linia 1;Linia 2;Linia 3;Linia 4\r\n"
+              "01.03.2024;14.03.2024;APTEKA NR 1;;;\r\n"
+              "15.03.2024;31.03.2024;APTEKA POD ŁABĘDZIEM;;APTEKA NR 5;\r\n"
+              "01.04.2024;;APTEKA NR 3;;;\r\n");
+    EXPECT_EQ(dir.read("dyzury.dyz"), before);
+}
+
+// The built binary: its exit code reaches the shell.
+TEST_F(GrafikTest, BinaryExitsWithTheCodeOfItsOutcome) {
+    struct Case {
+        std::string args;
+        int code;
+    } cases[] = {{"--help", 0}, {"pokaz", 0}, {"pokaz --od 2024-13-01", 2}, {"--plik x.dyz pokaz", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command =
+            "cd '" + dir.path() + "' && '" DYZURY_GRAFIK "' " + c.args + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+    }
+}
+
+}  // namespace
+}  // namespace schedule_test
