@@ -106,6 +106,7 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
                            "program dyzury pracuje w tym katalogu; zamknij go i spróbuj ponownie "
                            "(niczego nie zmieniono)"};
         case sys::LockOutcome::Unavailable:
+        case sys::LockOutcome::NotAFile:
             break;
     }
     const std::string why = attempt.error ? utf8(attempt.error->reason) : std::string("nieznany błąd");
