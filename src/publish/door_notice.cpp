@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "publish/pdf_document.h"
+#include "text/cp852.h"
 
 namespace publish {
 
@@ -45,7 +46,7 @@ std::string periodText(Day from, std::optional<Day> to) {
 sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, Day day,
                                       const std::vector<std::string>& ownDutyLines) {
     std::optional<std::size_t> index = dutyInForceOn(duties, day);
-    if (!index) return sys::Error{0, "brak dyżuru w mocy w dniu " + dateText(day)};
+    if (!index) return sys::Error{0, text::utf8ToCp852("brak dyżuru w mocy w dniu " + dateText(day))};
     const PublishedDuty& duty = duties[*index];
     DoorNotice notice;
     notice.lines = noticeLines(duty, ownDutyLines);

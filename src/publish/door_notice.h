@@ -20,8 +20,8 @@ struct DoorNotice {
     std::vector<PublishedDuty> nextDuties;
 };
 
-// The notice for the duty in force on the day, or why there is none. ownDutyLines (UTF-8) stand in for
-// the lines of an own duty, as they do on the board.
+// The notice for the duty in force on the day, or why there is none (code page 852, as every reason).
+// ownDutyLines (UTF-8) stand in for the lines of an own duty, as they do on the board.
 sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, Day day,
                                       const std::vector<std::string>& ownDutyLines);
 

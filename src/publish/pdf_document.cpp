@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "text/cp852.h"
+
 namespace publish {
 
 TextBlock::TextBlock(PdfDocument& document, std::string_view utf8, const TextStyle& style)
@@ -118,7 +120,8 @@ sys::Result<std::string> PdfDocument::finish() {
     cairo_status_t status = cairo_surface_status(surface_);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(cr_);
     if (status != CAIRO_STATUS_SUCCESS)
-        return sys::Error{0, std::string("nie udało się utworzyć PDF: ") + cairo_status_to_string(status)};
+        return sys::Error{0, text::utf8ToCp852(std::string("nie udało się utworzyć PDF: ") +
+                                               cairo_status_to_string(status))};
     return std::move(bytes_);
 }
 

@@ -167,9 +167,16 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
 }
 
 Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
-    // A directory at the target is refused before anything is written.
+    // A directory at the target is refused before anything is written, and so is a device, a pipe or a
+    // socket: renaming over one would put a plain file where the system expects that node (/dev/null).
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
+        if (!S_ISREG(st.st_mode)) {
+            using namespace text::literals;
+            return Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
+        }
+    }
 
     std::string dir = ".";
     if (auto slash = path.rfind('/'); slash != std::string::npos)

@@ -20,7 +20,7 @@ class PdfOutputTest : public ::testing::Test {
   protected:
     // Writes the bytes, checks the file is a PDF of A4 pages with every font embedded, and gives its text.
     std::string checkedText(const std::string& name, const sys::Result<std::string>& pdf, int pages = -1) {
-        EXPECT_TRUE(pdf.ok()) << (pdf.ok() ? "" : pdf.error().reason);
+        EXPECT_TRUE(pdf.ok()) << (pdf.ok() ? "" : text::cp852ToUtf8(pdf.error().reason));
         if (!pdf.ok()) return {};
         dir_.write(name, *pdf);
         const std::string path = dir_.path() + "/" + name;
@@ -112,7 +112,7 @@ TEST(DoorNoticeTest, NoDutyInForceIsAnError) {
     auto duties = publishedDuties(*makeRoster({{10, 3, 2027, {"A"}}}));
     auto notice = doorNoticeFor(duties, day(9, 3, 2027), {});
     ASSERT_FALSE(notice.ok());
-    EXPECT_EQ(notice.error().reason, "brak dyżuru w mocy w dniu 09.03.2027");
+    EXPECT_EQ(text::cp852ToUtf8(notice.error().reason), "brak dyżuru w mocy w dniu 09.03.2027");
 }
 
 TEST_F(PdfOutputTest, MonthScheduleHasEveryDayItsWeekdayAndPharmacy) {

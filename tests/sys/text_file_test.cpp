@@ -80,6 +80,17 @@ TEST(WriteFileAtomic, RefusesADirectoryInThePlaceOfTheFile) {
     EXPECT_EQ(s.error().code, EISDIR);
 }
 
+TEST(WriteFileAtomic, LeavesADeviceOrAPipeInThePlaceOfTheFileAlone) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    sys::Status s = sys::writeFileAtomic("pipe", "x");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().code, EINVAL);
+    struct stat st {};
+    ASSERT_EQ(::stat("pipe", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(ReadFile, TellsOpeningFromReadingFailures) {
     testing_support::TempDir dir;
     dir.write("f", "bytes");
