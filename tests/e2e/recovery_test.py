@@ -1,6 +1,6 @@
 """Nothing lost when the program is made to end, and no second copy in one folder.
 
-A duty stored but not saved, then SIGHUP or SIGTERM: the program writes the roster to odzysk.dyz, gives the
+A duty stored but not saved, then SIGHUP, SIGTERM or SIGQUIT: the program writes the roster to odzysk.dyz, gives the
 terminal back and ends; the next start says that the file is there. So it does when its terminal is closed. A second copy
 started in a folder where the first one runs says so and ends without touching a file.
 
@@ -160,6 +160,7 @@ def main():
     cases = [
         ("SIGHUP", lambda folder: made_to_end(program, folder, "HUP")),
         ("SIGTERM", lambda folder: made_to_end(program, folder, "TERM")),
+        ("SIGQUIT", lambda folder: made_to_end(program, folder, "QUIT")),
         ("terminal closed", lambda folder: terminal_closed(program, folder)),
         ("second copy", lambda folder: second_copy(program, folder)),
     ]

@@ -20,7 +20,7 @@ void (*currentHandler(int sig))(int) {
 }
 
 TEST(SignalWatch, EndingSignalsSetTheFlagAndWakeTheWait) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         tv::SignalWatch watch;
         EXPECT_FALSE(watch.terminateRequested());
         EXPECT_FALSE(readable(watch.wakeFd()));

@@ -8,10 +8,10 @@ namespace tv {
 
 // What waiting for input ended with.
 enum class WaitResult {
-    Event,           // an input event was filled in
-    Timeout,         // nothing arrived within the time-out
-    Resized,         // the terminal changed size; size() tells the new one
-    Terminate,       // the terminal went away or the program was told to end (SIGHUP, SIGTERM, SIGINT)
+    Event,      // an input event was filled in
+    Timeout,    // nothing arrived within the time-out
+    Resized,    // the terminal changed size; size() tells the new one
+    Terminate,  // the terminal went away or the program was told to end (SIGHUP, SIGTERM, SIGINT, SIGQUIT)
     InputExhausted,  // a scripted terminal has no more input: every running loop ends
 };
 

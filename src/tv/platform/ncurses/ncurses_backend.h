@@ -7,8 +7,8 @@
 namespace tv {
 
 // The real terminal, through ncursesw. Construction takes over the terminal (the controlling terminal when
-// standard input or output is not one) and destruction gives it back as it was; so do SIGTERM, SIGHUP and
-// SIGINT, which end the wait with WaitResult::Terminate, and crashes. One instance at a time.
+// standard input or output is not one) and destruction gives it back as it was; so do SIGTERM, SIGHUP,
+// SIGINT and SIGQUIT, which end the wait with WaitResult::Terminate, and crashes. One instance at a time.
 class NcursesBackend final : public Backend {
   public:
     // Throws std::runtime_error, its text in Polish (UTF-8, for standard error), when no terminal can be

@@ -15,7 +15,8 @@ namespace tv {
 
 namespace {
 
-constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+// SIGQUIT too: its default would leave no recovery file and the terminal in the program's modes.
+constexpr std::array kEndSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // Everything the handlers touch: plain flags, a pipe and a fixed buffer, set up before any handler runs.

@@ -6,9 +6,9 @@
 
 namespace tv {
 
-// The signals that concern the terminal. SIGTERM, SIGHUP and SIGINT only set a flag and wake the wait
-// through a pipe, so the program ends by its normal path; SIGWINCH does the same for a new size. The crash
-// signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) put the terminal back as far as a signal handler
+// The signals that concern the terminal. SIGTERM, SIGHUP, SIGINT and SIGQUIT only set a flag and wake the
+// wait through a pipe, so the program ends by its normal path; SIGWINCH does the same for a new size. The
+// crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) put the terminal back as far as a signal handler
 // safely can, then let the signal kill the program. Only one watch exists at a time.
 class SignalWatch {
   public:
