@@ -42,6 +42,8 @@ constexpr std::string_view kRecoveryManyHead =
     "Znaleziono pliki odzysku z niezapisanymi dyżurami z poprzednich sesji, najnowszy "_cp;
 constexpr std::string_view kRecoveryManyTail = ". Można je wczytać: Odczytaj Listę (F3)."_cp;
 
+constexpr std::string_view kTooSmallKeepsDuties = "Niezapisane dyżury trafią wtedy do pliku odzysku."_cp;
+
 }  // namespace
 
 DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
@@ -143,6 +145,10 @@ void DutyApp::terminateRequested() {
 void DutyApp::screenResized(tv::Point newSize) {
     tv::Application::screenResized(newSize);
     placeWindows(windows_, size);
+}
+
+std::string DutyApp::tooSmallNotice() const {
+    return tv::Application::tooSmallNotice() + "\n" + std::string(kTooSmallKeepsDuties);
 }
 
 void DutyApp::beforeTerminate() {

@@ -41,7 +41,7 @@ class DutyApp : public tv::Application {
   protected:
     std::unique_ptr<tv::MenuBar> initMenuBar(tv::Rect r) override;
     std::unique_ptr<tv::StatusLine> initStatusLine(tv::Rect r) override;
-    // SIGTERM, SIGHUP, SIGINT or a lost terminal: the program ends at once, without questions, after
+    // SIGTERM, SIGHUP, SIGINT, SIGQUIT or a lost terminal: the program ends at once, without questions, after
     // beforeTerminate.
     void terminateRequested() override;
     // What the program keeps of the user's work when it is made to end: unsaved duties go to a
@@ -49,6 +49,8 @@ class DutyApp : public tv::Application {
     virtual void beforeTerminate();
     // Every window is placed afresh by the start-up layout of the new size.
     void screenResized(tv::Point newSize) override;
+    // Also says that leaving from there keeps unsaved duties, as a hang-up does.
+    std::string tooSmallNotice() const override;
 
   private:
     // False when another copy holds the directory.

@@ -1,6 +1,7 @@
 // The program on terminals of other sizes than 80x25: the 80x24 layout, resizes, and a terminal too small.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/duty_app.h"
 #include "display/duty_editor_window.h"
 #include "roster/duty_record.h"
+#include "shared/commands.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
 #include "support/run_until_idle.h"
@@ -18,6 +20,8 @@
 #include "sys/file_faults.h"
 #include "sys/port/com_devices.h"
 #include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/core/keys.h"
 #include "tv/platform/headless/headless_backend.h"
 #include "tv/views/desktop.h"
 #include "tv/views/group.h"
@@ -161,6 +165,58 @@ TEST_F(ScreenSizeTest, TheControlsOfTheEditorWorkAt24Rows) {
     term->click(button.x + 2, button.y);
     run();
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(editor->editLine(i)->text(), "") << i;
+}
+
+// A duty stored as the duty editor stores it, and not saved.
+void storeUnsavedDuty(app::DutyApp& program) {
+    CurrentDuty = {};
+    CurrentDuty.setDate({10, 3, 2024});
+    CurrentDuty.Line1.setText(text::utf8ToCp852("APTEKA POD ORŁEM"));
+    tv::message(program.deskTop, tv::evBroadcast, cmStoreDuty, nullptr);
+}
+
+TEST_F(ScreenSizeTest, ATooSmallTerminalSaysHowToLeaveAndLeavingKeepsUnsavedDuties) {
+    for (const std::uint16_t key : {tv::kbAltX, tv::kbCtrlC}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove("odzysk.dyz");
+        startAt({80, 25});
+        storeUnsavedDuty(*program);
+        term->pushResize({70, 20});
+        run();
+        const std::string notice = screenText();
+        EXPECT_NE(notice.find("potrzeba co najmniej 80×24"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("albo Alt-X, aby zakończyć."), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Niezapisane dyżury trafią wtedy do"), std::string::npos) << notice;
+        EXPECT_FALSE(dir.exists("odzysk.dyz"));
+
+        term->pushKey(key);
+        EXPECT_EQ(run(), tv::cmQuit);
+        ASSERT_TRUE(dir.exists("odzysk.dyz"));
+        EXPECT_EQ(dir.read("odzysk.dyz").size(), 2 * roster::kRecordSize);
+        // Nothing else was asked or written.
+        EXPECT_EQ(term->find("Czy zapisać"), (tv::Point{-1, -1}));
+        stop();
+        EXPECT_EQ(dir.read("dyzury.dyz"), record(1, 3, 2024, "APTEKA NR 1", "APTEKA POD ORŁEM"));
+    }
+}
+
+TEST_F(ScreenSizeTest, EnlargingATooSmallTerminalBringsEverythingBack) {
+    startAt({80, 25});
+    run();
+    const std::string before = screenText();
+    storeUnsavedDuty(*program);
+    run();
+    const std::string withDuty = screenText();
+    ASSERT_NE(withDuty, before);
+    for (const tv::Point small : {tv::Point{70, 20}, tv::Point{79, 24}, tv::Point{80, 23}}) {
+        SCOPED_TRACE(std::to_string(small.x) + "x" + std::to_string(small.y));
+        term->pushResize(small);
+        term->pushKeys({tv::kbF10, tv::kbEsc, tv::kbDel});  // unseen keys do nothing
+        term->pushResize({80, 25});
+        run();
+        EXPECT_EQ(screenText(), withDuty);
+    }
+    EXPECT_FALSE(dir.exists("odzysk.dyz"));
 }
 
 TEST_F(ScreenSizeTest, EachSizeOnTheWayGetsTheStartUpFormulas) {

@@ -182,7 +182,7 @@ TEST(ApplicationScreen, ATooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     runUntilIdle(app);
     EXPECT_TRUE(app.screenTooSmall());
     EXPECT_EQ(term.rowText(9), "  Okno terminala jest za małe: potrzeba co najmniej 80×24   ");
-    EXPECT_EQ(term.rowText(10), "                          znaków.                           ");
+    EXPECT_EQ(term.rowText(10), "       znaków. Powiększ je albo Alt-X, aby zakończyć.       ");
     EXPECT_EQ(term.find("░"), (Point{-1, -1}));
     EXPECT_FALSE(term.cursorVisible());
     EXPECT_TRUE(log.empty());
@@ -196,6 +196,33 @@ TEST(ApplicationScreen, ATooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
     EXPECT_EQ(term.find("Okno terminala"), (Point{-1, -1}));
     EXPECT_EQ(term.charAt(79, 1), U'░');
     EXPECT_EQ(log, (Log{"control key 3C00"}));
+}
+
+TEST(ApplicationScreen, AltXAndCtrlCLeaveATooSmallTerminalAndNoOtherKeyDoes) {
+    struct Case {
+        const char* what;
+        std::uint16_t key;
+        bool leaves;
+    } cases[] = {
+        {"Alt-X", kbAltX, true}, {"Ctrl-C", kbCtrlC, true}, {"F10", kbF10, false},
+        {"Esc", kbEsc, false},   {"x", 0x2D78, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessBackend term({70, 20});
+        struct Leaving : Application {
+            using Application::Application;
+            void terminateRequested() override {
+                ++asked;
+                Application::terminateRequested();
+            }
+            int asked = 0;
+        } app(term);
+        app.init();
+        term.pushKey(c.key);
+        EXPECT_EQ(runUntilIdle(app), c.leaves ? cmQuit : cmCancel);
+        EXPECT_EQ(app.asked, c.leaves ? 1 : 0);
+    }
 }
 
 TEST(ApplicationScreen, AResizeMovesTheStatusLineAndStretchesTheBars) {

@@ -37,6 +37,7 @@ inline constexpr std::uint16_t kbCtrlLeft = 0x7300;
 inline constexpr std::uint16_t kbCtrlRight = 0x7400;
 inline constexpr std::uint16_t kbCtrlPgUp = 0x8400;
 inline constexpr std::uint16_t kbCtrlPgDn = 0x7600;
+inline constexpr std::uint16_t kbCtrlC = 0x2E03;
 
 inline constexpr std::uint16_t kbAltQ = 0x1000;
 inline constexpr std::uint16_t kbAltW = 0x1100;

@@ -21,7 +21,12 @@ namespace {
 Application* gApplication = nullptr;
 
 constexpr std::string_view kTooSmallNotice =
-    "Okno terminala jest za małe: potrzeba co najmniej 80×24 znaków."_cp;
+    "Okno terminala jest za małe: potrzeba co najmniej 80×24 znaków. Powiększ je albo Alt-X, aby zakończyć."_cp;
+
+// The keys that still work while the notice stands: nothing else can be seen to act on.
+bool leavesTooSmallScreen(const Event& event) {
+    return event.what == evKeyDown && (event.keyDown.keyCode == kbAltX || event.keyDown.keyCode == kbCtrlC);
+}
 
 Point layoutSize(Point terminal) {
     return {std::max(terminal.x, kMinScreenSize.x), std::max(terminal.y, kMinScreenSize.y)};
@@ -156,9 +161,11 @@ void Application::getEvent(Event& event) {
                 screenResized(backend_.size());
                 return;
         }
-        // Nobody can see what the input would act on.
+        // Nobody can see what the input would act on; only the way out stays open.
         if (screenTooSmall() && (event.what & (evMouse | evKeyboard))) {
+            const bool leave = leavesTooSmallScreen(event);
             event = Event();
+            if (leave) terminateRequested();
             return;
         }
     }
@@ -247,7 +254,7 @@ void Application::drawTooSmallNotice() {
     const int w = screen_.width();
     const int h = screen_.height();
     if (w <= 0 || h <= 0) return;
-    const auto lines = wrapText(kTooSmallNotice, w);
+    const auto lines = wrapText(tooSmallNotice(), w);
     int y = std::max(0, (h - static_cast<int>(lines.size())) / 2);
     for (const TextLine& line : lines) {
         if (y >= h) break;
@@ -259,6 +266,10 @@ void Application::drawTooSmallNotice() {
                      0x07};
         ++y;
     }
+}
+
+std::string Application::tooSmallNotice() const {
+    return std::string(kTooSmallNotice);
 }
 
 void Application::updateCursor() {

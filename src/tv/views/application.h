@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,9 @@ class Application : public Group {
     void endAllModalLoops(std::uint16_t appCommand);
     // The terminal changed size.
     virtual void screenResized(Point newSize);
+    // What a terminal too small for the layout shows (code page 852, paragraphs split at LF). Alt-X and
+    // Ctrl-C there end the program as terminateRequested does.
+    virtual std::string tooSmallNotice() const;
 
   private:
     void redrawScreen();
