@@ -195,6 +195,7 @@ TEST(BackendOnPty, EveryWayOfEndingGivesTheTerminalBack) {
         {"SIGTERM", nullptr, SIGTERM, 0},
         {"SIGHUP", nullptr, SIGHUP, 0},
         {"SIGINT", nullptr, SIGINT, 0},
+        {"SIGQUIT", nullptr, SIGQUIT, 0},
         {"crash", "\033[20~" /* F9: abort() */, 0, SIGABRT},
     };
     for (const auto& c : cases) {
@@ -290,17 +291,29 @@ TEST(BackendOnPty, KeysMissingFromTheTerminalDescriptionAreAdded) {
 
 namespace {
 
-TEST(BackendOnPty, UnknownTerminalIsAClearErrorAndLeavesTheModeAlone) {
-    DemoRun demo("no-such-terminal", "C.UTF-8");
-    int status = demo.finish();
-    ASSERT_TRUE(WIFEXITED(status));
-    // 2 from the demo; the leak checker of a sanitizer build turns it into 1 for the terminal library's own
-    // allocation on the failed start, so only failure itself is asserted.
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    std::string said = demo.takeOutput();
-    EXPECT_TRUE(contains(said, "Nie można użyć terminala")) << said;
-    EXPECT_FALSE(contains(said, "\033[?1049h")) << "nothing was set up";
-    EXPECT_EQ(demo.mode().c_lflag & (ICANON | ECHO), demo.initialMode().c_lflag & (ICANON | ECHO));
+TEST(BackendOnPty, AnUnusableTerminalIsAClearErrorAndLeavesTheModeAlone) {
+    struct Case {
+        const char* term;
+        const char* said;
+    } cases[] = {
+        {"no-such-terminal", "Nie można użyć terminala"},
+        // Known, but without cursor addressing: the program would draw only its last row.
+        {"dumb", "nie umie ustawiać kursora"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        DemoRun demo(c.term, "C.UTF-8");
+        int status = demo.finish();
+        ASSERT_TRUE(WIFEXITED(status));
+        // 2 from the demo; the leak checker of a sanitizer build turns it into 1 for the terminal library's
+        // own allocation on the failed start, so only failure itself is asserted.
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        std::string said = demo.takeOutput();
+        EXPECT_TRUE(contains(said, c.said)) << said;
+        EXPECT_FALSE(contains(said, "\033[?1049h")) << "nothing was set up";
+        EXPECT_FALSE(contains(said, "shown")) << said;
+        EXPECT_EQ(demo.mode().c_lflag & (ICANON | ECHO), demo.initialMode().c_lflag & (ICANON | ECHO));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
@@ -146,6 +147,14 @@ struct NcursesBackend::Impl {
             screen = nullptr;
         });
         set_term(screen);
+        // A terminal that cannot place the cursor (TERM=dumb, a printing terminal) would show only the
+        // last row of each screen.
+        if (terminfoString("cup").empty()) {
+            const char* name = std::getenv("TERM");
+            throw std::runtime_error(std::string("Terminal ") + (name && *name ? name : "bez nazwy") +
+                                     " nie umie ustawiać kursora: program potrzebuje pełnoekranowego "
+                                     "terminala (np. TERM=xterm-256color).");
+        }
 
         raw();
         noecho();
