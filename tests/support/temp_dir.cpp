@@ -21,10 +21,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
-    // Make everything removable again, whatever permissions a test left.
-    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+    // Make everything removable again, whatever permissions a test left. Links are skipped: changing
+    // the permissions of a link changes its target, and a test's link may point at /dev/zero.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec)) {
+        if (entry.is_symlink(ec)) continue;
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
+    }
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
                                  ec);
     std::filesystem::remove_all(path_, ec);
