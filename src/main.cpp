@@ -30,6 +30,9 @@ int main() {
         return 1;
     }
     if (refused) return kExitAlreadyRunning;
+    // Told in a box at a normal end; made to end, the program tells them here.
+    for (const std::string& notice : shared::endNotices())
+        std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(notice).c_str());
     for (const std::string& error : shared::shutdownErrors())
         std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(error).c_str());
     return shared::shutdownErrors().empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "app/duty_app.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tv/views/desktop.h"
 #include "tv/views/menu_bar.h"
 #include "tv/views/message_box.h"
+#include "tv/views/static_text.h"
 #include "tv/views/status_line.h"
 
 namespace app {
@@ -44,6 +46,31 @@ constexpr std::string_view kRecoveryManyTail = ". Można je wczytać: Odczytaj L
 
 constexpr std::string_view kTooSmallKeepsDuties = "Niezapisane dyżury trafią wtedy do pliku odzysku."_cp;
 
+// A first start in a new folder: where to begin instead of boxes about files it cannot have yet.
+constexpr tv::Point kGreetingBoxSize{56, 9};
+constexpr std::string_view kGreeting =
+    "Witamy! Ten katalog nie ma jeszcze danych apteki.\n"
+    "Apteki dodaje się klawiszem Alt-N (menu Apteki).\n"
+    "Listę dyżurów zapisuje się klawiszem F2."_cp;
+
+// A settings file that exists but cannot be read keeps its lines; this run's choice goes beside it.
+constexpr std::string_view kSettingsSideSuffix = ".nowy";
+constexpr std::string_view kSettingsKeptHead = "Pliku "_cp;
+constexpr std::string_view kSettingsKeptWhy = " nie da się odczytać ("_cp;
+constexpr std::string_view kSettingsKeptTail =
+    "), więc nie został zastąpiony i zachowuje swoje wiersze COM1= i COM2=. Wybrane teraz ustawienia są w pliku "_cp;
+
+// As wide as the 80-column screen allows with room to spare; as high as the notices need.
+constexpr int kEndNoticeBoxWidth = 64;
+// The box's frame, margins and button around its text.
+constexpr int kMessageBoxChrome = 6;
+
+tv::Rect centredOn(const tv::View& desk, tv::Point size) {
+    tv::Rect r({0, 0}, size);
+    r.move((desk.size.x - size.x) / 2, (desk.size.y - size.y) / 2);
+    return r;
+}
+
 }  // namespace
 
 DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
@@ -59,12 +86,38 @@ DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Applicati
     if (terminating_) return;
     tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, nullptr);
     if (terminating_) return;
+    greetNewFolder();
+    if (terminating_) return;
     tellAboutRecoveryFiles();
 }
 
 std::uint16_t DutyApp::run() {
     if (terminating_) return tv::cmQuit;
-    return tv::Application::run();
+    const std::uint16_t result = tv::Application::run();
+    if (result == tv::cmQuit && !terminating_) finishRun();
+    return result;
+}
+
+void DutyApp::finishRun() {
+    shutdown();
+    if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveAtEnd, nullptr);
+    tellEndNotices();
+}
+
+void DutyApp::tellEndNotices() {
+    const std::vector<std::string>& notices = shared::endNotices();
+    if (notices.empty() || !deskTop) return;
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\n") + notice;
+    const int rows = static_cast<int>(tv::wrapText(text, kEndNoticeBoxWidth - kMessageBoxChrome).size());
+    const tv::Point boxSize{kEndNoticeBoxWidth, std::min(rows + kMessageBoxChrome, deskTop->size.y)};
+    tv::messageBoxRect(centredOn(*deskTop, boxSize), text, tv::mfWarning | tv::mfOKButton);
+    shared::clearEndNotices();
+}
+
+void DutyApp::greetNewFolder() {
+    if (!shared::NewDataFolder || !deskTop) return;
+    tv::messageBoxRect(centredOn(*deskTop, kGreetingBoxSize), kGreeting, tv::mfInformation | tv::mfOKButton);
 }
 
 DutyApp::~DutyApp() {
@@ -98,9 +151,7 @@ void DutyApp::tellAboutRecoveryFiles() {
     const std::string text =
         found.size() == 1 ? std::string(kRecoveryOneHead) + found.front() + std::string(kRecoveryOneTail)
                           : std::string(kRecoveryManyHead) + found.back() + std::string(kRecoveryManyTail);
-    tv::Rect r({0, 0}, kRecoveryBoxSize);
-    r.move((deskTop->size.x - kRecoveryBoxSize.x) / 2, (deskTop->size.y - kRecoveryBoxSize.y) / 2);
-    tv::messageBoxRect(r, text, tv::mfInformation | tv::mfOKButton);
+    tv::messageBoxRect(centredOn(*deskTop, kRecoveryBoxSize), text, tv::mfInformation | tv::mfOKButton);
 }
 
 void DutyApp::readSettings() {
@@ -108,6 +159,8 @@ void DutyApp::readSettings() {
     const shared::SettingsRead settings = shared::ReadSettings(settingsFile_);
     ::DutyApp.SettingsChanged = false;
     ::DutyApp.ComPort = settings.port;
+    settingsReadError_ = settings.readError;
+    shared::NewDataFolder = settings.port == shared::kNoPort && !settings.readError;
     if (settings.mode != shared::kModeNone) OperatingMode = settings.mode;
     if (settings.com1Device) sys::setSerialDevice(0, *settings.com1Device);
     if (settings.com2Device) sys::setSerialDevice(1, *settings.com2Device);
@@ -119,10 +172,18 @@ void DutyApp::shutdown() {
     if (anotherCopyRunning_) return;
     if (!::DutyApp.SettingsChanged) return;
     ::DutyApp.SettingsChanged = false;
-    const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode, settingsFile_);
-    if (!written)
-        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + settingsFile_ +
-                                    ": " + written.error().reason);
+    const std::string path =
+        settingsReadError_ ? settingsFile_ + std::string(kSettingsSideSuffix) : settingsFile_;
+    const sys::Status written = shared::WriteSettings(::DutyApp.ComPort, ::DutyApp.SavedMode, path);
+    if (!written) {
+        shared::reportShutdownError(std::string("Nie można zapisać pliku ustawień "_cp) + path + ": " +
+                                    written.error().reason);
+        return;
+    }
+    if (settingsReadError_)
+        shared::reportEndNotice(std::string(kSettingsKeptHead) + settingsFile_ +
+                                std::string(kSettingsKeptWhy) + settingsReadError_->reason +
+                                std::string(kSettingsKeptTail) + path + ".");
 }
 
 std::unique_ptr<tv::MenuBar> DutyApp::initMenuBar(tv::Rect r) {

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/desktop_windows.h"
 #include "shared/settings_file.h"
 #include "sys/directory_lock.h"
+#include "sys/result.h"
 #include "tv/core/backend.h"
 #include "tv/views/application.h"
 
@@ -26,7 +28,9 @@ class DutyApp : public tv::Application {
     // terminal is restored; the program is not stopped half-way. Runs once; the destructor calls it.
     void shutdown();
 
-    // Runs the event loop; at once returns cmQuit when the program was told to end during start-up.
+    // Runs the event loop; at once returns cmQuit when the program was told to end during start-up. After
+    // a normal end it writes the files kept until the end and tells, in one box, about any edits that
+    // went to a side file.
     std::uint16_t run() override;
     void handleEvent(tv::Event& event) override;
     // F1 opens the help at its first page wherever the user is, a dialog included.
@@ -56,10 +60,15 @@ class DutyApp : public tv::Application {
     // False when another copy holds the directory.
     bool lockDirectory();
     void readSettings();
+    void greetNewFolder();
     void tellAboutRecoveryFiles();
+    void finishRun();
+    void tellEndNotices();
 
     // The settings file as the folder holds it (a DOS copy is upper-case), read and written under that name.
     std::string settingsFile_ = shared::kSettingsFile;
+    // Why a settings file that exists could not be read; it is then never replaced.
+    std::optional<sys::Error> settingsReadError_;
     DesktopWindows windows_;
     sys::DirectoryLock directoryLock_;
     bool anotherCopyRunning_ = false;

@@ -29,6 +29,14 @@ constexpr std::string_view kReadFailed = "Błąd odczytu pliku "_cp;
 constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pliku "_cp;
 constexpr std::string_view kNotWritten = "Nie zapisano zmian listy aptek: pliku "_cp;
 constexpr std::string_view kNotWrittenWhy = " nie dało się odczytać ("_cp;
+constexpr std::string_view kSideFailed = "), a zapis do pliku "_cp;
+
+// A list file that exists but cannot be read is never replaced; the list built in this run goes beside it.
+constexpr std::string_view kSideSuffix = ".nowa";
+constexpr std::string_view kKeptHead = "Pliku "_cp;
+constexpr std::string_view kKeptWhy = " nie da się odczytać ("_cp;
+constexpr std::string_view kKeptTail =
+    "), więc nie został zastąpiony. Lista aptek z tej sesji jest w pliku "_cp;
 
 }  // namespace
 
@@ -40,9 +48,11 @@ PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* sc
         // we never saw, so it must not be replaced by what this run holds.
         keepFile_ = load.error->code != ENOENT;
         readError_ = load.error->reason;
-        if (load.openFailed)
+        // In a new folder the list is yet to be made: nothing to report.
+        const bool expected = load.error->code == ENOENT && shared::NewDataFolder;
+        if (!expected && load.openFailed)
             tv::errorBox(kCannotRead);
-        else
+        else if (!expected)
             tv::errorBox(std::string(kReadFailed) + listFile_ + ": " + load.error->reason);
     }
     newList(std::move(load.names));
@@ -56,9 +66,18 @@ PharmacyListViewer::~PharmacyListViewer() {
 void PharmacyListViewer::saveIfChanged() {
     PharmacyCollection* list = names();
     if (!list || !NamesChanged) return;
+    // Written once: at the end of a normal run, else when the window is destroyed.
+    NamesChanged = false;
     if (keepFile_) {
-        shared::reportShutdownError(std::string(kNotWritten) + listFile_ + std::string(kNotWrittenWhy) +
-                                    readError_ + ")");
+        const std::string side = listFile_ + std::string(kSideSuffix);
+        sys::Status kept = SavePharmacyList(*list, side);
+        if (kept)
+            shared::reportEndNotice(std::string(kKeptHead) + listFile_ + std::string(kKeptWhy) + readError_ +
+                                    std::string(kKeptTail) + side + ".");
+        else
+            shared::reportShutdownError(std::string(kNotWritten) + listFile_ + std::string(kNotWrittenWhy) +
+                                        readError_ + std::string(kSideFailed) + side + ": " +
+                                        kept.error().reason);
         return;
     }
     sys::Status saved = SavePharmacyList(*list, listFile_);
@@ -113,6 +132,9 @@ void PharmacyListViewer::handleEvent(tv::Event& event) {
                     break;
                 case cmModifyPharmacy:
                     renamePharmacy();
+                    break;
+                case cmSaveAtEnd:
+                    saveIfChanged();
                     break;
                 default:
                     break;

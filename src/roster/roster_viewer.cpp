@@ -1,5 +1,6 @@
 #include "roster/roster_viewer.h"
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 
@@ -186,6 +187,8 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
     const bool wasEmpty = Duties.empty();
     RosterReadResult read = ReadRosterFile(name, Duties);
     if (!read.opened) {
+        // A new folder has no roster yet: nothing to report.
+        if (defaultFile && shared::NewDataFolder && read.error && read.error->code == ENOENT) return false;
         if (defaultFile)
             tv::errorBox(kDefaultUnreadable);
         else

@@ -43,5 +43,8 @@ inline constexpr std::uint16_t cmExportCsv = 1053;
 // The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster
 // window writes a roster with unsaved changes to a new recovery file. No info.
 inline constexpr std::uint16_t cmSaveRecovery = 1040;
+// The program ends normally: the windows write what they keep until the end (the pharmacy list) while a
+// box can still tell the user about it. No info.
+inline constexpr std::uint16_t cmSaveAtEnd = 1041;
 // F1 was pressed: the application opens the help at its first page. A command, no info.
 inline constexpr std::uint16_t cmHelpKey = 1048;

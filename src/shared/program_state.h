@@ -42,6 +42,17 @@ extern std::uint8_t LineStatus;
 
 namespace shared {
 
+// The program started in a folder without a settings file, so the setup dialog ran: a missing pharmacy
+// list and roster are what a new folder holds, not failures to report.
+extern bool NewDataFolder;
+
+// What the user must hear before the program ends: edits kept in a side file because the file they belong
+// in exists but could not be read. Shown in one box at a normal end; printed on standard error once the
+// terminal is restored when the program was made to end.
+void reportEndNotice(std::string message);
+const std::vector<std::string>& endNotices();
+void clearEndNotices();
+
 // Failures met while the program shuts down (a settings or list file that could not be written).
 // They are printed on standard error once the terminal is restored, and the exit code is non-zero.
 void reportShutdownError(std::string message);

@@ -35,7 +35,10 @@ SettingsRead ReadSettings(const std::string& path) {
     bool opened = false;
     auto lines = sys::readTextLines(path, &opened);
     // Whatever keeps the file from being read (missing, no access, a directory) means no settings.
-    if (!lines) return settings;
+    if (!lines) {
+        if (lines.error().code != ENOENT) settings.readError = lines.error();
+        return settings;
+    }
     // Read as at least one line, so an empty file is one empty line: it names nothing.
     if (lines->empty()) lines->emplace_back();
 

@@ -20,6 +20,9 @@ struct SettingsRead {
     // /dev/ttyS1.
     std::optional<std::string> com1Device;
     std::optional<std::string> com2Device;
+    // Set when the file exists but cannot be read (no access, a directory, a read error): then it must not
+    // be replaced, or its device lines would be lost. Unset for a missing file.
+    std::optional<sys::Error> readError;
 };
 
 // Reads the settings: a line starting with "Port" selects COM1 or COM2 by its last character "1" or "2",

@@ -16,13 +16,22 @@ class SetupDialogTest : public ShellFixture {};
 
 TEST_F(SetupDialogTest, AsksForPortAndModeBeforeAnyWindowOpens) {
     bool dialogOpenWhenWindowsOpened = true;
+    // The screen as it was when the dialog waited for input: no window yet.
+    std::string dialogScreen;
+    std::vector<char32_t> thirdRow;
+    term.setIdleHook([&] {
+        if (!dialogScreen.empty()) return;
+        dialogScreen = term.text(tv::Rect(10, 8, 61, 18));
+        for (int x = 0; x < 80; ++x) thirdRow.push_back(term.charAt(x, 2));
+        EXPECT_EQ(term.attr(32, 15), 0x2F) << "the focus starts on Zapisz: the selected button's white on green";
+        EXPECT_EQ(term.attr(14, 10), 0x70) << "a gray dialog with black text";
+    });
     start([&](tv::Application& a) {
         dialogOpenWhenWindowsOpened = tv::currentModal() != nullptr;
         return openLoggingWindows(a);
     });
     EXPECT_FALSE(dialogOpenWhenWindowsOpened);
-    // The screen as it was when the dialog waited for input: no window yet.
-    EXPECT_EQ(term.text(tv::Rect(10, 8, 61, 18)),
+    EXPECT_EQ(dialogScreen,
               "╔═[■]════════════ Brak parametrów ════════════════╗\n"
               "║                                                 ║\n"
               "║   Port COM         Tryb pracy                   ║\n"
@@ -33,11 +42,8 @@ TEST_F(SetupDialogTest, AsksForPortAndModeBeforeAnyWindowOpens) {
               "║                    Zapisz ▄                     ║\n"
               "║                   ▀▀▀▀▀▀▀▀▀                     ║\n"
               "╚═════════════════════════════════════════════════╝");
-    for (int x = 0; x < 80; ++x) ASSERT_EQ(term.charAt(x, 2), U'░') << x;
-    // The focus starts on "Zapisz": the selected button's white on green.
-    EXPECT_EQ(term.attr(32, 15), 0x2F);
-    // A gray dialog with black text.
-    EXPECT_EQ(term.attr(14, 10), 0x70);
+    ASSERT_EQ(thirdRow.size(), 80u);
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(thirdRow[static_cast<std::size_t>(x)], U'░') << x;
 }
 
 TEST_F(SetupDialogTest, TakesTheChoicesHoweverItCloses) {

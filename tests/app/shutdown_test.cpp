@@ -83,10 +83,10 @@ TEST_F(ShutdownTest, AFailedWriteIsReportedOnceWithTheFileAndTheReason) {
         term.pushKey(tv::kbEnter);
         start();
         term.pushKey(tv::kbAltX);
-        EXPECT_EQ(run(), tv::cmQuit);
         sys::fileFaults().*c.fault = c.code;
+        EXPECT_EQ(run(), tv::cmQuit);  // the end of the run writes the settings
         program->shutdown();
-        program.reset();  // the destructor does not write or report a second time
+        program.reset();  // neither this nor the destructor writes or reports a second time
         sys::fileFaults() = {};
 
         EXPECT_FALSE(dir.exists("apteka.ini"));

@@ -1,6 +1,6 @@
 """First start in an empty folder, as a new pharmacy meets the program.
 
-The setup dialog comes first and the two "cannot read" boxes follow in the order the windows are built; three
+The setup dialog comes first and a greeting follows instead of boxes about the files a new folder lacks; three
 pharmacies are typed in (one in small Polish letters), three duties are composed from them in the editor (the
 date once clicked in the calendar, twice typed) and stored out of date order, the roster is saved under a
 typed name and the program is left. Then the files are checked byte for byte as the next start and other
@@ -92,14 +92,13 @@ def journey(session):
     assert driver.data_files(FOLDER) == [], driver.data_files(FOLDER)
     session.keys("Enter")
 
-    # The pharmacy window is built before the roster is loaded: its box comes first, alone.
-    screen = session.wait_for("Nie mogę odczytać listy aptek !")
-    assert "Brak parametrów" not in screen and "Nie mogę odczytać pliku z dyżurami" not in screen, screen
+    # A new folder has no list and no roster yet: no error box, one greeting that says where to begin.
+    screen = session.wait_for("Witamy!")
+    assert "Brak parametrów" not in screen and "Błąd" not in screen, screen
+    for text in ("Alt-N", "F2"):
+        assert text in screen, f"{text!r} missing from the greeting:\n{screen}"
     session.keys("Enter")
-    screen = session.wait_for("Nie mogę odczytać pliku z dyżurami")
-    assert "Nie mogę odczytać listy aptek !" not in screen, screen
-    session.keys("Enter")
-    session.wait_gone("Błąd")
+    session.wait_gone("Witamy!")
     screen = session.wait_stable()
     for title in ("KALENDARZ", "LISTA DYZURÓW", "APTEKI", "DYŻUR", "Marzec      2024"):
         assert title in screen, f"{title!r} missing:\n{screen}"

@@ -1,5 +1,7 @@
-"""The program's first start in an empty folder: the setup dialog, a menu opened and left, Alt-X;
-and a settings file that cannot be written, reported on standard error after the terminal is back.
+"""The program's first start in an empty folder: the setup dialog, the greeting instead of error boxes, a menu
+opened and left, Alt-X; a settings file that cannot be read, left alone with this run's choice beside it and
+told in a box; and a settings file that cannot be written anywhere, reported on standard error after the
+terminal is back.
 
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux is missing.
 """
@@ -32,30 +34,40 @@ def wait_until(predicate, what, session, timeout=5.0):
 
 
 def accept_start(session):
-    """Accepts the setup dialog and the error boxes of an empty folder (no pharmacy list, no roster)."""
+    """Accepts the setup dialog and the boxes shown after it; returns the titles of those boxes."""
     session.wait_for("Brak parametrów")
     # Nothing else is open behind the setup dialog yet.
     assert "KALENDARZ" not in session.screen()
     session.keys("Enter")
     session.wait_gone("Brak parametrów")
+    boxes = []
     deadline = time.time() + 10
     while time.time() < deadline:
         screen = session.screen()
-        if "═ Błąd ═" in screen:
-            session.keys("Enter")
-        elif "KALENDARZ" in screen and "LISTA DYZURÓW" in screen:
-            break
+        for title in ("Błąd", "Informacja"):
+            if f"═ {title} ═" in screen:
+                boxes.append(title)
+                session.keys("Enter")
+                # The next box may take the same place: wait for the screen to change.
+                session.wait_until(lambda: session.screen() != screen, f"the {title} box stays")
+                break
+        else:
+            if "KALENDARZ" in screen and "LISTA DYZURÓW" in screen and "OK   ▄" not in screen:
+                break
         time.sleep(0.05)
     screen = session.screen()
-    assert "═ Błąd ═" not in screen, screen
+    assert "═ Błąd ═" not in screen and "═ Informacja ═" not in screen, screen
     assert " Alt-X Wyjście  Alt-T Wysłanie tekstu  F10 Menu" in screen, screen
+    return boxes
 
 
 def first_start(program):
     folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
     session = driver.Session(program, folder)
     try:
-        accept_start(session)
+        # A new folder: no list and no roster are expected, so no error box; one greeting.
+        boxes = accept_start(session)
+        assert boxes == ["Informacja"], boxes
         session.keys("F10")
         wait_until(lambda: MENU_SELECTED in first_row_with_colours(session), "F10 did not open the menu bar", session)
         session.keys("Down")
@@ -75,10 +87,33 @@ def first_start(program):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def settings_kept_beside(program):
+    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+    # A folder in the settings file's place: it cannot be read, so the dialog asks; it is not replaced.
+    os.mkdir(os.path.join(folder, "apteka.ini"))
+    session = driver.Session(program, folder)
+    try:
+        boxes = accept_start(session)
+        assert boxes == ["Błąd", "Błąd"], f"a settings file exists: no first start, {boxes}"
+        session.keys("M-x")
+        session.wait_for("Ostrzeżenie")
+        assert "apteka.ini.nowy" in session.screen(), session.screen()
+        session.keys("Enter")
+        session.expect_exit()
+        assert os.path.isdir(os.path.join(folder, "apteka.ini"))
+        with open(os.path.join(folder, "apteka.ini.nowy"), "rb") as f:
+            written = f.read()
+        assert written == b"Port COM=1\r\nTryb=2\r\n", written
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def settings_not_written(program):
     folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
-    # A folder in the settings file's place: it cannot be read, so the dialog asks, nor replaced.
+    # Folders in the places of the settings file and of its side file: nowhere to write the choice.
     os.mkdir(os.path.join(folder, "apteka.ini"))
+    os.mkdir(os.path.join(folder, "apteka.ini.nowy"))
     errors = os.path.join(folder, "stderr.txt")
     session = driver.Session(f"{program} 2>{errors}", folder)
     try:
@@ -87,7 +122,7 @@ def settings_not_written(program):
         session.expect_exit(1)
         with open(errors, encoding="utf-8") as f:
             text = f.read()
-        assert "apteka.ini" in text and "Nie można zapisać" in text, repr(text)
+        assert "apteka.ini.nowy" in text and "Nie można zapisać" in text, repr(text)
         # Printed after the terminal was given back: no escape sequences around it.
         assert "\x1b" not in text, repr(text)
     finally:
@@ -104,7 +139,7 @@ def main():
         print(f"{program} is not built")
         return 1
     passed = failed = 0
-    for case in (first_start, settings_not_written):
+    for case in (first_start, settings_kept_beside, settings_not_written):
         try:
             case(program)
             passed += 1

@@ -187,9 +187,14 @@ TEST_F(PharmacyWindowTest, AListFileThatCannotBeReadIsReportedAndNeverReplaced) 
         EXPECT_TRUE(list->NamesChanged);
         closeWindow();
 
-        ASSERT_EQ(shared::shutdownErrors().size(), 1u)
-            << "the lost change is told after the terminal is restored";
-        EXPECT_NE(shared::shutdownErrors()[0].find("lista.apt"), std::string::npos);
+        EXPECT_TRUE(shared::shutdownErrors().empty());
+        ASSERT_EQ(shared::endNotices().size(), 1u) << "the user is told where the list went";
+        const std::string notice = text::cp852ToUtf8(shared::endNotices()[0]);
+        EXPECT_NE(notice.find("Pliku lista.apt nie da się odczytać"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("jest w pliku lista.apt.nowa"), std::string::npos) << notice;
+        EXPECT_EQ(dir.read("lista.apt.nowa"), "NOWA\r\n") << "the list built in this run, kept beside";
+        std::filesystem::remove("lista.apt.nowa");
+        shared::clearEndNotices();
         if (std::filesystem::is_directory("lista.apt")) {
             std::filesystem::remove_all("lista.apt");
         } else {

@@ -23,6 +23,8 @@ void resetProgramState() {
     CurrentDuty = {};
     FileEntryUsable = false;
     LineStatus = 0;
+    shared::NewDataFolder = false;
+    shared::clearEndNotices();
     shared::clearShutdownErrors();
     for (auto hook : hooks()) hook();
 }
