@@ -11,7 +11,12 @@ std::string scheduleTitle(Day from, Day to) {
     if (first.day() == std::chrono::day{1} && first.year() == last.year() && first.month() == last.month() &&
         year_month_day_last{last.year(), month_day_last{last.month()}}.day() == last.day()) {
         title += monthName(static_cast<int>(static_cast<unsigned>(first.month())));
+        // GCC 12 at -O3 warns of overlapping copies inside std::string's operator+ where none can be
+        // (a false -Wrestrict from its own header); only this line is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         title += " " + std::to_string(static_cast<int>(first.year()));
+#pragma GCC diagnostic pop
         return title;
     }
     return title + "od " + dateText(from) + " do " + dateText(to);

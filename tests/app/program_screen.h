@@ -37,7 +37,11 @@ class ProgramScreen : public ShellFixture {
     }
     void look() {
         seen += term.text(tv::Rect(0, 0, 80, 25)) + "\n";
+        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         boxWords += "|" + wordsIn(kBoxTextLeft, kBoxTextTop, kBoxTextWidth, kBoxTextRows);
+#pragma GCC diagnostic pop
     }
     // The text of the rows of a rectangle joined with blanks, each row trimmed.
     std::string wordsIn(int x, int y, int width, int rows) const {
@@ -56,7 +60,9 @@ class ProgramScreen : public ShellFixture {
         sys::setClock(nullptr);
     }
 
-    app::DutyApp& startProgram() { return start(app::openDesktopWindows); }
+    app::DutyApp& startProgram() {
+        return start(app::openDesktopWindows);
+    }
 
     roster::RosterViewer& roster() const {
         return *static_cast<roster::RosterWindow*>(program->windows().roster)->viewer;
@@ -73,9 +79,15 @@ class ProgramScreen : public ShellFixture {
         term.pushTerminate();
         return run();
     }
-    bool wasSeen(std::string_view utf8) const { return seen.find(utf8) != std::string::npos; }
-    bool boxSaid(std::string_view utf8) const { return boxWords.find(utf8) != std::string::npos; }
-    bool onScreen(std::string_view utf8) const { return term.find(utf8).x >= 0; }
+    bool wasSeen(std::string_view utf8) const {
+        return seen.find(utf8) != std::string::npos;
+    }
+    bool boxSaid(std::string_view utf8) const {
+        return boxWords.find(utf8) != std::string::npos;
+    }
+    bool onScreen(std::string_view utf8) const {
+        return term.find(utf8).x >= 0;
+    }
     // Every entry of the directory with its bytes; a left-over temporary file shows up here too.
     std::map<std::string, std::string> files() const {
         std::map<std::string, std::string> out;

@@ -118,10 +118,14 @@ TEST_F(OwnDutyDialog, ShowsTheFileLinesCutToFortyWithTheFirstLineFocused) {
     EXPECT_NE(cells[0].find(" Ustalenie własnego dyżuru "), std::string::npos) << cells[0];
     EXPECT_EQ(cells[1], "Wpisz tekst własnego dyżuru");
     EXPECT_EQ(cells[2], "TAB - następna linia");
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(cells[3], "1  " + std::string(40, 'A') + " ") << "the first 40 characters, nothing after them";
     EXPECT_EQ(cells[4], "2  DRUGA" + std::string(36, ' '));
     EXPECT_EQ(cells[5], "3" + std::string(43, ' '));
     EXPECT_EQ(cells[6], "4" + std::string(43, ' '));
+#pragma GCC diagnostic pop
     EXPECT_EQ(cells[7], "  Zapisz ▄     Anuluj ▄");
     EXPECT_EQ(selectionColour, 0x2F) << "the first line is focused and its text selected";
     EXPECT_EQ(dir.read("wlasne.apt"), sixty + "\r\nDRUGA\r\n")

@@ -84,7 +84,11 @@ TEST_F(PharmacyDialogsTest, DeleteQuestionShowsTheNameCutAndFocusesYes) {
     EXPECT_EQ(term.charAt(x + 31, y + 8), U'╝') << "bounds (19, 7, 51, 16)";
     EXPECT_EQ(term.textAt(x + 3, y + 2, 26), "Czy chcesz usunąć aptekę: ");
     // 28 characters kept, shown from the start; the arrow says there is more than the cells show.
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(term.textAt(x + 2, y + 4, 28), " " + name.substr(0, 26) + "►");
+#pragma GCC diagnostic pop
     EXPECT_EQ(term.attr(x + 3, y + 4), kInputLine) << "shown, not selected";
     EXPECT_EQ(term.textAt(x + 15, y + 6, 8), "  Nie  ▄");
     EXPECT_EQ(term.attr(x + 16, y + 6), kButtonNormal);

@@ -232,7 +232,11 @@ TEST_F(PharmacyListViewerTest, RenameOffersALongNameCutTo40) {
     broadcast(cmModifyPharmacy);
     // Name line at (5, 4) in the dialog at (9, 7): 40 characters from column 15 of screen row 12,
     // and no arrow, so nothing more is held.
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(term.textAt(14, 12, 42), " " + fifty.substr(0, 40) + " ");
+#pragma GCC diagnostic pop
     EXPECT_FALSE(list->NamesChanged);
 }
 

@@ -97,14 +97,20 @@ class PharmacyScreen : public testing::Test {
     std::string row(int i) const { return term.textAt(kListX, kListY + i, kListWidth); }
     // A row as it should look: one blank, then the text, padded to the list's width.
     static std::string shown(std::string_view utf8) {
+        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         std::string out = " " + std::string(utf8);
+#pragma GCC diagnostic pop
         std::size_t chars = 0;
         for (std::size_t pos = 0; pos < out.size(); ++chars) text::decodeUtf8(out, pos);
         if (chars < kListWidth) out.append(kListWidth - chars, ' ');
         return out;
     }
     // Whether the screen shows the text anywhere (UTF-8).
-    bool onScreen(std::string_view utf8) const { return term.find(utf8).x >= 0; }
+    bool onScreen(std::string_view utf8) const {
+        return term.find(utf8).x >= 0;
+    }
 
     testing_support::TempDir dir;
     tv::HeadlessBackend term;

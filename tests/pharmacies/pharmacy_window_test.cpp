@@ -41,7 +41,11 @@ TEST_F(PharmacyWindowTest, LongNamesAreClippedAndControlBytesShowAsGlyphs) {
     // LF alone is part of a name; the other control bytes come from a hand-edited file.
     openWith(longName + "\r\nB\x01\x07\x0A\x1B\x7F\r\n");
     run();
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(row(0), " " + longName.substr(0, 27)) << "the row shows what fits";
+#pragma GCC diagnostic pop
     EXPECT_EQ(row(1), shown("B☺•◙←⌂"));
     for (int x = kListX; x < kListX + kListWidth; ++x) {
         const char32_t ch = term.charAt(x, kListY + 1);

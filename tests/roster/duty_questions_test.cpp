@@ -40,7 +40,11 @@ void expectQuestion(const tv::HeadlessBackend& term, std::string_view prompt, st
     EXPECT_EQ(term.textAt(x + 4, y + 2, 26),
               std::string(prompt) + std::string(26 - text::utf8ToCp852(prompt).size(), ' '));
     EXPECT_EQ(term.attr(x + 4, y + 2), kDialogText);
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     EXPECT_EQ(term.textAt(x + 10, y + 4, 12), " " + std::string(date) + " ");
+#pragma GCC diagnostic pop
     EXPECT_EQ(term.attr(x + 10, y + 4), kInputLine) << "the date line at (10, 4, 22, 5)";
     EXPECT_EQ(term.attr(x + 11, y + 4), kInputLine) << "the date is shown, not selected";
     EXPECT_EQ(term.textAt(x + 6, y + 6, 8), "  Tak  ▄") << "Tak at (6, 6, 14, 8)";

@@ -162,7 +162,11 @@ TEST_F(RosterFile, AHundredThousandDutiesInRandomOrderWithDuplicates) {
     auto dateOf = [](int n) { return DutyDate{n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336}; };
     std::string file;
     file.reserve((kCount + 100) * kRecordSize);
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     for (int n : order) file += recordBytes(dateOf(n), "N" + std::to_string(n));
+#pragma GCC diagnostic pop
     for (int n = 0; n < 100; ++n) file += recordBytes(dateOf(n * 997), "DUPLIKAT");
     dir.write("duzy.dyz", file);
 
@@ -173,7 +177,11 @@ TEST_F(RosterFile, AHundredThousandDutiesInRandomOrderWithDuplicates) {
     ASSERT_EQ(duties.count(), static_cast<std::size_t>(kCount));
     for (int n = 0; n < kCount; ++n) {
         ASSERT_EQ(duties.at(static_cast<std::size_t>(n))->date(), dateOf(n)) << n;
+        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         ASSERT_EQ(duties.at(static_cast<std::size_t>(n))->Line1.text(), "N" + std::to_string(n)) << n;
+#pragma GCC diagnostic pop
     }
 }
 

@@ -120,11 +120,17 @@ class RosterScreen : public testing::Test {
     // What list row i shows (UTF-8), and a row as it should look: a blank, the text, padding.
     std::string row(int i) const { return term.textAt(kListX, kListY + i, kListWidth); }
     static std::string shown(std::string_view text) {
+        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         std::string out = " " + std::string(text);
+#pragma GCC diagnostic pop
         out.resize(kListWidth, ' ');
         return out;
     }
-    bool onScreen(std::string_view utf8) const { return term.find(utf8).x >= 0; }
+    bool onScreen(std::string_view utf8) const {
+        return term.find(utf8).x >= 0;
+    }
 
     // How often the script ran out while something still waited for input: 0 after a broadcast means
     // every dialog it opened was closed by the script itself, not cancelled for want of input.
