@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "publish/polish_holiday_names.h"
 #include "publish/schedule_rows.h"
 #include "publish_fixture.h"
 
@@ -96,6 +97,16 @@ TEST(ScheduleRowsTest, Titles) {
     EXPECT_EQ(scheduleTitle(day(1, 2, 2027), day(27, 2, 2027)), "Dyżury aptek — od 01.02.2027 do 27.02.2027");
     EXPECT_EQ(scheduleTitle(day(1, 12, 2027), day(31, 1, 2028)),
               "Dyżury aptek — od 01.12.2027 do 31.01.2028");
+}
+
+TEST(ScheduleRowsTest, PolandsHolidaysAreMarkedByName) {
+    HolidayNames names = polishHolidayNames();
+    EXPECT_EQ(names(day(28, 3, 2027)), "Wielkanoc");
+    EXPECT_EQ(names(day(29, 3, 2027)), "Poniedziałek Wielkanocny");
+    EXPECT_EQ(names(day(11, 11, 2027)), "Narodowe Święto Niepodległości");
+    EXPECT_EQ(names(day(24, 12, 2024)), std::nullopt);
+    EXPECT_TRUE(names(day(24, 12, 2025)).has_value());
+    EXPECT_EQ(names(day(2, 3, 2027)), std::nullopt);
 }
 
 }  // namespace

@@ -28,11 +28,14 @@ int runExport(Tool& tool) {
                                           " (znane rozszerzenia: " + knownExtensions() + ")"});
     std::optional<sys::Date> from, to;
     if (auto failure = rangeOptions(tool, from, to)) return tool.fail(*failure);
+    if (auto failure = monthOption(tool, from, to)) return tool.fail(*failure);
+    if (auto failure = pharmacyOptionFits(tool, *format)) return tool.fail(*failure);
     roster::DutyCollection duties;
     if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
     const ExportRequest request{duties, schedule::dutiesInForceBetween(duties, from, to), from, to, path};
-    if (auto failure = format->write(tool, request)) return tool.fail(*failure);
-    tool.out << "Zapisano " << dutiesText(request.range.size()) << " do pliku " << shown(path) << ".\n";
+    std::string said = "Zapisano " + dutiesText(request.range.size()) + " do pliku " + shown(path) + ".";
+    if (auto failure = format->write(tool, request, said)) return tool.fail(*failure);
+    tool.out << said << "\n";
     return kExitOk;
 }
 

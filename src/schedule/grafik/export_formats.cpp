@@ -15,6 +15,10 @@ namespace {
 // One row per format; a new format adds its row and its writer.
 constexpr ExportFormat kFormats[] = {
     {".csv", "arkusz kalkulacyjny (UTF-8, średniki)", writeCsvExport},
+    {".pdf", "grafik do druku (A4)", writePdfExport},
+    {".html", "strona WWW", writeHtmlExport},
+    {".htm", "strona WWW", writeHtmlExport},
+    {".ics", "kalendarz (iCalendar)", writeCalendarExport},
 };
 
 bool endsWithNoCase(std::string_view text, std::string_view ending) {
@@ -46,7 +50,7 @@ std::optional<Failure> writeOutputFile(const std::string& path, std::string_view
     return std::nullopt;
 }
 
-std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request) {
+std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request, std::string&) {
     return writeOutputFile(request.path, schedule::exportCsv(request.duties, request.range));
 }
 

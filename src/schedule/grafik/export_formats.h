@@ -20,7 +20,10 @@ struct ExportRequest {
     std::string path;  // as typed: relative to the current directory
 };
 
-using ExportFunction = std::optional<Failure> (*)(const Tool& tool, const ExportRequest& request);
+// A writer may replace the sentence that says what was written (said), as a table of days says more
+// than the number of duties.
+using ExportFunction = std::optional<Failure> (*)(const Tool& tool, const ExportRequest& request,
+                                                  std::string& said);
 
 // One output format of "eksport", chosen by the extension of the file's name (matched without regard
 // to letter case).
@@ -34,7 +37,10 @@ std::span<const ExportFormat> exportFormats();
 const ExportFormat* exportFormatFor(std::string_view path);
 
 // The formats' writers.
-std::optional<Failure> writeCsvExport(const Tool& tool, const ExportRequest& request);
+std::optional<Failure> writeCsvExport(const Tool& tool, const ExportRequest& request, std::string& said);
+std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& request, std::string& said);
+std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said);
+std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request, std::string& said);
 
 // Writes bytes by the atomic replace; a failure names the file.
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes);

@@ -5,11 +5,21 @@ namespace grafik {
 namespace {
 
 constexpr OptionSpec kRangeOptions[] = {{"--od", true}, {"--do", true}};
+constexpr OptionSpec kExportOptions[] = {
+    {"--od", true}, {"--do", true}, {"--miesiac", true}, {"--apteka", true}};
+constexpr OptionSpec kNoticeOptions[] = {{"--dzien", true}};
+constexpr OptionSpec kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
 
 // One row per subcommand. A new subcommand adds its row here and its run function beside the others.
 constexpr Subcommand kSubcommands[] = {
     {"pokaz", "dyzury-grafik pokaz [--od D] [--do D]", kRangeOptions, 0, 0, runShow},
-    {"eksport", "dyzury-grafik eksport PLIK.csv [--od D] [--do D]", kRangeOptions, 1, 1, runExport},
+    {"eksport",
+     "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html [--od D] [--do D] [--miesiac M.RRRR]\n"
+     "  dyzury-grafik eksport PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] [--apteka NAZWA]",
+     kExportOptions, 1, 1, runExport},
+    {"ogloszenie", "dyzury-grafik ogloszenie [--dzien D] PLIK.pdf", kNoticeOptions, 1, 1, runNotice},
+    {"drukuj", "dyzury-grafik drukuj [--miesiac M.RRRR | --ogloszenie [--dzien D]]", kPrintOptions, 0, 0,
+     runPrint},
 };
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/published_duty.h"
+#include "sys/result.h"
+
+namespace publish {
+
+// Days from one to another, both included.
+struct DayRange {
+    Day from;
+    Day to;
+};
+
+// A schedule longer than this is refused: nobody prints it, and it would take long to lay out.
+inline constexpr int kLongestScheduleYears = 20;
+
+// A whole month.
+DayRange monthRange(int month, int year);
+
+// "3.2027", "03.2027" or "2027-03": a month and its year; none for anything else.
+std::optional<DayRange> parseMonth(std::string_view text);
+
+// The days a schedule covers: the given ends, an open start from the first duty, an open end to the last
+// duty's first day. Why not, in code page 852: no duties to fill an open end, or a range too long.
+sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
+                                    std::optional<Day> to);
+
+// The month schedule or any range as PDF or as a web page, Poland's holidays marked.
+sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range);
+std::string scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
+
+// The duties in force on some day of the range (each end may be open) that name the pharmacy, when one
+// is given, for a calendar.
+std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
+                                          std::optional<Day> to, std::optional<std::string_view> pharmacy);
+
+// The door notice of the duty in force on the day; an own duty shows the own-duty text (code page 852
+// lines, as read from its file).
+sys::Result<std::string> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
+                                       const std::vector<std::string>& ownDutyCp852);
+
+// "grafik-2027-03.pdf", "ogloszenie-2027-03-15.pdf": the names under which printing saves its PDF.
+std::string scheduleFileName(DayRange range);
+std::string noticeFileName(Day day);
+
+}  // namespace publish

@@ -1,0 +1,206 @@
+// The roster out of the program from the command line: the schedule as PDF, web page and calendar, the
+// door notice, and printing.
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "display/own_duty_text.h"
+#include "publish/calendar_export.h"
+#include "publish/door_notice.h"
+#include "publish/printing.h"
+#include "publish/publish_outputs.h"
+#include "schedule/grafik/commands.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/export_formats.h"
+#include "schedule/grafik/texts.h"
+#include "sys/calendar_date.h"
+#include "sys/directory_lock.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+namespace {
+
+std::optional<publish::Day> day(const std::optional<sys::Date>& date) {
+    if (!date) return std::nullopt;
+    return publish::toDay(*date);
+}
+
+std::string dayText(publish::Day d) {
+    return publish::dateText(d);
+}
+
+std::string utf8(const sys::Error& error) {
+    return text::cp852ToUtf8(error.reason);
+}
+
+// The roster's duties with real dates, for printing and publishing.
+std::vector<publish::PublishedDuty> published(const ExportRequest& request) {
+    return publish::publishedDuties(request.duties);
+}
+
+std::optional<Failure> scheduleRange(const std::vector<publish::PublishedDuty>& duties,
+                                     const ExportRequest& request, publish::DayRange& range) {
+    auto found = publish::scheduleRange(duties, day(request.from), day(request.to));
+    if (!found) return Failure{kExitUsage, utf8(found.error())};
+    range = *found;
+    return std::nullopt;
+}
+
+std::string rangeSaid(publish::DayRange range, const std::string& path) {
+    const auto days = (range.to - range.from).count() + 1;
+    return "Zapisano grafik od " + dayText(range.from) + " do " + dayText(range.to) + " (" +
+           std::to_string(days) + (days == 1 ? " dzień" : " dni") + ") do pliku " + shown(path) + ".";
+}
+
+// The own-duty text of the data directory, code page 852 lines.
+std::optional<Failure> ownDutyLines(const Tool& tool, std::vector<std::string>& lines) {
+    const std::string path = tool.dataFile(display::kOwnDutyFile);
+    auto own = display::ReadOwnDutyText(path);
+    if (!own) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + path + ": " + utf8(own.error())};
+    lines.assign(own->lines.begin(), own->lines.end());
+    return std::nullopt;
+}
+
+// The day of the notice: --dzien, or today.
+std::optional<Failure> noticeDay(const Tool& tool, publish::Day& d) {
+    std::optional<sys::Date> given;
+    if (auto failure = tool.dateOption("--dzien", given)) return failure;
+    d = publish::toDay(given ? *given : sys::clock().today());
+    return std::nullopt;
+}
+
+std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string& bytes, std::string& said) {
+    roster::DutyCollection duties;
+    if (auto failure = tool.loadRoster(duties, false)) return failure;
+    std::vector<std::string> own;
+    if (auto failure = ownDutyLines(tool, own)) return failure;
+    const auto dutiesOut = publish::publishedDuties(duties);
+    auto pdf = publish::doorNoticePdf(dutiesOut, d, own);
+    if (!pdf) return Failure{kExitBadInput, utf8(pdf.error())};
+    bytes = std::move(*pdf);
+    const auto index = publish::dutyInForceOn(dutiesOut, d);
+    const publish::PublishedDuty& duty = dutiesOut[*index];
+    std::optional<publish::Day> to;
+    if (duty.next) to = duty.lastDay();
+    said = "ogłoszenie o dyżurze " + publish::periodText(duty.start, to);
+    return std::nullopt;
+}
+
+// Where printing keeps its PDF: the current directory, unless the program runs there and holds it; then
+// the directory for temporary files.
+std::string printSavePath(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path here = std::filesystem::current_path(ec);
+    bool held = false;
+    if (std::filesystem::exists(std::string(sys::kDirectoryLockFile), ec)) {
+        sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+        held = attempt.outcome == sys::LockOutcome::Busy;
+    }
+    if (ec || held) here = std::filesystem::temp_directory_path(ec);
+    return (here / name).string();
+}
+
+}  // namespace
+
+std::optional<Failure> monthOption(const Tool& tool, std::optional<sys::Date>& from,
+                                   std::optional<sys::Date>& to) {
+    const auto text = tool.args.value("--miesiac");
+    if (!text) return std::nullopt;
+    if (from || to) return Failure{kExitUsage, "--miesiac nie łączy się z --od ani --do"};
+    const auto month = publish::parseMonth(*text);
+    if (!month)
+        return Failure{kExitUsage, "błędny miesiąc w --miesiac: " + shown(*text) + " (oczekiwano M.RRRR)"};
+    from = publish::toDate(month->from);
+    to = publish::toDate(month->to);
+    return std::nullopt;
+}
+
+std::optional<Failure> pharmacyOptionFits(const Tool& tool, const ExportFormat& format) {
+    if (tool.args.value("--apteka") && format.write != writeCalendarExport)
+        return Failure{kExitUsage, "--apteka dotyczy tylko eksportu do kalendarza (PLIK.ics)"};
+    return std::nullopt;
+}
+
+std::optional<Failure> writePdfExport(const Tool&, const ExportRequest& request, std::string& said) {
+    const auto duties = published(request);
+    publish::DayRange range;
+    if (auto failure = scheduleRange(duties, request, range)) return failure;
+    auto pdf = publish::schedulePdf(duties, range);
+    if (!pdf) return Failure{kExitWriteFailed, utf8(pdf.error())};
+    if (auto failure = writeOutputFile(request.path, *pdf)) return failure;
+    said = rangeSaid(range, request.path);
+    return std::nullopt;
+}
+
+std::optional<Failure> writeHtmlExport(const Tool&, const ExportRequest& request, std::string& said) {
+    const auto duties = published(request);
+    publish::DayRange range;
+    if (auto failure = scheduleRange(duties, request, range)) return failure;
+    if (auto failure = writeOutputFile(request.path, publish::scheduleHtml(duties, range))) return failure;
+    said = rangeSaid(range, request.path);
+    return std::nullopt;
+}
+
+std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request,
+                                           std::string& said) {
+    const auto pharmacy = tool.args.value("--apteka");
+    if (pharmacy && pharmacy->find_first_not_of(' ') == std::string::npos)
+        return Failure{kExitUsage, "--apteka wymaga nazwy apteki"};
+    const auto duties =
+        publish::calendarDuties(published(request), day(request.from), day(request.to),
+                                pharmacy ? std::optional<std::string_view>(*pharmacy) : std::nullopt);
+    if (auto failure = writeOutputFile(request.path, publish::renderCalendar(duties, std::time(nullptr))))
+        return failure;
+    said = "Zapisano " + dutiesText(duties.size()) +
+           (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) + " do pliku " + shown(request.path) +
+           ".";
+    return std::nullopt;
+}
+
+int runNotice(Tool& tool) {
+    const std::string path = tool.args.positional.at(0);
+    if (exportFormatFor(path) == nullptr || exportFormatFor(path)->write != writePdfExport)
+        return tool.fail({kExitUsage, "ogłoszenie zapisuję tylko do pliku PDF, nie " + shown(path)});
+    publish::Day d;
+    if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
+    std::string bytes, said;
+    if (auto failure = noticeBytes(tool, d, bytes, said)) return tool.fail(*failure);
+    if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
+    tool.out << "Zapisano " << said << " do pliku " << shown(path) << ".\n";
+    return kExitOk;
+}
+
+int runPrint(Tool& tool) {
+    const bool notice = tool.args.has("--ogloszenie");
+    if (notice && tool.args.value("--miesiac"))
+        return tool.fail({kExitUsage, "--ogloszenie nie łączy się z --miesiac"});
+    if (!notice && tool.args.value("--dzien"))
+        return tool.fail({kExitUsage, "--dzien dotyczy tylko --ogloszenie"});
+    std::string bytes, said, name;
+    if (notice) {
+        publish::Day d;
+        if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
+        if (auto failure = noticeBytes(tool, d, bytes, said)) return tool.fail(*failure);
+        name = publish::noticeFileName(d);
+    } else {
+        std::optional<sys::Date> from, to;
+        if (auto failure = monthOption(tool, from, to)) return tool.fail(*failure);
+        const sys::Date today = sys::clock().today();
+        const publish::DayRange range = from ? publish::DayRange{publish::toDay(*from), publish::toDay(*to)}
+                                             : publish::monthRange(today.month, today.year);
+        roster::DutyCollection duties;
+        if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
+        auto pdf = publish::schedulePdf(publish::publishedDuties(duties), range);
+        if (!pdf) return tool.fail({kExitWriteFailed, utf8(pdf.error())});
+        bytes = std::move(*pdf);
+        name = publish::scheduleFileName(range);
+    }
+    const std::string path = printSavePath(name);
+    if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
+    const publish::PrintOutcome printed = publish::printPdf(path);
+    tool.out << printed.message << "\n";
+    return kExitOk;
+}
+
+}  // namespace grafik
