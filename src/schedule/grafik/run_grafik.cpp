@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view kAbout =
     "Układa i przenosi grafik dyżurów w katalogu danych programu dyzury: pokazuje listę dyżurów,\n"
     "układa rotację, wczytuje i zapisuje arkusze CSV. Dyżury zapisuje do pliku z dyżurami tak jak\n"
-    "program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym katalogu.\n";
+    "program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym katalogu. Grafik zapisuje\n"
+    "też do druku (PDF), na stronę WWW (HTML) i do kalendarza (ICS), drukuje go i ogłoszenie na drzwi.\n";
 
 constexpr std::string_view kCommonOptions =
     "\n"

@@ -14,8 +14,8 @@ constexpr OptionSpec kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", fa
 constexpr Subcommand kSubcommands[] = {
     {"pokaz", "dyzury-grafik pokaz [--od D] [--do D]", kRangeOptions, 0, 0, runShow},
     {"eksport",
-     "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html [--od D] [--do D] [--miesiac M.RRRR]\n"
-     "  dyzury-grafik eksport PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] [--apteka NAZWA]",
+     "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html|PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] "
+     "[--apteka NAZWA]",
      kExportOptions, 1, 1, runExport},
     {"ogloszenie", "dyzury-grafik ogloszenie [--dzien D] PLIK.pdf", kNoticeOptions, 1, 1, runNotice},
     {"drukuj", "dyzury-grafik drukuj [--miesiac M.RRRR | --ogloszenie [--dzien D]]", kPrintOptions, 0, 0,

@@ -1,0 +1,244 @@
+// dyzury-grafik's printed and published forms, read back by pdftotext and Python's icalendar.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "schedule/grafik/exit_codes.h"
+#include "schedule_fixture.h"
+#include "support/temp_dir.h"
+#include "sys/file_faults.h"
+#include "text/cp852.h"
+
+namespace schedule_test {
+namespace {
+
+using namespace text::literals;
+
+const char* const kPharmacies[] = {"APTEKA POD ORŁEM", "APTEKA ŻÓŁTA", "APTEKA ŚW. ŁUKASZA",
+                                   "APTEKA GĘŚ",       "APTEKA NR 5",  "APTEKA CENTRALNA"};
+
+// What a reader program printed.
+std::string readerOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string dateText(int d, int m, int y) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d, m, y);
+    return buffer;
+}
+
+// A data directory with a year's daily rotation over six pharmacies, 1 January to 31 December 2027.
+class PublishCommandsTest : public testing::Test {
+  protected:
+    PublishCommandsTest() {
+        dir.write("apteka.ini", "Port COM=1\r\nTryb=2\r\n");
+        std::string roster;
+        int n = 0;
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= daysIn(m); ++d)
+                roster += record(d, m, 2027, {text::utf8ToCp852(kPharmacies[n++ % 6])});
+        dir.write("dyzury.dyz", roster);
+    }
+    static int daysIn(int m) { return m == 2 ? 28 : (m == 4 || m == 6 || m == 9 || m == 11) ? 30 : 31; }
+    // The pharmacy on duty on a day of 2027.
+    static std::string pharmacyOn(int d, int m) {
+        int n = 0;
+        for (int i = 1; i < m; ++i) n += daysIn(i);
+        return kPharmacies[(n + d - 1) % 6];
+    }
+    std::string pdfText(const std::string& name) {
+        return readerOutput("pdftotext -layout '" + dir.path() + "/" + name + "' -");
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(PublishCommandsTest, TheDoorNoticeNamesTheDutyOfTheDayAndTheNextThree) {
+    const ToolRun r = runTool({"ogloszenie", "--dzien", "15.03.2027", "d.pdf"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 15.03.2027 do pliku d.pdf.\n");
+    const std::string text = pdfText("d.pdf");
+    EXPECT_NE(text.find("APTEKA DYŻURUJĄCA"), std::string::npos) << text;
+    EXPECT_NE(text.find(pharmacyOn(15, 3)), std::string::npos) << text;
+    EXPECT_NE(text.find("od 15.03.2027 do 15.03.2027"), std::string::npos) << text;
+    for (int d = 16; d <= 18; ++d) {
+        EXPECT_NE(text.find(pharmacyOn(d, 3)), std::string::npos) << d << text;
+        EXPECT_NE(text.find("od " + dateText(d, 3, 2027)), std::string::npos) << d << text;
+    }
+    EXPECT_EQ(text.find("od 19.03.2027"), std::string::npos) << text;
+}
+
+TEST_F(PublishCommandsTest, AnOwnDutysNoticeShowsTheOwnDutyText) {
+    dir.write("dyzury.dyz", record(1, 3, 2027, {"DYŻUR WŁASNY"_cp}) + record(8, 3, 2027, {"APTEKA B"}));
+    dir.write("wlasne.apt",
+              "APTEKA \x9D"
+              "ABĘDŹ\r\nUL. RYNEK 1\r\n\r\n\r\n");
+    const ToolRun r = runTool({"ogloszenie", "--dzien", "3.3.2027", "w.pdf"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    const std::string text = pdfText("w.pdf");
+    EXPECT_NE(text.find("UL. RYNEK 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("od 01.03.2027 do 07.03.2027"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DYŻUR WŁASNY"), std::string::npos) << text;
+}
+
+TEST_F(PublishCommandsTest, TheMonthScheduleHasEveryDayWithItsPharmacy) {
+    const ToolRun r = runTool({"eksport", "--miesiac", "3.2027", "m.pdf"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Zapisano grafik od 01.03.2027 do 31.03.2027 (31 dni) do pliku m.pdf.\n");
+    const std::string text = pdfText("m.pdf");
+    EXPECT_NE(text.find("Dyżury aptek — marzec 2027"), std::string::npos) << text;
+    const char* week[] = {"poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota", "niedziela"};
+    for (int d = 1; d <= 31; ++d) {
+        // 1 March 2027 is a Monday.
+        std::regex row(dateText(d, 3, 2027) + R"(\s+)" + week[(d - 1) % 7] + R"(\s+)" + pharmacyOn(d, 3));
+        EXPECT_TRUE(std::regex_search(text, row)) << d << "\n" << text;
+    }
+    EXPECT_NE(text.find("Wielkanoc"), std::string::npos);
+    EXPECT_NE(text.find("Poniedziałek Wielkanocny"), std::string::npos);
+}
+
+TEST_F(PublishCommandsTest, TheYearsCalendarHasAnEventADayAndAPharmacysOwnDays) {
+    ASSERT_EQ(runTool({"eksport", "r.ics"}).code, grafik::kExitOk);
+    const std::string script =
+        "import sys, icalendar\n"
+        "c = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "e = c.walk('VEVENT')\n"
+        "print(len(e), len({str(x['UID']) for x in e}))\n"
+        "for x in e[:2] + e[-1:]:\n"
+        "    print(x.decoded('DTSTART'), x.decoded('DTEND'), x['SUMMARY'])\n";
+    dir.write("read.py", script);
+    const std::string python = std::string(DYZURY_DEBIAN_PYTHON) + " read.py ";
+    std::string out = readerOutput(python + "r.ics");
+    EXPECT_EQ(out,
+              "365 365\n"
+              "2027-01-01 2027-01-02 APTEKA POD ORŁEM\n"
+              "2027-01-02 2027-01-03 APTEKA ŻÓŁTA\n"
+              "2027-12-31 2028-01-01 " +
+                  pharmacyOn(31, 12) + "\n");
+
+    const ToolRun own = runTool({"eksport", "gesi.ics", "--apteka", "apteka gęś", "--miesiac", "1.2027"});
+    ASSERT_EQ(own.code, grafik::kExitOk) << own.err;
+    EXPECT_EQ(own.out, "Zapisano 5 dyżurów apteki apteka gęś do pliku gesi.ics.\n");
+    out = readerOutput(python + "gesi.ics");
+    EXPECT_EQ(out.substr(0, out.find('\n')), "5 5");
+    EXPECT_NE(out.find("2027-01-04 2027-01-05 APTEKA GĘŚ"), std::string::npos) << out;
+}
+
+TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"eksport", "m.pdf", "--miesiac", "3.2027", "--od", "1.3.2027"},
+         grafik::kExitUsage,
+         "dyzury-grafik: --miesiac nie łączy się z --od ani --do\n"},
+        {{"eksport", "m.pdf", "--miesiac", "13.2027"},
+         grafik::kExitUsage,
+         "dyzury-grafik: błędny miesiąc w --miesiac: 13.2027 (oczekiwano M.RRRR)\n"},
+        {{"eksport", "m.pdf", "--apteka", "A"},
+         grafik::kExitUsage,
+         "dyzury-grafik: --apteka dotyczy tylko eksportu do kalendarza (PLIK.ics)\n"},
+        {{"eksport", "m.pdf", "--od", "1.1.2000", "--do", "1.1.2030"},
+         grafik::kExitUsage,
+         "dyzury-grafik: zakres dłuższy niż 20 lat\n"},
+        {{"ogloszenie", "d.html"},
+         grafik::kExitUsage,
+         "dyzury-grafik: ogłoszenie zapisuję tylko do pliku PDF, nie d.html\n"},
+        {{"ogloszenie", "--dzien", "31.12.2026", "d.pdf"},
+         grafik::kExitBadInput,
+         "dyzury-grafik: brak dyżuru w mocy w dniu 31.12.2026\n"},
+        {{"drukuj", "--ogloszenie", "--miesiac", "3.2027"},
+         grafik::kExitUsage,
+         "dyzury-grafik: --ogloszenie nie łączy się z --miesiac\n"},
+        {{"eksport", "brak/m.pdf", "--miesiac", "3.2027"},
+         grafik::kExitWriteFailed,
+         "dyzury-grafik: nie mogę zapisać pliku brak/m.pdf: nie ma takiego pliku\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(dir.exists("m.pdf"));
+    EXPECT_FALSE(dir.exists("d.pdf"));
+    EXPECT_FALSE(dir.exists("d.html"));
+}
+
+TEST_F(PublishCommandsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryOne) {
+    const std::vector<std::string> exports[] = {{"eksport", "out.pdf", "--miesiac", "3.2027"},
+                                                {"eksport", "out.html"},
+                                                {"eksport", "out.ics"},
+                                                {"ogloszenie", "--dzien", "1.3.2027", "out.pdf"}};
+    for (const auto& args : exports) {
+        const std::string name = args[0] == "ogloszenie" ? args[3] : args[1];
+        dir.write(name, "old");
+        sys::fileFaults().writeErrno = ENOSPC;
+        const ToolRun r = runTool(args);
+        sys::fileFaults().writeErrno = 0;
+        EXPECT_EQ(r.code, grafik::kExitWriteFailed) << name;
+        EXPECT_EQ(r.err, "dyzury-grafik: nie mogę zapisać pliku " + name + ": brak miejsca na dysku\n");
+        EXPECT_EQ(dir.read(name), "old");
+    }
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2 + 3);  // apteka.ini, dyzury.dyz and the three old outputs
+}
+
+// lp and lpstat stand-ins on PATH, as the CUPS client's are.
+class PrintCommandTest : public PublishCommandsTest {
+  protected:
+    PrintCommandTest() : path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        ::unsetenv("LPDEST");
+        ::unsetenv("PRINTER");
+        ::mkdir("bin", 0755);
+        ::setenv("PATH", (dir.path() + "/bin:" + path_).c_str(), 1);
+    }
+    ~PrintCommandTest() override { ::setenv("PATH", path_.c_str(), 1); }
+    void script(const std::string& name, const std::string& body) {
+        dir.write("bin/" + name, "#!/bin/sh\n" + body + "\n");
+        ::chmod((dir.path() + "/bin/" + name).c_str(), 0755);
+    }
+    std::string path_;
+};
+
+TEST_F(PrintCommandTest, TheMonthGoesToTheDefaultPrinterAndStaysSaved) {
+    script("lpstat", "echo 'system default destination: Biuro'");
+    script("lp", "cp \"$4\" " + dir.path() + "/printed.pdf; echo \"$1 $2 $3\" > " + dir.path() + "/lp.args");
+    const ToolRun r = runTool({"drukuj", "--miesiac", "3.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Wysłano do drukarki Biuro (plik " + dir.path() + "/grafik-2027-03.pdf).\n");
+    EXPECT_EQ(dir.read("lp.args"), "-d Biuro --\n");
+    EXPECT_NE(pdfText("printed.pdf").find("Dyżury aptek — marzec 2027"), std::string::npos);
+    EXPECT_TRUE(dir.exists("grafik-2027-03.pdf"));
+}
+
+TEST_F(PrintCommandTest, WithoutAPrinterTheNoticeIsSavedAndItsPlaceSaid) {
+    script("lpstat", "echo 'lpstat: No destinations added.' >&2; exit 1");
+    script("lp", "touch " + dir.path() + "/lp.called");
+    const ToolRun r = runTool({"drukuj", "--ogloszenie", "--dzien", "1.6.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out,
+              "Brak drukarki domyślnej: zapisano plik " + dir.path() + "/ogloszenie-2027-06-01.pdf.\n");
+    EXPECT_FALSE(dir.exists("lp.called"));
+    EXPECT_NE(pdfText("ogloszenie-2027-06-01.pdf").find(pharmacyOn(1, 6)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace schedule_test
