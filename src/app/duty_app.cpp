@@ -15,6 +15,7 @@
 #include "shared/settings_file.h"
 #include "sys/fixed_file_name.h"
 #include "sys/port/com_devices.h"
+#include "sys/temporary_files.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -142,6 +143,8 @@ bool DutyApp::lockDirectory() {
     // Unavailable: a directory where no lock file can be made takes no writes either, and each failed
     // write tells the user so.
     directoryLock_ = std::move(attempt.lock);
+    // Saves cut short by a crash left their temporary files; with the folder held, none is under way.
+    if (directoryLock_.held()) (void)sys::removeTemporaryFiles();
     return true;
 }
 

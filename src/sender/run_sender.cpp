@@ -12,6 +12,7 @@
 #include "sender/send_plan.h"
 #include "sys/clock.h"
 #include "sys/port/port_maker.h"
+#include "sys/temporary_files.h"
 #include "text/cp852.h"
 
 namespace sender {
@@ -98,6 +99,9 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << usageText();
         return kExitSent;
     }
+
+    // Saves of the program cut short left their temporary files; a dry run changes nothing.
+    if (!options->dryRun) (void)sys::removeTemporaryFilesUnderLock(options->dataDir);
 
     const sys::Date day = options->day.value_or(sys::clock().today());
     auto chosen = makeSendPlan(*options, day);

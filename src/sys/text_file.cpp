@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "sys/file_faults.h"
+#include "sys/temporary_files.h"
 #include "text/cp852.h"
 
 namespace sys {
@@ -166,29 +167,71 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
     });
 }
 
-Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
-    // A directory at the target is refused before anything is written, and so is a device, a pipe or a
-    // socket: renaming over one would put a plain file where the system expects that node (/dev/null).
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
-        if (!S_ISREG(st.st_mode)) {
-            using namespace text::literals;
-            return Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save of path replaces: path itself, or, when path is a symbolic link (a list shared
+// through a link), the file at the end of its links, so the link stays and keeps sharing. Run as root,
+// a link is followed only to a file (or, for a new file, into a folder) of the link's own owner: a link
+// planted in the data folder must not let the program replace a file of the system.
+Result<std::string> saveTarget(const std::string& path) {
+    std::string current = path;
+    uid_t linkOwner = 0;  // the first link's, the one in the data folder
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            if (hops == 0 || ::geteuid() != 0) return current;
+            struct stat target {};
+            if (::stat(current.c_str(), &target) != 0 && ::stat(directoryOf(current).c_str(), &target) != 0)
+                return errorFromErrno(errno);
+            if (target.st_uid != linkOwner) return errorFromErrno(EACCES);
+            return current;
         }
+        if (hops == 0) linkOwner = link.st_uid;
+        std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
+        if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
+        to.resize(static_cast<std::size_t>(n));
+        current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
+    }
+    return errorFromErrno(ELOOP);
+}
+
+}  // namespace
+
+Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
+    auto resolved = saveTarget(path);
+    if (!resolved) return resolved.error();
+    const std::string& target = *resolved;
+
+    // Only a regular file is replaced: a directory, FIFO or device at the name stays as it is.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
+        using namespace text::literals;
+        return Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
     }
 
-    std::string dir = ".";
-    if (auto slash = path.rfind('/'); slash != std::string::npos)
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-    std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-    std::string tmpl = dir + "/." + base + ".XXXXXX";
+    // The temporary file goes beside the target, so the rename stays within one file system.
+    std::string tmpl = temporaryTemplate(directoryOf(target), baseOf(target));
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return errorFromErrno(errno);
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
     mode_t mode = 0666;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -202,7 +245,7 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
         written = writeAll(fd, piece);
     if (written && faultyFsync(fd) != 0) written = errorFromErrno(errno);
     if (::close(fd) != 0 && written) written = errorFromErrno(errno);
-    if (written && faultyRename(tmpl.c_str(), path.c_str()) != 0) written = errorFromErrno(errno);
+    if (written && faultyRename(tmpl.c_str(), target.c_str()) != 0) written = errorFromErrno(errno);
     if (!written) ::unlink(tmpl.c_str());
     return written;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "program_screen.h"
+#include "sys/directory_lock.h"
 
 namespace shell_test {
 namespace {
@@ -47,6 +48,30 @@ TEST_F(OddDataFilesTest, AFifoOrADeviceAtADataFileNameIsAFileThatCannotBeRead) {
             program.reset();
         }
     }
+}
+
+// A save killed by kill -9 left its hidden temporary file for good, tens of megabytes each time. The
+// program removes its own on start, once it holds the folder, and nothing else.
+TEST_F(OddDataFilesTest, TemporaryFilesOfSavesCutShortAreRemovedAtStart) {
+    dir.write(".dyzury.dyz.dyzury-Ab12Cd", std::string(1 << 20, '\0'));
+    dir.write(".lista.apt.x3Kq9Z", "HALF A LI");
+    dir.write(".dyzury.dyz.backup", "the pharmacy's own");
+    startProgram();
+    EXPECT_FALSE(dir.exists(".dyzury.dyz.dyzury-Ab12Cd"));
+    EXPECT_FALSE(dir.exists(".lista.apt.x3Kq9Z"));
+    EXPECT_TRUE(dir.exists(".dyzury.dyz.backup"));
+    term.pushKey(tv::kbAltX);
+    run();
+}
+
+// A second copy holds nothing, so it removes nothing: the temporary file may be the first copy's save.
+TEST_F(OddDataFilesTest, ASecondCopyLeavesTemporaryFilesAlone) {
+    sys::DirectoryLockAttempt first = sys::lockDirectory();
+    ASSERT_EQ(first.outcome, sys::LockOutcome::Held);
+    dir.write(".dyzury.dyz.dyzury-Ab12Cd", "being written");
+    startProgram();
+    EXPECT_TRUE(program->anotherCopyRunning());
+    EXPECT_TRUE(dir.exists(".dyzury.dyz.dyzury-Ab12Cd"));
 }
 
 }  // namespace

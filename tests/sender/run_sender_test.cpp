@@ -15,6 +15,7 @@
 #include "support/program_state_reset.h"
 #include "support/temp_dir.h"
 #include "support/test_clock.h"
+#include "sys/directory_lock.h"
 #include "sys/port/com_devices.h"
 #include "text/cp852.h"
 
@@ -526,6 +527,30 @@ TEST_F(SenderTest, ADataFileThatIsNoRegularFileIsOneThatCannotBeRead) {
             EXPECT_TRUE(link.frames.empty());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sender removes what saves of the program cut short left behind, as the program does at its start,
+// but never while the program holds the folder, and a dry run changes nothing.
+TEST_F(SenderTest, RemovesTemporaryFilesOfSavesCutShortUnlessTheFolderIsHeld) {
+    write({{"dane/apteka.ini", settings()}, {"dane/dyzury.dyz", kRoster}});
+    const std::string leftover = "dane/.dyzury.dyz.dyzury-Ab12Cd";
+    dir.write(leftover, "half a roster");
+
+    EXPECT_EQ(run({"-C", "dane", "--proba"}).code, sender::kExitSent);
+    EXPECT_TRUE(dir.exists(leftover)) << "a dry run changes nothing";
+    {
+        sys::DirectoryLockAttempt program = sys::lockDirectory("dane/.dyzury.lock");
+        ASSERT_EQ(program.outcome, sys::LockOutcome::Held);
+        EXPECT_EQ(run({"-C", "dane"}).code, sender::kExitSent);
+        EXPECT_TRUE(dir.exists(leftover)) << "the program holds the folder";
+    }
+    EXPECT_EQ(run({"-C", "dane"}).code, sender::kExitSent);
+    EXPECT_FALSE(dir.exists(leftover));
+    EXPECT_EQ(dir.read("dane/dyzury.dyz"), kRoster);
 }
 
 }  // namespace

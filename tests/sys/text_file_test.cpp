@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -89,6 +90,75 @@ TEST(WriteFileAtomic, LeavesADeviceOrAPipeInThePlaceOfTheFileAlone) {
     struct stat st {};
     ASSERT_EQ(::stat("pipe", &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A data file shared through a link (a list kept on a common folder) stays shared: a save replaces the
+// file at the end of the links atomically, in that file's folder, and leaves the links as they were.
+TEST(WriteFileAtomic, ASymlinkedFileIsReplacedThroughItsTargetAndTheLinkStays) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories("shared/deeper");
+    std::filesystem::create_directory("dane");
+    dir.write("shared/deeper/lista.apt", "OLD\r\n");
+    std::filesystem::permissions("shared/deeper/lista.apt", std::filesystem::perms(0640));
+    // dane/lista.apt -> ../shared/list -> deeper/lista.apt: relative links, each from its own folder.
+    std::filesystem::create_symlink("deeper/lista.apt", "shared/list");
+    std::filesystem::create_symlink("../shared/list", "dane/lista.apt");
+    std::filesystem::create_symlink("missing.apt", "dane/new.apt");
+
+    ASSERT_TRUE(sys::writeTextLinesAtomic("dane/lista.apt", {"NEW"}).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink("dane/lista.apt"));
+    EXPECT_TRUE(std::filesystem::is_symlink("shared/list"));
+    EXPECT_EQ(dir.read("shared/deeper/lista.apt"), "NEW\r\n");
+    EXPECT_EQ(std::filesystem::status("shared/deeper/lista.apt").permissions(), std::filesystem::perms(0640));
+
+    // A link to a file not there yet makes that file.
+    ASSERT_TRUE(sys::writeFileAtomic("dane/new.apt", "x").ok());
+    EXPECT_TRUE(std::filesystem::is_symlink("dane/new.apt"));
+    EXPECT_EQ(dir.read("dane/missing.apt"), "x");
+
+    for (const char* folder : {"dane", "shared", "shared/deeper"})
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << "left behind: " << e.path();
+}
+
+// A save never replaces what is no regular file, at the name or at the end of its links: as root, a
+// link to a device would otherwise put the device's name on a regular file.
+TEST(WriteFileAtomic, RefusesToReplaceAnythingButARegularFile) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    std::filesystem::create_symlink("fifo", "link-to-fifo");
+    std::filesystem::create_symlink("loop-b", "loop-a");
+    std::filesystem::create_symlink("loop-a", "loop-b");
+    for (const char* name : {"fifo", "link-to-fifo", "loop-a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(sys::writeFileAtomic(name, "x").ok());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+    EXPECT_TRUE(std::filesystem::is_symlink("link-to-fifo"));
+}
+
+// Run as root in a pharmacy's folder, a link planted there must not reach a file of another owner.
+TEST(WriteFileAtomic, AsRootALinkIsFollowedOnlyToAFileOfItsOwnOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own files as another user";
+    testing_support::TempDir dir;
+    constexpr uid_t kPharmacy = 65534;
+    dir.write("system-file", "root's\n");
+    std::filesystem::create_directory("system-folder");
+    std::filesystem::create_symlink("system-file", "lista.apt");
+    std::filesystem::create_symlink("system-folder/new", "wlasne.apt");
+    ASSERT_EQ(::lchown("lista.apt", kPharmacy, kPharmacy), 0);
+    ASSERT_EQ(::lchown("wlasne.apt", kPharmacy, kPharmacy), 0);
+    sys::Status listed = sys::writeFileAtomic("lista.apt", "x");
+    ASSERT_FALSE(listed.ok());
+    EXPECT_EQ(listed.error().code, EACCES);
+    EXPECT_FALSE(sys::writeFileAtomic("wlasne.apt", "x").ok());
+    EXPECT_EQ(dir.read("system-file"), "root's\n");
+    EXPECT_FALSE(dir.exists("system-folder/new"));
+
+    // The same link to a file the pharmacy owns is followed.
+    ASSERT_EQ(::chown("system-file", kPharmacy, kPharmacy), 0);
+    EXPECT_TRUE(sys::writeFileAtomic("lista.apt", "x").ok());
+    EXPECT_EQ(dir.read("system-file"), "x");
 }
 
 TEST(ReadFile, TellsOpeningFromReadingFailures) {

@@ -1,0 +1,106 @@
+#include "sys/temporary_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "sys/directory_lock.h"
+
+namespace sys {
+
+namespace {
+
+constexpr std::size_t kRandomLength = 6;  // the XXXXXX of mkstemp
+
+bool isTemplateCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    text = text.substr(text.size() - end.size());
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
+}
+
+// The data files earlier versions saved with ".NAME.XXXXXX" temporaries.
+bool isDataFileName(std::string_view name) {
+    static constexpr std::array<std::string_view, 3> kFixed = {"apteka.ini", "lista.apt", "wlasne.apt"};
+    for (std::string_view fixed : kFixed)
+        if (name.size() == fixed.size() && endsWithNoCase(name, fixed)) return true;
+    return name.size() > 4 && endsWithNoCase(name, ".dyz");
+}
+
+std::string pathIn(const std::string& dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    return dir + (dir.back() == '/' ? "" : "/") + std::string(name);
+}
+
+struct DirCloser {
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+}  // namespace
+
+std::string temporaryTemplate(const std::string& dir, std::string_view base) {
+    return pathIn(dir,
+                  "." + std::string(base) + std::string(kTemporaryMark) + std::string(kRandomLength, 'X'));
+}
+
+bool isTemporaryFileName(std::string_view name) {
+    if (name.size() < 1 + 1 + 1 + kRandomLength || name.front() != '.') return false;
+    const std::string_view random = name.substr(name.size() - kRandomLength);
+    if (!std::all_of(random.begin(), random.end(), isTemplateCharacter)) return false;
+    std::string_view rest = name.substr(1, name.size() - 1 - kRandomLength);
+    if (rest.size() > kTemporaryMark.size() && rest.ends_with(kTemporaryMark)) return true;
+    // Earlier versions: ".NAME." and six random characters, beside a data file only. A word such as
+    // "backup" is no mkstemp name: those nearly always hold a digit or a capital.
+    if (!rest.ends_with('.')) return false;
+    const std::string_view target = rest.substr(0, rest.size() - 1);
+    const bool looksRandom = std::any_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    return looksRandom && isDataFileName(target);
+}
+
+std::vector<std::string> findTemporaryFiles(const std::string& dir) {
+    std::vector<std::string> found;
+    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+    if (!d) return found;
+    while (dirent* e = ::readdir(d.get())) {
+        if (!isTemporaryFileName(e->d_name)) continue;
+        struct stat st {};
+        // lstat: a link of that name is not the program's, and what it points to is never removed.
+        if (::fstatat(::dirfd(d.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        found.emplace_back(e->d_name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::size_t removeTemporaryFiles(const std::string& dir) {
+    std::size_t removed = 0;
+    for (const std::string& name : findTemporaryFiles(dir))
+        if (::unlink(pathIn(dir, name).c_str()) == 0) ++removed;
+    return removed;
+}
+
+std::size_t removeTemporaryFilesUnderLock(const std::string& dir) {
+    // Most runs find nothing, and then the folder is not touched at all, not even by a new lock file.
+    if (findTemporaryFiles(dir).empty()) return 0;
+    DirectoryLockAttempt attempt = lockDirectory(pathIn(dir, kDirectoryLockFile));
+    if (attempt.outcome != LockOutcome::Held) return 0;
+    return removeTemporaryFiles(dir);
+}
+
+}  // namespace sys

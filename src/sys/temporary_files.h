@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// Every save writes a hidden temporary file beside its target and renames it over the target; a save cut
+// short (a crash, kill -9, a power cut) leaves that file behind. Its name is the target's with a dot in
+// front and a mark of the program's own behind: ".lista.apt.dyzury-Ab12Cd".
+inline constexpr std::string_view kTemporaryMark = ".dyzury-";
+
+// The mkstemp template of a temporary file for target name base in dir.
+std::string temporaryTemplate(const std::string& dir, std::string_view base);
+
+// Whether a directory entry's name is one of the program's temporary files: those of today's pattern,
+// and those an earlier version left beside a data file (".dyzury.dyz.x3Kq9Z"). Nothing else matches,
+// so a pharmacy's own hidden files are never taken for one.
+bool isTemporaryFileName(std::string_view name);
+
+// The program's temporary files in dir ("" is the current directory): regular files only, links left
+// alone, in name order.
+std::vector<std::string> findTemporaryFiles(const std::string& dir = {});
+
+// Removes them; the caller holds the directory's lock, so no save of another copy is under way.
+// Returns how many were removed.
+std::size_t removeTemporaryFiles(const std::string& dir = {});
+
+// For the command-line tools: when dir holds any, takes the directory's lock for the moment of removing
+// them, and leaves them when a running program holds it (that program removes them itself).
+std::size_t removeTemporaryFilesUnderLock(const std::string& dir = {});
+
+}  // namespace sys
