@@ -2,7 +2,8 @@
 // it draws a fixed screen and reports the last key word and mouse event it received.
 //   F8 ends it normally, F9 crashes it (abort), a terminating signal ends the wait.
 //   With DYZURY_DEMO_SYNC_FD set, it writes "shown N" to that descriptor after every screen and
-//   "end <reason>" when it leaves, so a test knows when the terminal has the bytes.
+//   "key XXXX" for every key word, "end <reason>" when it leaves, so a test knows when the terminal has the
+//   bytes.
 #include <unistd.h>
 
 #include <cstdio>
@@ -137,6 +138,7 @@ int run() {
                 return 0;
             }
             if (ev.keyDown.keyCode == tv::kbF9) std::abort();
+            sync("key " + hex4(ev.keyDown.keyCode));
             keyLine = "Klawisz: 0x" + hex4(ev.keyDown.keyCode) + " #" + std::to_string(++keys);
         } else if (ev.what & tv::evMouse) {
             mouseLine = std::string("Mysz: ") + kindName(ev.what) + " " + std::to_string(ev.mouse.where.x) +

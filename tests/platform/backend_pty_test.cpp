@@ -13,16 +13,27 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "test_locales.h"
+#include "tv/core/keys.h"
+#include "tv/platform/ncurses/key_decoder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 10s;  // generous: CI machines can be slow; a passing run takes milliseconds
+
+std::string hex4(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X", v);
+    return buf;
+}
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -31,7 +42,9 @@ bool contains(std::string_view text, std::string_view part) {
 // The demo on a pseudo-terminal of its own, with a pipe on which it says when a screen has been written.
 class DemoRun {
   public:
-    DemoRun(const char* term, const char* locale, int columns = 80, int rows = 25) {
+    // extraEnv: one more variable for the demo ("LOCPATH=..."), or empty.
+    DemoRun(const char* term, const char* locale, int columns = 80, int rows = 25,
+            std::string extraEnv = {}) {
         winsize ws{};
         ws.ws_col = static_cast<unsigned short>(columns);
         ws.ws_row = static_cast<unsigned short>(rows);
@@ -57,7 +70,7 @@ class DemoRun {
             ::setrlimit(RLIMIT_CORE, &noCore);
             char* argv[] = {const_cast<char*>(DYZURY_BACKEND_DEMO), nullptr};
             char* envp[] = {termVar.data(), localeVar.data(), const_cast<char*>("DYZURY_DEMO_SYNC_FD=3"),
-                            nullptr};
+                            extraEnv.empty() ? nullptr : extraEnv.data(), nullptr};
             ::execve(DYZURY_BACKEND_DEMO, argv, envp);
             ::_exit(127);
         }
@@ -97,6 +110,8 @@ class DemoRun {
     }
 
     std::string takeOutput() { return std::exchange(output_, {}); }
+    // Every key word the demo reported so far, as four hex digits.
+    const std::vector<std::string>& keys() const { return keys_; }
     void type(std::string_view bytes) {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
@@ -151,6 +166,7 @@ class DemoRun {
             partial_.append(buffer, static_cast<std::size_t>(n));
         for (auto pos = partial_.find('\n'); pos != std::string::npos; pos = partial_.find('\n')) {
             lines_.push_back(partial_.substr(0, pos));
+            if (lines_.back().rfind("key ", 0) == 0) keys_.push_back(lines_.back().substr(4));
             partial_.erase(0, pos + 1);
         }
     }
@@ -162,6 +178,7 @@ class DemoRun {
     std::string output_;
     std::string partial_;
     std::vector<std::string> lines_;
+    std::vector<std::string> keys_;
 };
 
 TEST(BackendOnPty, OnlyChangedCellsAreWrittenAfterTheFirstScreen) {
@@ -290,6 +307,46 @@ TEST(BackendOnPty, KeysMissingFromTheTerminalDescriptionAreAdded) {
 }  // namespace
 
 namespace {
+
+TEST(BackendOnPty, ABadByteIsDroppedAloneAndPolishLettersArriveInTheTerminalsEncoding) {
+    struct Case {
+        const char* locale;
+        std::string typed;
+        std::u32string arrived;
+    } cases[] = {
+        {"C.UTF-8",
+         "a\xFF"
+         "bcdefghijklmnopqrs za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87",
+         U"abcdefghijklmnopqrs zażółć"},
+        {"C",
+         "x\xC5\xBCyz\xC3\xB3"
+         "abcdefghijklmnopq",
+         U"xyzabcdefghijklmnopq"},
+        {"pl_PL.ISO-8859-2",
+         "\xBF\xF3\xB3\xE6\xA1\xFF"
+         "ok",
+         U"żółćĄ˙ok"},
+    };
+    const std::string why = platform_test::makeIso88592Locale();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        if (!why.empty() && std::string(c.locale) == "pl_PL.ISO-8859-2") {
+            std::cout << "[ skipped  ] " << c.locale << ": " << why << "\n";
+            continue;
+        }
+        DemoRun demo("xterm-256color", c.locale, 80, 25, "LOCPATH=" + platform_test::localeFolder());
+        ASSERT_TRUE(demo.waitFor("shown 1"));
+        // One burst, as a fast typist or a paste delivers it, then F8 to end.
+        demo.type(c.typed + "\033[19~");
+        ASSERT_TRUE(demo.waitFor("end normal"));
+        std::vector<std::string> expected;
+        for (char32_t ch : c.arrived) {
+            const std::uint16_t word = tv::keyWordFor(tv::TermInput::character(ch));
+            if (word != tv::kbNoKey) expected.push_back(hex4(word));
+        }
+        EXPECT_EQ(demo.keys(), expected);
+    }
+}
 
 TEST(BackendOnPty, AnUnusableTerminalIsAClearErrorAndLeavesTheModeAlone) {
     struct Case {

@@ -28,6 +28,7 @@
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/platform/ncurses/ascii_fallback.h"
+#include "tv/platform/ncurses/char_decoder.h"
 #include "tv/platform/ncurses/colour_map.h"
 #include "tv/platform/ncurses/key_decoder.h"
 #include "tv/platform/ncurses/mouse_tracker.h"
@@ -114,6 +115,7 @@ struct NcursesBackend::Impl {
     short nextPair = 1;
 
     KeyDecoder decoder;
+    CharDecoder chars;
     MouseTracker mouse;
     std::deque<Event> queue;
     bool mouseOn = false;
@@ -398,24 +400,37 @@ struct NcursesBackend::Impl {
         pushKeys(decoder.feed(input));
     }
 
+    // One input of the library's wgetch: a key code, or a byte that CharDecoder turns into characters
+    // (the library's own character reading drops a bad byte together with what follows it).
+    void take(int c) {
+        if (c > 0xFF) {
+            for (char32_t ch : chars.flush()) handleInput(OK, static_cast<wint_t>(ch));
+            handleInput(KEY_CODE_YES, static_cast<wint_t>(c));
+            return;
+        }
+        for (char32_t ch : chars.feed(static_cast<unsigned char>(c)))
+            handleInput(OK, static_cast<wint_t>(ch));
+    }
+
     // Reads what the terminal has for us without blocking, except for the short waits that complete an
-    // Esc sequence: the library's own Esc delay, and ours inside a sequence the library does not know. The
-    // library keeps bytes of its own, so reading goes on until it has nothing left.
+    // Esc sequence or a character of several bytes: the library's own Esc delay, and ours inside what the
+    // library does not know. The library keeps bytes of its own, so reading goes on until it has nothing
+    // left.
     void readAvailable() {
         for (int i = 0; i < kMaxBatch; ++i) {
-            wint_t wc = 0;
             wtimeout(stdscr, 0);
-            int rc = wget_wch(stdscr, &wc);
-            if (rc == ERR) break;
-            handleInput(rc, wc);
-            while (decoder.pending()) {
-                wtimeout(stdscr, decoder.inUnknownSequence() ? kEscDelayMs : 0);
-                rc = wget_wch(stdscr, &wc);
-                if (rc == ERR) {
-                    pushKeys(decoder.timedOut());
+            int c = wgetch(stdscr);
+            if (c == ERR) break;
+            take(c);
+            while (decoder.pending() || chars.pending()) {
+                wtimeout(stdscr, decoder.inUnknownSequence() || chars.pending() ? kEscDelayMs : 0);
+                c = wgetch(stdscr);
+                if (c == ERR) {
+                    for (char32_t ch : chars.flush()) handleInput(OK, static_cast<wint_t>(ch));
+                    if (decoder.pending()) pushKeys(decoder.timedOut());
                     break;
                 }
-                handleInput(rc, wc);
+                take(c);
             }
         }
     }
