@@ -7,17 +7,11 @@
 #include "display/duty_editor_window.h"
 #include "pharmacies/pharmacy_window.h"
 #include "roster/roster_window.h"
-#include "text/cp852.h"
 #include "tv/views/desktop.h"
 
 namespace app {
 
-using namespace text::literals;
-
 namespace {
-
-// The pharmacy list the pharmacy window reads at start-up and writes back when it changed.
-constexpr const char* kPharmacyListFile = "LISTA.APT";
 
 // Inserts a window built with number 0 after fixing it in place.
 tv::Window* insertFixed(tv::Application& app, std::unique_ptr<tv::Window> window) {
@@ -65,12 +59,12 @@ DesktopWindows openDesktopWindows(tv::Application& app) {
     windows.roster = insertFixed(app, std::make_unique<roster::RosterWindow>(layout.roster, tv::wnNoNumber));
 
     // 2. The pharmacy window; building it loads the pharmacy list.
-    windows.pharmacies = insertFixed(app, std::make_unique<pharmacies::PharmacyWindow>(
-                                              layout.pharmacies, kPharmacyListFile, tv::wnNoNumber));
+    windows.pharmacies =
+        insertFixed(app, std::make_unique<pharmacies::PharmacyWindow>(layout.pharmacies, tv::wnNoNumber));
 
     // 3. The duty editor.
-    windows.editor = insertFixed(
-        app, std::make_unique<display::DutyEditorWindow>(layout.editor, "DYŻUR"_cp, tv::wnNoNumber));
+    windows.editor =
+        insertFixed(app, std::make_unique<display::DutyEditorWindow>(layout.editor, tv::wnNoNumber));
 
     // 4. The calendar sets its own bounds (layout.calendar) and keeps its own look; it goes through the
     // guarded insertion and is left out when refused.

@@ -33,7 +33,7 @@ constexpr int kDialogColours = 32;
 
 }  // namespace
 
-DutyEditorWindow::DutyEditorWindow(const tv::Rect& bounds, std::string_view, short aNumber)
+DutyEditorWindow::DutyEditorWindow(const tv::Rect& bounds, short aNumber)
     : tv::Window(bounds, "DYŻUR"_cp, aNumber) {
     const bool onePerLine = OperatingMode == shared::kModeOneLine;
     auto makeLine = [this](int y) {

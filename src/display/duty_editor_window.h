@@ -36,9 +36,9 @@ inline constexpr int kEditorFullHeight = 13;
 // and CurrentDuty.
 class DutyEditorWindow : public tv::Window {
   public:
-    // The title is always "DYŻUR"; the argument is taken for the start-up's sake only. The line numbers
-    // shown depend on the operating mode in force when the window is built.
-    DutyEditorWindow(const tv::Rect& bounds, std::string_view title, short number);
+    // The title is always "DYŻUR". The line numbers shown depend on the operating mode in force when the
+    // window is built.
+    DutyEditorWindow(const tv::Rect& bounds, short number);
 
     tv::InputLine* EditLine1 = nullptr;
     tv::InputLine* EditLine2 = nullptr;

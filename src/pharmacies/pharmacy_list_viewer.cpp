@@ -40,7 +40,7 @@ constexpr std::string_view kKeptTail =
 
 }  // namespace
 
-PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view)
+PharmacyListViewer::PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar)
     : tv::ListBox(bounds, 1, scrollBar), listFile_(sys::findFixedFileName(kPharmacyListFile)) {
     PharmacyListLoad load = LoadPharmacyList(listFile_);
     if (load.error) {

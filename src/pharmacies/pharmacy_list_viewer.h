@@ -13,8 +13,8 @@ namespace pharmacies {
 // on the focused row. A changed list is written back when the viewer is destroyed at shutdown.
 class PharmacyListViewer : public tv::ListBox {
   public:
-    // fileName is kept for the window's interface only: the list is always the list file.
-    PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std::string_view fileName);
+    // Reads the list file, found whatever its letter case.
+    PharmacyListViewer(const tv::Rect& bounds, tv::ScrollBar* scrollBar);
     ~PharmacyListViewer() override;
 
     const tv::Palette& getPalette() const override;

@@ -12,8 +12,8 @@ class PharmacyListViewer;
 // right frame that also answers the keyboard.
 class PharmacyWindow : public tv::Window {
   public:
-    // fileName is handed to the list, which always reads the list file.
-    PharmacyWindow(const tv::Rect& bounds, std::string_view fileName, short number);
+    // Building the window loads the list file.
+    PharmacyWindow(const tv::Rect& bounds, short number);
 
     PharmacyListViewer* viewer = nullptr;
 };

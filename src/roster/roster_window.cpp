@@ -15,9 +15,6 @@ namespace {
 constexpr std::string_view kRosterTitle = "LISTA DYZURÓW"_cp;
 }  // namespace
 
-RosterWindow::RosterWindow(const tv::Rect& bounds, std::string_view, short aNumber)
-    : RosterWindow(bounds, aNumber) {}
-
 RosterWindow::RosterWindow(const tv::Rect& bounds, short aNumber)
     : tv::Window(bounds, kRosterTitle, aNumber) {
     tv::Rect interior = getExtent();

@@ -12,8 +12,7 @@ class RosterViewer;
 // in the right frame that also answers the keyboard.
 class RosterWindow : public tv::Window {
   public:
-    // The title is always the roster's own; the one passed in is not used.
-    RosterWindow(const tv::Rect& bounds, std::string_view title, short number);
+    // The title is always the roster's own.
     RosterWindow(const tv::Rect& bounds, short number);
 
     RosterViewer* viewer = nullptr;

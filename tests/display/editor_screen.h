@@ -127,7 +127,7 @@ class EditorScreen : public testing::Test {
     // Builds the editor as the start-up does: no number, no window flags, no shadow.
     void build(std::uint8_t mode) {
         OperatingMode = mode;
-        auto w = std::make_unique<display::DutyEditorWindow>(kEditorBounds, "DYZURY", tv::wnNoNumber);
+        auto w = std::make_unique<display::DutyEditorWindow>(kEditorBounds, tv::wnNoNumber);
         w->flags = 0;
         w->state &= static_cast<std::uint16_t>(~tv::sfShadow);
         editor = static_cast<display::DutyEditorWindow*>(app.insertWindow(std::move(w)));

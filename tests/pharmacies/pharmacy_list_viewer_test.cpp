@@ -375,7 +375,7 @@ TEST_F(PharmacyListViewerTest, TheListIsWrittenWhenTheApplicationShutsDown) {
         tv::Application shell(shellTerm);
         shell.init();
         writeList("B\r\n");
-        auto w = std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, "lista.apt", 0);
+        auto w = std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, 0);
         auto* viewer = w->viewer;
         shell.insertWindow(std::move(w));
         shellTerm.pushText("a");

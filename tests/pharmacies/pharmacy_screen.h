@@ -60,7 +60,7 @@ class PharmacyScreen : public testing::Test {
     void writeList(std::string_view bytes) { dir.write("lista.apt", bytes); }
 
     void openWindow() {
-        auto w = std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, "lista.apt", 0);
+        auto w = std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, 0);
         w->flags = 0;
         w->state = tv::sfVisible | tv::sfExposed;
         window = static_cast<pharmacies::PharmacyWindow*>(app.insertWindow(std::move(w)));

@@ -76,7 +76,7 @@ class RosterScreen : public testing::Test {
         app.init();
         term.setIdleHook([this] { ++idleWaits; });
         receiver = app.deskTop->insert(std::make_unique<FocusReceiver>());
-        auto w = std::make_unique<roster::RosterWindow>(kWindowBounds, "unused", tv::wnNoNumber);
+        auto w = std::make_unique<roster::RosterWindow>(kWindowBounds, tv::wnNoNumber);
         w->flags = 0;
         w->state = tv::sfVisible | tv::sfExposed;
         window = static_cast<roster::RosterWindow*>(app.insertWindow(std::move(w)));
