@@ -2,7 +2,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/duty_app.h"
+#include "app/duty_application.h"
 #include "shared/program_state.h"
 #include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
@@ -19,7 +19,7 @@ int main() {
     try {
         auto terminal = std::make_unique<tv::NcursesBackend>();
         {
-            app::DutyApp program(*terminal);
+            app::DutyApplication program(*terminal);
             refused = program.anotherCopyRunning();
             if (!refused) program.run();
         }

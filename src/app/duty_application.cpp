@@ -1,4 +1,4 @@
-#include "app/duty_app.h"
+#include "app/duty_application.h"
 
 #include <algorithm>
 #include <string>
@@ -74,7 +74,7 @@ tv::Rect centredOn(const tv::View& desk, tv::Point size) {
 
 }  // namespace
 
-DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
+DutyApplication::DutyApplication(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
     init();
     // Before any data file is read: what another copy holds is neither read nor written.
     if (!lockDirectory()) return;
@@ -92,7 +92,7 @@ DutyApp::DutyApp(tv::Backend& backend, WindowOpener openWindows) : tv::Applicati
     tellAboutRecoveryFiles();
 }
 
-std::uint16_t DutyApp::run() {
+std::uint16_t DutyApplication::run() {
     if (terminating_) return tv::cmQuit;
     const std::uint16_t result = tv::Application::run();
     if (result == tv::cmQuit && !terminating_) finishRun();
@@ -121,7 +121,7 @@ void DutyApp::greetNewFolder() {
     tv::messageBoxRect(centredOn(*deskTop, kGreetingBoxSize), kGreeting, tv::mfInformation | tv::mfOKButton);
 }
 
-DutyApp::~DutyApp() {
+DutyApplication::~DutyApplication() {
     shutdown();
     // The windows write their files (the pharmacy list) while the directory is still locked.
     destroySubviews();
@@ -130,7 +130,7 @@ DutyApp::~DutyApp() {
     deskTop = nullptr;
 }
 
-bool DutyApp::lockDirectory() {
+bool DutyApplication::lockDirectory() {
     sys::DirectoryLockAttempt attempt = sys::lockDirectory();
     if (attempt.outcome == sys::LockOutcome::Busy) {
         anotherCopyRunning_ = true;
@@ -148,7 +148,7 @@ bool DutyApp::lockDirectory() {
     return true;
 }
 
-void DutyApp::tellAboutRecoveryFiles() {
+void DutyApplication::tellAboutRecoveryFiles() {
     const std::vector<std::string> found = roster::FindRecoveryFiles();
     if (found.empty() || !deskTop) return;
     const std::string text =
@@ -157,7 +157,7 @@ void DutyApp::tellAboutRecoveryFiles() {
     tv::messageBoxRect(centredOn(*deskTop, kRecoveryBoxSize), text, tv::mfInformation | tv::mfOKButton);
 }
 
-void DutyApp::readSettings() {
+void DutyApplication::readSettings() {
     settingsFile_ = sys::findFixedFileName(shared::kSettingsFile);
     const shared::SettingsRead settings = shared::ReadSettings(settingsFile_);
     ::DutyApp.SettingsChanged = false;
@@ -169,7 +169,7 @@ void DutyApp::readSettings() {
     if (settings.com2Device) sys::setSerialDevice(1, *settings.com2Device);
 }
 
-void DutyApp::shutdown() {
+void DutyApplication::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     if (anotherCopyRunning_) return;
@@ -189,15 +189,15 @@ void DutyApp::shutdown() {
                                 std::string(kSettingsKeptTail) + path + ".");
 }
 
-std::unique_ptr<tv::MenuBar> DutyApp::initMenuBar(tv::Rect r) {
+std::unique_ptr<tv::MenuBar> DutyApplication::initMenuBar(tv::Rect r) {
     return buildMenuBar(r);
 }
 
-std::unique_ptr<tv::StatusLine> DutyApp::initStatusLine(tv::Rect r) {
+std::unique_ptr<tv::StatusLine> DutyApplication::initStatusLine(tv::Rect r) {
     return buildStatusLine(r);
 }
 
-void DutyApp::terminateRequested() {
+void DutyApplication::terminateRequested() {
     // A second signal while the first is being handled must not write a second recovery file.
     if (!terminating_) {
         terminating_ = true;
@@ -206,20 +206,20 @@ void DutyApp::terminateRequested() {
     endAllModalLoops(tv::cmQuit);
 }
 
-void DutyApp::screenResized(tv::Point newSize) {
+void DutyApplication::screenResized(tv::Point newSize) {
     tv::Application::screenResized(newSize);
     placeWindows(windows_, size);
 }
 
-std::string DutyApp::tooSmallNotice() const {
+std::string DutyApplication::tooSmallNotice() const {
     return tv::Application::tooSmallNotice() + "\n" + std::string(kTooSmallKeepsDuties);
 }
 
-void DutyApp::beforeTerminate() {
+void DutyApplication::beforeTerminate() {
     if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveRecovery, nullptr);
 }
 
-void DutyApp::getEvent(tv::Event& event) {
+void DutyApplication::getEvent(tv::Event& event) {
     tv::Application::getEvent(event);
     if (event.what == tv::evKeyDown && event.keyDown.keyCode == tv::kbF1)
         event = tv::Event::command(tv::evCommand, cmHelpKey);
@@ -232,7 +232,7 @@ void DutyApp::getEvent(tv::Event& event) {
     ShowHelp(kFirstHelpPage);
 }
 
-void DutyApp::handleEvent(tv::Event& event) {
+void DutyApplication::handleEvent(tv::Event& event) {
     tv::Application::handleEvent(event);
     if (event.what != tv::evCommand) return;
     const std::uint16_t command = event.message.command;

@@ -16,13 +16,13 @@ namespace app {
 // The program's application object. Building it starts the program: the menu bar and status line,
 // the settings (asking for them when the settings file is missing), the four desktop windows, and the
 // request to load the default roster. Its fields live in the program-wide ::DutyApp.
-class DutyApp : public tv::Application {
+class DutyApplication : public tv::Application {
   public:
     // Opens the desktop windows at start-up; tests put in their own windows.
     using WindowOpener = std::function<DesktopWindows(tv::Application&)>;
 
-    explicit DutyApp(tv::Backend& backend, WindowOpener openWindows = openDesktopWindows);
-    ~DutyApp() override;
+    explicit DutyApplication(tv::Backend& backend, WindowOpener openWindows = openDesktopWindows);
+    ~DutyApplication() override;
 
     // Writes the settings file when the setup dialog ran. A failure is kept for the report after the
     // terminal is restored; the program is not stopped half-way. Runs once; the destructor calls it.

@@ -134,9 +134,9 @@ TEST_F(DispatchTest, TheApplicationAnswersHelpAboutAndTheOwnDutyItself) {
     }
 }
 
-class TerminatingApp : public app::DutyApp {
+class TerminatingApp : public app::DutyApplication {
   public:
-    using app::DutyApp::DutyApp;
+    using app::DutyApplication::DutyApplication;
     int kept = 0;
 
   protected:

@@ -60,7 +60,7 @@ class ProgramScreen : public ShellFixture {
         sys::setClock(nullptr);
     }
 
-    app::DutyApp& startProgram() {
+    app::DutyApplication& startProgram() {
         return start(app::openDesktopWindows);
     }
 

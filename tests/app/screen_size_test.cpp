@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/desktop_windows.h"
-#include "app/duty_app.h"
+#include "app/duty_application.h"
 #include "display/duty_editor_window.h"
 #include "roster/duty_record.h"
 #include "shared/commands.h"
@@ -76,7 +76,7 @@ class ScreenSizeTest : public testing::Test {
         stop();
         clean();
         term = std::make_unique<tv::HeadlessBackend>(size);
-        program = std::make_unique<app::DutyApp>(*term);
+        program = std::make_unique<app::DutyApplication>(*term);
     }
     void stop() {
         program.reset();
@@ -111,7 +111,7 @@ class ScreenSizeTest : public testing::Test {
     testing_support::TestClock clock{{2024, 3, 15}};
     testing_support::ClockGuard guard;
     std::unique_ptr<tv::HeadlessBackend> term;
-    std::unique_ptr<app::DutyApp> program;
+    std::unique_ptr<app::DutyApplication> program;
 };
 
 TEST_F(ScreenSizeTest, ResizesAndBackGiveTheLayoutOfAFreshStart) {

@@ -64,7 +64,7 @@ TEST_F(SecondCopyTest, WhenTheFirstCopyHasEndedTheNextOneStartsNormally) {
     {
         // A second program while the first runs.
         tv::HeadlessBackend otherTerm;
-        app::DutyApp other(otherTerm, app::openDesktopWindows);
+        app::DutyApplication other(otherTerm, app::openDesktopWindows);
         EXPECT_TRUE(other.anotherCopyRunning());
     }
     program.reset();

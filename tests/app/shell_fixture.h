@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/duty_app.h"
+#include "app/duty_application.h"
 #include "app/help_text_view.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
@@ -78,9 +78,9 @@ class ShellFixture : public testing::Test {
     }
 
     // Builds the application; the scripted input pushed before is what the start-up reads.
-    app::DutyApp& start(app::DutyApp::WindowOpener opener = {}) {
+    app::DutyApplication& start(app::DutyApplication::WindowOpener opener = {}) {
         if (!opener) opener = [this](tv::Application& a) { return openLoggingWindows(a); };
-        program = std::make_unique<app::DutyApp>(term, std::move(opener));
+        program = std::make_unique<app::DutyApplication>(term, std::move(opener));
         return *program;
     }
     std::uint16_t run() { return tv::runUntilIdle(*program); }
@@ -92,7 +92,7 @@ class ShellFixture : public testing::Test {
     Log log;
     tv::Window* windowA = nullptr;
     tv::Window* windowB = nullptr;
-    std::unique_ptr<app::DutyApp> program;
+    std::unique_ptr<app::DutyApplication> program;
 
   private:
     std::vector<std::string> savedHelpFolders_;

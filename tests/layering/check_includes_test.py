@@ -112,7 +112,7 @@ class RealTree(unittest.TestCase):
 
     def test_planted_include_fails(self):
         plants = [
-            ("src/roster/duty_collection.cpp", "app/duty_app.h", "up to src/app"),
+            ("src/roster/duty_collection.cpp", "app/duty_application.h", "up to src/app"),
             ("src/pharmacies/pharmacy_collection.cpp", "roster/date_text.h", "sideways to src/roster"),
             ("src/sys/clock.cpp", "tv/core/geometry.h", "up to src/tv/core"),
             ("src/tv/views/view.cpp", "shared/commands.h", "up to src/shared"),

@@ -185,7 +185,7 @@ TEST_F(DrawingTest, AButtonIsAColouredBarWithItsShadow) {
     auto* d = app.deskTop->insert(std::make_unique<Dialog>(Rect(0, 0, 40, 10), "D"));
     d->insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "~T~ak"_cp, cmYes, bfDefault));
     d->insert(std::make_unique<Button>(Rect(14, 2, 24, 4), "Dalej", cmNo, bfLeftJust));
-    d->selectNext(false);  // the first button has the focus
+    d->selectNext();  // the first button has the focus
     app.flushScreen();
     // Dialog origin is screen (0, 1); buttons on screen row 3 with their shadow row 4.
     EXPECT_EQ(term.textAt(2, 3, 10), "   Tak   ▄");

@@ -153,18 +153,18 @@ TEST(GroupSelection, TabOrderIsInsertionOrderAndWraps) {
     }
     auto* unselectable = g.insert(std::make_unique<Probe>(log, "label"));
     (void)unselectable;
-    // The last selectable view inserted is current; selectNext(false) starts over at the first.
+    // The last selectable view inserted is current; selectNext() starts over at the first.
     EXPECT_EQ(g.current, views[2]);
-    g.selectNext(false);
+    g.selectNext();
     EXPECT_EQ(g.current, views[0]);
-    g.selectNext(false);
+    g.selectNext();
     EXPECT_EQ(g.current, views[1]);
-    g.selectNext(true);
+    g.selectPrevious();
     EXPECT_EQ(g.current, views[0]);
-    g.selectNext(true);
+    g.selectPrevious();
     EXPECT_EQ(g.current, views[2]);
     views[0]->state |= sfDisabled;
-    g.selectNext(false);
+    g.selectNext();
     EXPECT_EQ(g.current, views[1]);
 }
 

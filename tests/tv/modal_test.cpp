@@ -138,7 +138,7 @@ TEST_P(DialogKeys, EndTheDialogWithTheRightCommand) {
     Dialog d(Rect(20, 5, 60, 15), "Test");
     d.insert(std::make_unique<Button>(Rect(5, 6, 15, 8), "O~K~", cmOK, bfDefault));
     d.insert(std::make_unique<Button>(Rect(20, 6, 30, 8), "Anuluj"_cp, cmCancel, bfNormal));
-    d.selectNext(false);
+    d.selectNext();
     for (std::uint16_t k : GetParam().keys) term.pushKey(k);
     EXPECT_EQ(app.executeDialog(d), GetParam().expected) << GetParam().name;
 }

@@ -49,7 +49,7 @@ void Desktop::selectNextWindow() {
         }
         return;
     }
-    selectNext(false);
+    selectNext();
 }
 
 void Desktop::selectPrevWindow() {
@@ -59,7 +59,7 @@ void Desktop::selectPrevWindow() {
         current->putInFrontOf(background);
         return;
     }
-    selectNext(true);
+    selectPrevious();
 }
 
 }  // namespace tv

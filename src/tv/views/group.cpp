@@ -151,12 +151,13 @@ void Group::resetCurrent() {
     setCurrent(top, SelectMode::normalSelect);
 }
 
-View* Group::findNext(bool forwards) const {
+View* Group::findInTabOrder(TabStep tabStep) const {
+    const bool previous = tabStep == TabStep::previous;
     int n = static_cast<int>(order_.size());
     if (n == 0) return nullptr;
-    int start = current ? indexOf(current) : (forwards ? 0 : n - 1);
+    int start = current ? indexOf(current) : (previous ? 0 : n - 1);
     if (start < 0) start = 0;
-    int step = forwards ? -1 : 1;
+    int step = previous ? -1 : 1;
     for (int k = 1; k <= n; ++k) {
         View* v = order_[static_cast<std::size_t>(((start + step * k) % n + n) % n)];
         if (v == current) break;
@@ -165,12 +166,21 @@ View* Group::findNext(bool forwards) const {
     return nullptr;
 }
 
-void Group::selectNext(bool forwards) {
-    if (View* v = findNext(forwards)) v->select();
+void Group::selectNext() {
+    if (View* v = findInTabOrder(TabStep::next)) v->select();
 }
 
-bool Group::focusNext(bool forwards) {
-    View* v = findNext(forwards);
+void Group::selectPrevious() {
+    if (View* v = findInTabOrder(TabStep::previous)) v->select();
+}
+
+bool Group::focusNext() {
+    View* v = findInTabOrder(TabStep::next);
+    return v ? v->focus() : true;
+}
+
+bool Group::focusPrevious() {
+    View* v = findInTabOrder(TabStep::previous);
     return v ? v->focus() : true;
 }
 

@@ -50,12 +50,13 @@ class Group : public View {
 
     void setCurrent(View* view, SelectMode mode);
     void resetCurrent();  // the topmost visible selectable view becomes current
-    // Moves the selection along the tab order. Classic convention: forwards == false goes to the next
-    // view in insertion order (Tab), forwards == true to the previous one (Shift-Tab). After inserting
-    // its controls a dialog calls selectNext(false) to start on the first of them.
-    void selectNext(bool forwards);
-    bool focusNext(bool forwards);
-    View* findNext(bool forwards) const;
+    // Move the selection along the tab order: to the next selectable view in insertion order (Tab) or to
+    // the previous one (Shift-Tab), wrapping round. After inserting its controls a dialog calls
+    // selectNext() to start on the first of them. The focus forms give false when the view left refuses.
+    void selectNext();
+    void selectPrevious();
+    bool focusNext();
+    bool focusPrevious();
 
     // Runs a nested modal loop on a view the caller owns: inserted for the loop, removed (not destroyed)
     // afterwards. Returns the command given to endModal.
@@ -83,6 +84,8 @@ class Group : public View {
     void doHandleEvent(View* view, Event& event);
 
   private:
+    enum class TabStep { next, previous };
+    View* findInTabOrder(TabStep step) const;
     friend class View;
     void insertView(std::unique_ptr<View> view, View* target);
     void insertBorrowed(View* view);

@@ -54,7 +54,7 @@ std::uint16_t messageBoxRect(const Rect& bounds, std::string_view text, std::uin
         first = false;
         x += kButtonSize.x + kButtonGap;
     }
-    dialog.selectNext(false);
+    dialog.selectNext();
     return desk->execView(&dialog);
 }
 

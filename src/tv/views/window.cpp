@@ -59,10 +59,10 @@ void Window::handleEvent(Event& event) {
         }
     } else if (event.what == evKeyDown) {
         if (event.keyDown.keyCode == kbTab) {
-            focusNext(false);
+            focusNext();
             clearEvent(event);
         } else if (event.keyDown.keyCode == kbShiftTab) {
-            focusNext(true);
+            focusPrevious();
             clearEvent(event);
         }
     }
