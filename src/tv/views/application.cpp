@@ -128,13 +128,9 @@ bool Application::screenTooSmall() const {
 
 void Application::getEvent(Event& event) {
     graveyard_.clear();
-    if (ending_) {
-        if (Group* top = currentModal()) {
-            top->endModal(top == this ? endCommand_ : cmCancel);
-            event = Event();
-            return;
-        }
-        ending_ = false;
+    if (endInnermostLoop()) {
+        event = Event();
+        return;
     }
     if (!pending_.empty()) {
         event = pending_.front();
@@ -315,8 +311,18 @@ void Application::endAllModalLoops(std::uint16_t appCommand) {
     if (!currentModal()) return;
     ending_ = true;
     endCommand_ = appCommand;
+    endInnermostLoop();
+}
+
+bool Application::endInnermostLoop() {
+    if (!ending_) return false;
     Group* top = currentModal();
+    if (!top) {
+        ending_ = false;
+        return false;
+    }
     top->endModal(top == this ? endCommand_ : cmCancel);
+    return true;
 }
 
 Window* Application::insertWindow(std::unique_ptr<Window> window) {

@@ -80,7 +80,7 @@ class Application : public Group {
     // modal loop ends: dialogs with cmCancel, the application with cmQuit.
     virtual void terminateRequested();
     // Ends every running modal loop, innermost first: dialogs with cmCancel, the application with
-    // appCommand.
+    // appCommand. Each loop ends in endInnermostLoop, one per turn of the loops, as each returns.
     void endAllModalLoops(std::uint16_t appCommand);
     // The terminal changed size.
     virtual void screenResized(Point newSize);
@@ -89,6 +89,9 @@ class Application : public Group {
     virtual std::string tooSmallNotice() const;
 
   private:
+    // While the loops are being ended: ends the innermost running one (the one rule for every way the
+    // loops end) and says so; false once none is left.
+    bool endInnermostLoop();
     void redrawScreen();
     void drawTooSmallNotice();
     void updateCursor();
