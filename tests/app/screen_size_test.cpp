@@ -168,7 +168,7 @@ TEST_F(ScreenSizeTest, TheControlsOfTheEditorWorkAt24Rows) {
 }
 
 // A duty stored as the duty editor stores it, and not saved.
-void storeUnsavedDuty(app::DutyApp& program) {
+void storeUnsavedDuty(app::DutyApplication& program) {
     CurrentDuty = {};
     CurrentDuty.setDate({10, 3, 2024});
     CurrentDuty.Line1.setText(text::utf8ToCp852("APTEKA POD ORŁEM"));
