@@ -99,13 +99,13 @@ std::uint16_t DutyApplication::run() {
     return result;
 }
 
-void DutyApp::finishRun() {
+void DutyApplication::finishRun() {
     shutdown();
     if (deskTop) tv::message(deskTop, tv::evBroadcast, cmSaveAtEnd, nullptr);
     tellEndNotices();
 }
 
-void DutyApp::tellEndNotices() {
+void DutyApplication::tellEndNotices() {
     const std::vector<std::string>& notices = shared::endNotices();
     if (notices.empty() || !deskTop) return;
     std::string text;
@@ -116,7 +116,7 @@ void DutyApp::tellEndNotices() {
     shared::clearEndNotices();
 }
 
-void DutyApp::greetNewFolder() {
+void DutyApplication::greetNewFolder() {
     if (!shared::NewDataFolder || !deskTop) return;
     tv::messageBoxRect(centredOn(*deskTop, kGreetingBoxSize), kGreeting, tv::mfInformation | tv::mfOKButton);
 }
