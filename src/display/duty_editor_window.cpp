@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "display/editor_button.h"
+#include "display/pharmacy_placement.h"
 #include "display/send_operations.h"
-#include "pharmacies/own_duty_marker.h"
 #include "roster/date_input_line.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
@@ -27,7 +27,6 @@ using namespace text::literals;
 
 constexpr int kLineMaxLength = static_cast<int>(roster::kLineLength);
 constexpr int kDateMaxLength = 10;
-constexpr std::size_t kPairSecondPartBlanks = 20;
 constexpr int kFirstDialogColour = 32;
 constexpr int kDialogColours = 32;
 
@@ -228,71 +227,16 @@ void DutyEditorWindow::StoreEditorDuty() {
     DateInput->focus();
 }
 
-void DutyEditorWindow::markOwnDuty() {
-    EditLine1->setText(std::string(pharmacies::OwnDutyMarker));
-    EditLine2->setText({});
-    EditLine3->setText({});
-    EditLine4->setText({});
-    selectLine(0);
-    InsertButton->focus();
-}
-
 void DutyEditorWindow::PlacePharmacyName(const std::string* name) {
-    const std::string chosen = name ? *name : std::string();
-    switch (OperatingMode) {
-        case shared::kModeOneLine:
-            placeOnePerLine(chosen);
-            break;
-        case shared::kModeTwoLines:
-            placeOnePerPair(chosen);
-            break;
-        default:
-            break;  // no mode set: nothing is placed
-    }
-}
-
-void DutyEditorWindow::placeOnePerLine(std::string name) {
-    if (name.size() > roster::kLineLength) name.resize(roster::kLineLength);
-    if (pharmacies::isOwnDutyMarker(name)) {
-        markOwnDuty();
-        return;
-    }
-    if (pharmacies::isOwnDutyMarker(EditLine1->text())) selectLine(0);
-    editLine(selectedLine())->setText(name);
-    bool anyEmpty = false;
-    for (std::size_t i = roster::kLineCount; i-- > 0;) {
-        if (editLine(i)->text().empty()) {
-            LineSelector->value = static_cast<std::uint16_t>(i);
-            anyEmpty = true;
-        }
-    }
-    selectLine(LineSelector->value);
-    if (!anyEmpty) InsertButton->focus();
-}
-
-void DutyEditorWindow::placeOnePerPair(const std::string& name) {
-    const std::string second = name.size() > roster::kLineLength
-                                   ? name.substr(roster::kLineLength, roster::kLineLength)
-                                   : std::string(kPairSecondPartBlanks, ' ');
-    const std::string first = name.substr(0, roster::kLineLength);
-    if (pharmacies::isOwnDutyMarker(first)) {
-        markOwnDuty();
-        return;
-    }
-    if (pharmacies::isOwnDutyMarker(EditLine1->text())) selectLine(0);
-    if (selectedLine() < 2) {
-        EditLine1->setText(first);
-        EditLine2->setText(second);
-    } else {
-        EditLine3->setText(first);
-        EditLine4->setText(second);
-    }
-    const bool firstEmpty = EditLine1->text().empty();
-    const bool thirdEmpty = EditLine3->text().empty();
-    if (thirdEmpty) LineSelector->value = 2;
-    if (firstEmpty) LineSelector->value = 0;
-    selectLine(LineSelector->value);
-    if (!firstEmpty && !thirdEmpty) InsertButton->focus();
+    LinePlacement placement;
+    for (std::size_t i = 0; i < roster::kLineCount; ++i) placement.lines[i] = editLine(i)->text();
+    placement.selected = selectedLine();
+    const PlacementEnd end =
+        placePharmacyName(placement, name ? std::string_view(*name) : std::string_view(), OperatingMode);
+    if (end == PlacementEnd::NotPlaced) return;
+    for (std::size_t i = 0; i < roster::kLineCount; ++i) editLine(i)->setText(placement.lines[i]);
+    selectLine(placement.selected);
+    if (end != PlacementEnd::Placed) InsertButton->focus();
 }
 
 }  // namespace display

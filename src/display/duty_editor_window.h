@@ -75,9 +75,6 @@ class DutyEditorWindow : public tv::Window {
     // Moves the controls up a row when the window is short of its full height, back when it is not.
     void fitRows();
     void selectLine(std::size_t index);
-    void placeOnePerLine(std::string name);
-    void placeOnePerPair(const std::string& name);
-    void markOwnDuty();
 
     int rowShift_ = 0;  // 0, or -1 while the first inner row is dropped
 };

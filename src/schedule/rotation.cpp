@@ -1,0 +1,148 @@
+#include "schedule/rotation.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "display/pharmacy_placement.h"
+#include "pharmacies/own_duty_marker.h"
+#include "schedule/day_number.h"
+#include "schedule/polish_holidays.h"
+#include "shared/program_state.h"
+#include "sys/calendar_date.h"
+#include "text/cp852.h"
+
+namespace schedule {
+
+using namespace text::literals;
+
+namespace {
+
+// A year of 366 days for each of the years allowed, so any 20 calendar years fit.
+constexpr int kMaxRotationDays = static_cast<int>(kMaxRotationYears) * 365 + 5;
+constexpr int kMaxDaysPerDuty = kMaxRotationDays;
+
+sys::Error refused(std::string reason) {
+    return sys::Error{EINVAL, std::move(reason)};
+}
+
+bool runsOn(RotationDays days, const sys::Date& day) {
+    switch (days) {
+        case RotationDays::All:
+            return true;
+        case RotationDays::WorkingDays:
+            return !isDayOff(day);
+        case RotationDays::DaysOff:
+            return isDayOff(day);
+    }
+    return true;
+}
+
+std::size_t longestName(std::uint8_t mode) {
+    return mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
+}
+
+std::string number(std::size_t n) {
+    return std::to_string(n);
+}
+
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
+}  // namespace
+
+std::string_view rotationDaysWord(RotationDays days) {
+    switch (days) {
+        case RotationDays::WorkingDays:
+            return "robocze";
+        case RotationDays::DaysOff:
+            return "wolne";
+        case RotationDays::All:
+            break;
+    }
+    return "wszystkie";
+}
+
+bool rotationDaysFromWord(std::string_view word, RotationDays& days) {
+    for (RotationDays d : {RotationDays::All, RotationDays::WorkingDays, RotationDays::DaysOff}) {
+        if (rotationDaysWord(d) == word) {
+            days = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t maxPharmaciesPerDuty(std::uint8_t mode) {
+    switch (mode) {
+        case shared::kModeOneLine:
+            return roster::kLineCount;
+        case shared::kModeTwoLines:
+            return roster::kLineCount / 2;
+        default:
+            return 0;
+    }
+}
+
+sys::Result<RotationDuties> makeRotation(const Rotation& r) {
+    const std::size_t maxPerDuty = maxPharmaciesPerDuty(r.mode);
+    if (maxPerDuty == 0) return refused(std::string("Nieznany tryb pracy: rotacja wymaga trybu 2 albo 4"_cp));
+    if (r.pharmacies.empty()) return refused(std::string("Lista aptek do rotacji jest pusta"_cp));
+    if (r.perDuty < 1 || r.perDuty > maxPerDuty)
+        return refused(concat("W trybie "_cp, number(r.mode), " dyżur dzieli od 1 do "_cp, number(maxPerDuty),
+                              " aptek"_cp));
+    if (r.perDuty > r.pharmacies.size())
+        return refused(concat("Na dyżur przypada "_cp, number(r.perDuty), " aptek, a wybrano tylko "_cp,
+                              number(r.pharmacies.size())));
+    if (r.start >= r.pharmacies.size())
+        return refused(std::string("Apteka rozpoczynająca nie należy do rotacji"_cp));
+    if (r.daysPerDuty < 1) return refused(std::string("Dyżur musi trwać co najmniej 1 dzień"_cp));
+    if (r.daysPerDuty > kMaxDaysPerDuty)
+        return refused(std::string("Dyżur nie może trwać dłużej niż 20 lat"_cp));
+    if (!sys::isRealDate(r.first) || !sys::isRealDate(r.last))
+        return refused(std::string("Błędna data okresu"_cp));
+    const int firstDay = dayNumber(r.first);
+    const int lastDay = dayNumber(r.last);
+    if (firstDay > lastDay)
+        return refused(concat("Początek okresu "_cp, sys::formatDate(r.first),
+                              " jest późniejszy niż koniec "_cp, sys::formatDate(r.last)));
+    if (lastDay - firstDay + 1 > kMaxRotationDays)
+        return refused(std::string("Okres rotacji jest dłuższy niż 20 lat"_cp));
+    // The own-duty marker empties the other lines of its duty, so it cannot share one.
+    if (r.perDuty > 1 && std::any_of(r.pharmacies.begin(), r.pharmacies.end(), [](const std::string& name) {
+            return pharmacies::isOwnDutyMarker(name.substr(0, roster::kLineLength));
+        }))
+        return refused(std::string("DYŻUR WŁASNY nie może dzielić dyżuru z inną apteką"_cp));
+
+    RotationDuties out;
+    for (const std::string& name : r.pharmacies)
+        if (name.size() > longestName(r.mode)) out.cutNames.push_back(name);
+
+    const std::size_t count = r.pharmacies.size();
+    std::size_t next = r.start;
+    int chosenDays = 0;
+    out.duties.reserve(static_cast<std::size_t>((lastDay - firstDay) / r.daysPerDuty + 1));
+    for (int day = firstDay; day <= lastDay; ++day) {
+        const sys::Date date = dateOfDayNumber(day);
+        if (!runsOn(r.days, date)) continue;
+        if (chosenDays++ % r.daysPerDuty != 0) continue;
+        display::LinePlacement placement;
+        for (std::size_t i = 0; i < r.perDuty; ++i) {
+            display::placePharmacyName(placement, r.pharmacies[next], r.mode);
+            next = (next + 1) % count;
+        }
+        roster::DutyRecord duty;
+        duty.Day = date.day;
+        duty.Month = date.month;
+        duty.Year = date.year;
+        for (std::size_t line = 0; line < roster::kLineCount; ++line)
+            duty.line(line).setText(placement.lines[line]);
+        out.duties.push_back(duty);
+    }
+    return out;
+}
+
+}  // namespace schedule
