@@ -1,14 +1,24 @@
 #pragma once
 
+#include <vector>
+
+#include "roster/duty_record.h"
 #include "schedule/grafik/tool.h"
 
 namespace grafik {
 
 // The subcommands; each prints what it did or fails with one line on standard error.
-int runShow(Tool& tool);    // pokaz
-int runExport(Tool& tool);  // eksport
-int runNotice(Tool& tool);  // ogloszenie
-int runPrint(Tool& tool);   // drukuj
+int runShow(Tool& tool);      // pokaz
+int runExport(Tool& tool);    // eksport
+int runNotice(Tool& tool);    // ogloszenie
+int runPrint(Tool& tool);     // drukuj
+int runRotation(Tool& tool);  // rotacja
+int runImport(Tool& tool);    // import
+
+// Prints what putting the duties into the roster changes and, unless --proba, does it and saves the
+// roster (new dates added; conflicting ones replaced only with --zastap, else nothing is changed).
+int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cutNames,
+              std::size_t lineLimit);
 
 // --od and --do of a subcommand, the first not after the second.
 std::optional<Failure> rangeOptions(const Tool& tool, std::optional<sys::Date>& from,

@@ -9,10 +9,19 @@ constexpr OptionSpec kExportOptions[] = {
     {"--od", true}, {"--do", true}, {"--miesiac", true}, {"--apteka", true}};
 constexpr OptionSpec kNoticeOptions[] = {{"--dzien", true}};
 constexpr OptionSpec kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
+constexpr OptionSpec kImportOptions[] = {{"--zastap", false}, {"--proba", false}};
+constexpr OptionSpec kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
+                                           {"--po", true},    {"--dni", true},     {"--apteki", true},
+                                           {"--start", true}, {"--zastap", false}, {"--proba", false}};
 
 // One row per subcommand. A new subcommand adds its row here and its run function beside the others.
 constexpr Subcommand kSubcommands[] = {
     {"pokaz", "dyzury-grafik pokaz [--od D] [--do D]", kRangeOptions, 0, 0, runShow},
+    {"rotacja",
+     "dyzury-grafik rotacja --od D --do D [--co N] [--po K] [--dni wszystkie|robocze|wolne]\n"
+     "                [--apteki \"A;B;C\"] [--start NAZWA] [--zastap] [--proba]",
+     kRotationOptions, 0, 0, runRotation},
+    {"import", "dyzury-grafik import PLIK.csv [--zastap] [--proba]", kImportOptions, 1, 1, runImport},
     {"eksport",
      "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html|PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] "
      "[--apteka NAZWA]",

@@ -19,13 +19,23 @@ std::string shown(std::string_view argument) {
     return out;
 }
 
-std::string dutiesText(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* word = count == 1                                                   ? "dyżur"
-                       : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "dyżury"
-                                                                                    : "dyżurów";
-    return std::to_string(count) + " " + word;
+}  // namespace grafik
+
+#include "pharmacies/upper_case_name.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+std::optional<std::string> typedName(std::string_view utf8) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const int byte = text::unicodeToCp852(text::decodeUtf8(utf8, pos));
+        if (byte < 0) return std::nullopt;
+        out += static_cast<char>(byte);
+    }
+    pharmacies::UpperCaseName(out);
+    return out;
 }
 
 }  // namespace grafik

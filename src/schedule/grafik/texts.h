@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,12 @@ namespace grafik {
 // An argument as it may be quoted in a one-line message: control characters shown as \xNN.
 std::string shown(std::string_view argument);
 
-// "1 dyżur", "3 dyżury", "12 dyżurów": a count with the noun in its Polish form.
-std::string dutiesText(std::size_t count);
+}  // namespace grafik
+
+namespace grafik {
+
+// A name typed on the command line (UTF-8) as the program keeps typed names: code page 852, upper-cased.
+// None when it holds a character that code page 852 lacks.
+std::optional<std::string> typedName(std::string_view utf8);
 
 }  // namespace grafik

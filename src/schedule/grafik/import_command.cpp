@@ -1,0 +1,32 @@
+#include <string>
+
+#include "schedule/csv_import.h"
+#include "schedule/grafik/commands.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/texts.h"
+#include "shared/program_state.h"
+#include "sys/text_file.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+int runImport(Tool& tool) {
+    const std::string path = tool.args.positional.at(0);
+    auto bytes = sys::readFile(path);
+    if (!bytes)
+        return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + shown(path) + ": " +
+                                               text::cp852ToUtf8(bytes.error().reason)});
+    // The mode matters only for columns of pharmacy names; a file of board lines needs none.
+    std::uint8_t mode = shared::kModeNone;
+    const std::optional<Failure> noMode = tool.operatingMode(mode);
+    auto read = schedule::readCsvDuties(*bytes, mode);
+    if (!read) {
+        if (read.error().code == schedule::kCsvNeedsMode && noMode) return tool.fail(*noMode);
+        return tool.fail({kExitBadInput, shown(path) + ", " + text::cp852ToUtf8(read.error().reason) +
+                                             "; niczego nie zmieniono"});
+    }
+    const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
+    return putDuties(tool, std::move(read->duties), 0, limit);
+}
+
+}  // namespace grafik

@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "pharmacies/own_duty_marker.h"
+#include "schedule/change_text.h"
+#include "schedule/grafik/commands.h"
+#include "schedule/grafik/exit_codes.h"
+#include "schedule/grafik/texts.h"
+#include "schedule/roster_changes.h"
+#include "schedule/rotation.h"
+#include "shared/program_state.h"
+#include "sys/calendar_date.h"
+#include "text/cp852.h"
+
+namespace grafik {
+
+namespace {
+
+std::string utf8(std::string_view cp852) {
+    return text::cp852ToUtf8(cp852);
+}
+
+std::optional<Failure> numberOption(const Tool& tool, std::string_view name, long long& value) {
+    const auto given = tool.args.value(name);
+    if (!given) return std::nullopt;
+    const char* begin = given->data();
+    const char* end = begin + given->size();
+    long long parsed = 0;
+    const auto [at, ec] = std::from_chars(begin, end, parsed);
+    if (given->empty() || ec != std::errc() || at != end)
+        return Failure{kExitUsage, std::string(name) + " wymaga liczby, nie " + shown(*given)};
+    value = parsed;
+    return std::nullopt;
+}
+
+bool onList(const pharmacies::PharmacyCollection& list, const std::string& name) {
+    std::size_t index = 0;
+    return list.search(&name, index);
+}
+
+// A name of --apteki or --start as the list holds it, or why it cannot be one.
+std::optional<Failure> listedName(const pharmacies::PharmacyCollection& list, std::string_view typed,
+                                  std::string_view option, std::string& name) {
+    auto converted = typedName(typed);
+    if (!converted)
+        return Failure{kExitUsage,
+                       std::string(option) + ": nazwa " + shown(typed) + " ma znak spoza strony kodowej 852"};
+    name = std::move(*converted);
+    if (!pharmacies::isOwnDutyMarker(name) && !onList(list, name))
+        return Failure{kExitUsage, "apteki " + utf8(name) + " nie ma na liście aptek"};
+    return std::nullopt;
+}
+
+// The pharmacies of the rotation: those of --apteki in their order, or else the list in its order
+// without the own-duty marker and nameless entries.
+std::optional<Failure> chosenPharmacies(const Tool& tool, const pharmacies::PharmacyCollection& list,
+                                        std::vector<std::string>& chosen) {
+    const auto typed = tool.args.value("--apteki");
+    if (!typed) {
+        for (std::size_t i = 0; i < list.count(); ++i) {
+            const std::string* name = list.at(i);
+            if (name && !name->empty() && !pharmacies::isOwnDutyMarker(*name)) chosen.push_back(*name);
+        }
+        return std::nullopt;
+    }
+    std::string_view rest = *typed;
+    while (true) {
+        const std::size_t cut = rest.find(';');
+        std::string_view item = rest.substr(0, cut);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (item.empty()) return Failure{kExitUsage, "pusta nazwa apteki w --apteki: " + shown(*typed)};
+        std::string name;
+        if (auto failure = listedName(list, item, "--apteki", name)) return failure;
+        chosen.push_back(std::move(name));
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedule::Rotation& rotation) {
+    rotation.mode = mode;
+    std::optional<sys::Date> from, to;
+    if (auto failure = rangeOptions(tool, from, to)) return failure;
+    if (!from || !to) return Failure{kExitUsage, "rotacja wymaga --od i --do"};
+    rotation.first = *from;
+    rotation.last = *to;
+    long long every = 1, per = 1;
+    if (auto failure = numberOption(tool, "--co", every)) return failure;
+    if (auto failure = numberOption(tool, "--po", per)) return failure;
+    if (every < 1 || every > 100000) return Failure{kExitUsage, "--co: dyżur musi trwać co najmniej 1 dzień"};
+    if (per < 1 || per > 4) return Failure{kExitUsage, "--po: na dyżur przypada od 1 do 4 aptek"};
+    rotation.daysPerDuty = static_cast<int>(every);
+    rotation.perDuty = static_cast<std::size_t>(per);
+    if (const auto days = tool.args.value("--dni");
+        days && !schedule::rotationDaysFromWord(*days, rotation.days))
+        return Failure{kExitUsage, "--dni przyjmuje wszystkie, robocze albo wolne, nie " + shown(*days)};
+
+    pharmacies::PharmacyCollection list;
+    if (auto failure = tool.loadPharmacies(list)) return failure;
+    if (auto failure = chosenPharmacies(tool, list, rotation.pharmacies)) return failure;
+    if (const auto start = tool.args.value("--start")) {
+        std::string name;
+        if (auto failure = listedName(list, *start, "--start", name)) return failure;
+        const auto it = std::find(rotation.pharmacies.begin(), rotation.pharmacies.end(), name);
+        if (it == rotation.pharmacies.end())
+            return Failure{kExitUsage, "--start: apteki " + utf8(name) + " nie ma wśród aptek rotacji"};
+        rotation.start = static_cast<std::size_t>(it - rotation.pharmacies.begin());
+    }
+    return std::nullopt;
+}
+
+std::string conflictsReason(std::size_t count) {
+    const char* verb =
+        schedule::pluralForm(count) == schedule::PluralForm::Few ? " różnią się" : " różni się";
+    return utf8(schedule::dutiesText(count)) + " tych samych dni" + verb +
+           " od listy; podaj --zastap, by zastąpić (niczego nie zmieniono)";
+}
+
+}  // namespace
+
+// What putting duties into the roster will do, printed; then, unless it is a trial, done and saved.
+int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cutNames,
+              std::size_t lineLimit) {
+    const bool trial = tool.args.has("--proba");
+    const bool replace = tool.args.has("--zastap");
+    sys::DirectoryLock lock;
+    if (!trial)
+        if (auto failure = tool.lockDataDirectory(lock)) return tool.fail(*failure);
+    roster::DutyCollection roster;
+    if (auto failure = tool.loadRoster(roster, true)) return tool.fail(*failure);
+
+    const schedule::RosterChanges changes = schedule::compareWithRoster(roster, duties);
+    for (const schedule::Conflict& c : changes.conflicts)
+        tool.out << (replace ? "zastąpi " : "różni się ") << utf8(schedule::dutyStartText(c.existing)) << ": "
+                 << utf8(schedule::dutyLinesText(c.existing)) << " -> "
+                 << utf8(schedule::dutyLinesText(c.arriving)) << "\n";
+    if (trial) {
+        for (const roster::DutyRecord& d : duties) {
+            std::size_t index = 0;
+            if (!roster.searchDate(d.date(), index))
+                tool.out << "nowy " << utf8(schedule::dutyStartText(d)) << ": "
+                         << utf8(schedule::dutyLinesText(d)) << "\n";
+        }
+    }
+    tool.out << utf8(schedule::previewLine(duties, changes, cutNames, lineLimit)) << ".\n";
+    if (!changes.conflicts.empty() && !replace)
+        return tool.fail({kExitConflicts, conflictsReason(changes.conflicts.size())});
+    if (trial) {
+        tool.out << "Próba: niczego nie zapisano.\n";
+        return kExitOk;
+    }
+    if (!changes.anyChange(replace)) {
+        tool.out << "Lista dyżurów bez zmian.\n";
+        return kExitOk;
+    }
+    const roster::MergeResult merged = schedule::putIntoRoster(roster, std::move(duties), replace);
+    if (auto failure = tool.saveRoster(roster)) return tool.fail(*failure);
+    tool.out << "Zapisano " << tool.rosterPath() << ": dodano " << merged.inserted << ", zastąpiono "
+             << merged.replaced << ".\n";
+    return kExitOk;
+}
+
+int runRotation(Tool& tool) {
+    std::uint8_t mode = 0;
+    if (auto failure = tool.operatingMode(mode)) return tool.fail(*failure);
+    schedule::Rotation rotation;
+    if (auto failure = buildRotation(tool, mode, rotation)) return tool.fail(*failure);
+    auto made = schedule::makeRotation(rotation);
+    if (!made) return tool.fail({kExitBadInput, utf8(made.error().reason)});
+    const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
+    return putDuties(tool, std::move(made->duties), made->cutNames.size(), limit);
+}
+
+}  // namespace grafik
