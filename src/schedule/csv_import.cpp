@@ -184,9 +184,10 @@ Layout plainLayout(std::size_t columns) {
     Layout layout;
     layout.columns.push_back(Column::Start);
     layout.lineOf.push_back(0);
+    // Fields after the fourth line are checked to be empty.
     for (std::size_t i = 1; i < columns; ++i) {
-        layout.columns.push_back(Column::Line);
-        layout.lineOf.push_back(i - 1);
+        layout.columns.push_back(i <= roster::kLineCount ? Column::Line : Column::Ignored);
+        layout.lineOf.push_back(i <= roster::kLineCount ? i - 1 : 0);
     }
     return layout;
 }

@@ -17,6 +17,24 @@ constexpr std::string_view kAbout =
     "program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym katalogu. Grafik zapisuje\n"
     "też do druku (PDF), na stronę WWW (HTML) i do kalendarza (ICS), drukuje go i ogłoszenie na drzwi.\n";
 
+constexpr std::string_view kCommandOptions =
+    "\n"
+    "  pokaz             dyżury po jednym w wierszu: od, do, linie\n"
+    "  rotacja           po jednym dyżurze na okres, apteki po kolei w kółko:\n"
+    "    --co N          dyżur trwa N dni (1 = codziennie, 7 = co tydzień; domyślnie 1)\n"
+    "    --po K          K aptek na dyżur (1-4 w trybie 2, 1-2 w trybie 4; domyślnie 1)\n"
+    "    --dni RODZAJ    wszystkie (domyślnie), robocze (pon.-pt. bez świąt) albo wolne\n"
+    "                    (soboty, niedziele i święta); dyżur zaczyna się co N takich dni\n"
+    "    --apteki \"A;B\"  apteki rotacji w tej kolejności (domyślnie cała lista aptek\n"
+    "                    bez DYŻUR WŁASNY); każda musi być na liście\n"
+    "    --start NAZWA   apteka pierwszego dyżuru (domyślnie pierwsza)\n"
+    "  import PLIK.csv   dyżury z arkusza (UTF-8, Windows-1250 albo CP852; ; , lub tabulator);\n"
+    "                    kolumny: data i do 4 linii, albo nagłówek Data;Apteka[;Apteka...]\n"
+    "  eksport PLIK.csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
+    "  --od D, --do D    dyżury w mocy w tym okresie (pokaz, eksport), okres rotacji\n"
+    "  --zastap          zastąp dyżury tych samych dni, które mają inne linie\n"
+    "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj\n";
+
 constexpr std::string_view kCommonOptions =
     "\n"
     "  -C KATALOG        katalog z plikami apteki (domyślnie bieżący)\n"
@@ -55,6 +73,7 @@ std::string usageText() {
     }
     text += "  (przed lub po poleceniu: [-C KATALOG] [--plik NAZWA.dyz] [--tryb 2|4])\n";
     text += kAbout;
+    text += kCommandOptions;
     text += kCommonOptions;
     return text;
 }

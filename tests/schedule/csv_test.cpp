@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "roster/duty_collection.h"
+#include "roster/roster_file.h"
+#include "schedule/csv_export.h"
+#include "schedule/csv_import.h"
+#include "shared/program_state.h"
+#include "support/temp_dir.h"
+#include "text/cp852.h"
+
+namespace schedule {
+namespace {
+
+using namespace text::literals;
+
+// The bytes of a UTF-8 text as iconv encodes it, so no fixture is made by the code under test.
+std::string encoded(const std::string& utf8, const std::string& encoding) {
+    testing_support::TempDir scratch;
+    scratch.write("in.txt", utf8);
+    const std::string command = "iconv -f UTF-8 -t " + encoding + " in.txt > out.txt";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return scratch.read("out.txt");
+}
+
+std::vector<std::string> shownDuties(const CsvDuties& read) {
+    std::vector<std::string> out;
+    for (const auto& d : read.duties) {
+        std::string s = std::to_string(d.Day) + "." + std::to_string(d.Month) + "." + std::to_string(d.Year);
+        for (std::size_t i = 0; i < roster::kLineCount; ++i) s += "|" + text::cp852ToUtf8(d.line(i).text());
+        out.push_back(s);
+    }
+    return out;
+}
+
+const std::string kBlanks(20, ' ');
+
+TEST(CsvImportTest, ReadsEveryEncodingSeparatorAndQuoting) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint8_t mode;
+        FileEncoding encoding;
+        char separator;
+        std::vector<std::string> duties;
+    };
+    const Case cases[] = {
+        {"UTF-8, semicolons, no header",
+         "01.01.2027;APTEKA ŁĄKA\r\n02.01.2027;APTEKA NR 2;ul. Długa 5\r\n",
+         shared::kModeOneLine,
+         FileEncoding::Utf8,
+         ';',
+         {"1.1.2027|APTEKA ŁĄKA|||", "2.1.2027|APTEKA NR 2|UL. DŁUGA 5||"}},
+        {"UTF-8 with a byte order mark and the exported header",
+         "\xEF\xBB\xBFOd;Do;Linia 1;Linia 2;Linia 3;Linia "
+         "4\r\n01.01.2027;02.01.2027;A;;B;\r\n03.01.2027;;C;;;\r\n",
+         shared::kModeOneLine,
+         FileEncoding::Utf8,
+         ';',
+         {"1.1.2027|A||B|", "3.1.2027|C|||"}},
+        {"Windows-1250, commas, lower case",
+         encoded("1.2.2027,apteka żak,świętokrzyska\n", "WINDOWS-1250"),
+         shared::kModeOneLine,
+         FileEncoding::Windows1250,
+         ',',
+         {"1.2.2027|APTEKA ŻAK|ŚWIĘTOKRZYSKA||"}},
+        {"code page 852, tabs",
+         encoded("2027-02-01\tAPTEKA ŹRÓDŁO\tŻÓŁTA 3\r\n", "CP852"),
+         shared::kModeOneLine,
+         FileEncoding::Cp852,
+         '\t',
+         {"1.2.2027|APTEKA ŹRÓDŁO|ŻÓŁTA 3||"}},
+        {"quotes with separators, quotes and blanks inside",
+         "01.01.2027;\"APTEKA \"\"POD ORŁEM\"\"; RYNEK\";\"" + kBlanks + "\"\r\n",
+         shared::kModeOneLine,
+         FileEncoding::Utf8,
+         ';',
+         {"1.1.2027|APTEKA \"POD ORŁEM\"; RYNEK|" + kBlanks + "||"}},
+        {"CR line ends",
+         "01.01.2027;A\r02.01.2027;B\r",
+         shared::kModeOneLine,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|A|||", "2.1.2027|B|||"}},
+        {"LF line ends, blank lines and trailing separators",
+         "01.01.2027;A;;;;;\n\n02.01.2027;B\n\n",
+         shared::kModeOneLine,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|A|||", "2.1.2027|B|||"}},
+        {"rows out of order",
+         "03.01.2027;C\n01.01.2027;A\n",
+         shared::kModeOneLine,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|A|||", "3.1.2027|C|||"}},
+        {"a date repeated with the same lines",
+         "01.01.2027;A\n01.01.2027;a\n",
+         shared::kModeOneLine,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|A|||"}},
+        {"pharmacy names in mode 2",
+         "Data;Apteka;Apteka\n01.01.2027;Apteka A;Apteka B\n02.01.2027;Apteka C;\n",
+         shared::kModeOneLine,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|APTEKA A|APTEKA B||", "2.1.2027|APTEKA C|||"}},
+        {"pharmacy names in mode 4",
+         "Data,Apteka,Apteka\n01.01.2027,Apteka A,Apteka B\n",
+         shared::kModeTwoLines,
+         FileEncoding::Ascii,
+         ',',
+         {"1.1.2027|APTEKA A|" + kBlanks + "|APTEKA B|" + kBlanks}},
+        {"a long pharmacy name in mode 4",
+         "Data;Apteka\n01.01.2027;" + std::string(50, 'X') + "\n",
+         shared::kModeTwoLines,
+         FileEncoding::Ascii,
+         ';',
+         {"1.1.2027|" + std::string(40, 'X') + "|" + std::string(10, 'X') + "||"}},
+        {"a header in other words and order",
+         "linia 2;DATA;Linia1\nB;2027-03-01;A\n",
+         shared::kModeNone,
+         FileEncoding::Ascii,
+         ';',
+         {"1.3.2027|A|B||"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, c.mode);
+        ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
+        EXPECT_EQ(read->encoding, c.encoding);
+        EXPECT_EQ(read->separator, c.separator);
+        EXPECT_EQ(shownDuties(*read), c.duties);
+    }
+}
+
+TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {"empty", "", "pusty"},
+        {"only a header", "Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\r\n", "tylko nagłówek"},
+        {"bad date", "01.01.2027;A\n31.02.2027;B\n", "wiersz 2: błędna data: 31.02.2027"},
+        {"line too long", "Od;Linia 1\n01.01.2027;" + std::string(41, 'A') + "\n",
+         "wiersz 2: linia 1: tekst dłuższy"},
+        {"a character the board lacks", "01.01.2027;A\n02.01.2027;APTEKA_1\n",
+         "wiersz 2: linia 1: znak \"_\""},
+        {"a date twice with other lines", "01.01.2027;A\n02.01.2027;B\n01.01.2027;C\n",
+         "wiersz 3: data 01.01.2027 jest już w wierszu 1"},
+        {"a NUL byte", std::string("01.01.2027;A\n02.01.2027;B\0\n", 26), "wiersz 2: bajt zerowy"},
+        {"UTF-16", encoded("01.01.2027;A\n", "UTF-16"), "bajt zerowy"},
+        {"a character code page 852 lacks", "01.01.2027;A\n02.01.2027;APTEKA €\n", "wiersz 2: znak"},
+        {"ISO-8859-7", encoded("01.01.2027;ΦΑΡΜΑΚΕΙΟ ΑΘΗΝΑ ΚΕΝΤΡΟ\n02.01.2027;ΦΑΡΜΑΚΕΙΟ\n", "ISO-8859-7"),
+         "wiersz 1: plik nie jest w UTF-8"},
+        {"an open quote", "01.01.2027;A\n02.01.2027;\"B\n", "wiersz 2: cudzysłów"},
+        {"five lines", "01.01.2027;A;B;C;D;E\n", "wiersz 1: więcej niż 4 linie"},
+        {"no line", "01.01.2027;A\n02.01.2027;;\n", "wiersz 2: dyżur bez żadnej linii"},
+        {"an unknown column", "Data;Telefon\n01.01.2027;A\n", "nieznana kolumna nagłówka: Telefon"},
+        {"a header without a date", "Apteka\nA\n", "bez kolumny daty"},
+        {"pharmacies without a mode", "Data;Apteka\n01.01.2027;A\n", "trybu pracy"},
+        {"a line break in a field", "01.01.2027;\"A\nB\"\n", "wiersz 1: linia 1: podział wiersza"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, shared::kModeNone);
+        ASSERT_FALSE(read);
+        EXPECT_NE(text::cp852ToUtf8(read.error().reason).find(c.says), std::string::npos)
+            << text::cp852ToUtf8(read.error().reason);
+    }
+}
+
+TEST(CsvImportTest, AHundredThousandRowsAreRead) {
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += std::to_string(1 + i % 28) + "." + std::to_string(1 + (i / 28) % 12) + "." +
+                 std::to_string(1900 + i / 336) + ";APTEKA NR " + std::to_string(i % 7) + "\r\n";
+    auto read = readCsvDuties(bytes, shared::kModeOneLine);
+    ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
+    EXPECT_EQ(read->duties.size(), 100000u);
+}
+
+roster::DutyRecord duty(int day, int month, int year, std::initializer_list<std::string_view> lines) {
+    roster::DutyRecord d;
+    d.setDate({day, month, year});
+    std::size_t i = 0;
+    for (std::string_view line : lines) d.line(i++).setText(line);
+    return d;
+}
+
+class CsvRoundTrip : public testing::Test {
+  protected:
+    CsvRoundTrip() {
+        for (const auto& d :
+             {duty(1, 3, 2024, {"APTEKA POD ŁABĘDZIEM"_cp, kBlanks, "APTEKA \"NOVA\"; RYNEK 1"}),
+              duty(15, 3, 2024, {"DYŻUR WŁASNY"_cp}), duty(29, 2, 2028, {"", "ŻÓŁĆ"_cp}),
+              duty(1, 1, 2030, {"A", "B", "C", "D"})})
+            duties.insert(d);
+    }
+    testing_support::TempDir dir;
+    roster::DutyCollection duties;
+};
+
+TEST_F(CsvRoundTrip, ExportThenImportGivesTheSameRosterFileByteForByte) {
+    const std::string csv = exportCsv(duties, {0, duties.count()});
+    auto read = readCsvDuties(csv, shared::kModeNone);
+    ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
+    EXPECT_TRUE(read->header);
+    roster::DutyCollection again;
+    again.merge(read->duties, roster::SameDate::KeepExisting);
+    ASSERT_TRUE(roster::WriteRosterFile("a.dyz", duties));
+    ASSERT_TRUE(roster::WriteRosterFile("b.dyz", again));
+    EXPECT_EQ(dir.read("a.dyz"), dir.read("b.dyz"));
+}
+
+// Python's csv module, which did not write the file, reads it as a spreadsheet would.
+TEST_F(CsvRoundTrip, AnotherReaderSeesTheHeaderTheRowsAndThePolishLetters) {
+    dir.write("r.csv", exportCsv(duties, {0, duties.count()}));
+    const std::string script =
+        "import csv,sys\n"
+        "raw=open('r.csv','rb').read()\n"
+        "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
+        "assert raw.count(b'\\r\\n')==5 and raw.replace(b'\\r\\n',b'').count(b'\\n')==0, 'line ends'\n"
+        "rows=list(csv.reader(open('r.csv',encoding='utf-8-sig',newline=''),delimiter=';'))\n"
+        "for r in rows: print('|'.join(r))\n";
+    dir.write("check.py", script);
+    FILE* pipe = ::popen("python3 check.py", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[512];
+    std::size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(out,
+              "Od|Do|Linia 1|Linia 2|Linia 3|Linia 4\n"
+              "01.03.2024|14.03.2024|APTEKA POD ŁABĘDZIEM|" +
+                  kBlanks +
+                  "|APTEKA \"NOVA\"; RYNEK 1|\n"
+                  "15.03.2024|28.02.2028|DYŻUR WŁASNY|||\n"
+                  "29.02.2028|31.12.2029||ŻÓŁĆ||\n"
+                  "01.01.2030||A|B|C|D\n");
+}
+
+}  // namespace
+}  // namespace schedule

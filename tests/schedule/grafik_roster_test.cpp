@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "schedule/grafik/exit_codes.h"
+#include "schedule_fixture.h"
+#include "support/temp_dir.h"
+#include "sys/directory_lock.h"
+#include "text/cp852.h"
+
+namespace schedule_test {
+namespace {
+
+using namespace text::literals;
+
+// A data directory with six pharmacies (and the own-duty marker, which no rotation takes by default).
+class GrafikRosterTest : public testing::Test {
+  protected:
+    GrafikRosterTest() {
+        dir.write("apteka.ini", "Port COM=1\r\nTryb=2\r\n");
+        dir.write("lista.apt", std::string("DYŻUR WŁASNY\r\nAPTEKA A\r\nAPTEKA B\r\nAPTEKA C\r\nAPTEKA D\r\n"
+                                           "APTEKA E\r\nAPTEKA ŻAK\r\n"_cp));
+    }
+    std::string roster() const { return dir.read("dyzury.dyz"); }
+    testing_support::TempDir dir;
+};
+
+TEST_F(GrafikRosterTest, AYearsRotationOverSixPharmaciesMakes365Duties) {
+    const ToolRun r = runTool({"rotacja", "--od", "01.01.2027", "--do", "31.12.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_NE(r.out.find("Powstanie 365 dyżurów od 01.01.2027 do 31.12.2027"), std::string::npos) << r.out;
+    ASSERT_EQ(roster().size(), 365u * 176u);
+    EXPECT_EQ(roster().substr(0, 176), record(1, 1, 2027, {"APTEKA A"}));
+    EXPECT_EQ(roster().substr(6 * 176, 176), record(7, 1, 2027, {"APTEKA A"}));
+    EXPECT_EQ(roster().substr(5 * 176, 176), record(6, 1, 2027, {"APTEKA ŻAK"_cp}));
+
+    // The spreadsheet of it, read into a fresh directory, gives the same file byte for byte.
+    ASSERT_EQ(runTool({"eksport", "rok.csv"}).code, grafik::kExitOk);
+    std::filesystem::create_directory("nowy");
+    const ToolRun back = runTool({"-C", "nowy", "import", "rok.csv"});
+    ASSERT_EQ(back.code, grafik::kExitOk) << back.err;
+    EXPECT_EQ(dir.read("nowy/dyzury.dyz"), roster());
+}
+
+TEST_F(GrafikRosterTest, ConflictsAreListedAndReplacedOnlyWhenAsked) {
+    dir.write("dyzury.dyz", record(2, 1, 2027, {"APTEKA B"}) + record(3, 1, 2027, {"APTEKA X"}));
+    const std::string before = roster();
+    const std::vector<std::string> rotation = {"rotacja", "--od", "1.1.2027", "--do", "4.1.2027"};
+
+    ToolRun r = runTool(rotation);
+    EXPECT_EQ(r.code, grafik::kExitConflicts);
+    EXPECT_NE(r.out.find("różni się 03.01.2027: APTEKA X -> APTEKA C"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("02.01.2027"), std::string::npos) << "the same duty is no conflict";
+    EXPECT_NE(r.err.find("1 dyżur tych samych dni różni się"), std::string::npos) << r.err;
+    EXPECT_EQ(roster(), before);
+
+    auto withReplace = rotation;
+    withReplace.push_back("--zastap");
+    auto trial = withReplace;
+    trial.push_back("--proba");
+    r = runTool(trial);
+    EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_NE(r.out.find("nowy 01.01.2027: APTEKA A"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Próba"), std::string::npos);
+    EXPECT_EQ(roster(), before);
+
+    r = runTool(withReplace);
+    EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(roster(), record(1, 1, 2027, {"APTEKA A"}) + record(2, 1, 2027, {"APTEKA B"}) +
+                            record(3, 1, 2027, {"APTEKA C"}) + record(4, 1, 2027, {"APTEKA D"}));
+}
+
+TEST_F(GrafikRosterTest, RotationOptionsChooseThePharmaciesTheStartAndTheDays) {
+    const ToolRun r =
+        runTool({"rotacja", "--od", "2027-01-01", "--do", "2027-01-10", "--co", "3", "--po", "2", "--apteki",
+                 "apteka c; Apteka Żak ;APTEKA A", "--start", "apteka żak", "--dni", "robocze"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    // Working days: 4, 5, 7, 8 January (1 and 6 are holidays, 2, 3, 9, 10 a weekend); every third one.
+    EXPECT_EQ(roster(), record(4, 1, 2027, {"APTEKA ŻAK"_cp, "APTEKA A"}) +
+                            record(8, 1, 2027, {"APTEKA C", "APTEKA ŻAK"_cp}));
+}
+
+TEST_F(GrafikRosterTest, FailuresChangeNothing) {
+    dir.write("dyzury.dyz", record(1, 1, 2027, {"APTEKA Q"}));
+    dir.write("zly.csv", "01.01.2027;A\n02.01.2027;APTEKA_B\n");
+    const std::string before = roster();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int code;
+        std::string_view says;
+    } cases[] = {
+        {"no dates", {"rotacja"}, grafik::kExitUsage, "wymaga --od i --do"},
+        {"a name not on the list",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--apteki", "APTEKA A;APTEKA Z"},
+         grafik::kExitUsage,
+         "APTEKA Z nie ma na liście aptek"},
+        {"a start not in the rotation",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--apteki", "APTEKA A", "--start", "APTEKA B"},
+         grafik::kExitUsage,
+         "--start"},
+        {"more a duty than chosen",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--apteki", "APTEKA A", "--po", "2"},
+         grafik::kExitBadInput,
+         "wybrano tylko 1"},
+        {"no days",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--co", "0"},
+         grafik::kExitUsage,
+         "--co"},
+        {"not a number",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--po", "dwa"},
+         grafik::kExitUsage,
+         "--po wymaga liczby"},
+        {"a wrong day kind",
+         {"rotacja", "--od", "1.2.2027", "--do", "2.2.2027", "--dni", "niedziele"},
+         grafik::kExitUsage,
+         "--dni"},
+        {"more than twenty years",
+         {"rotacja", "--od", "1.1.2027", "--do", "1.1.2047"},
+         grafik::kExitBadInput,
+         "20 lat"},
+        {"a contradicting mode",
+         {"--tryb", "4", "rotacja", "--od", "1.2.2027", "--do", "2.2.2027"},
+         grafik::kExitUsage,
+         "ustala tryb 2"},
+        {"a bad spreadsheet",
+         {"import", "zly.csv"},
+         grafik::kExitBadInput,
+         "zly.csv, wiersz 2: linia 1: znak \"_\""},
+        {"no spreadsheet",
+         {"import", "brak.csv"},
+         grafik::kExitUnreadable,
+         "nie mogę odczytać pliku brak.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = runTool(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(roster(), before);
+    }
+}
+
+TEST_F(GrafikRosterTest, NothingIsWrittenWhileTheProgramHoldsTheDirectory) {
+    dir.write("dyzury.dyz", record(1, 1, 2027, {"APTEKA Q"}));
+    sys::DirectoryLockAttempt program = sys::lockDirectory();
+    ASSERT_EQ(program.outcome, sys::LockOutcome::Held);
+    const ToolRun r = runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"});
+    EXPECT_EQ(r.code, grafik::kExitLocked);
+    EXPECT_NE(r.err.find("program dyzury pracuje w tym katalogu"), std::string::npos) << r.err;
+    EXPECT_EQ(roster(), record(1, 1, 2027, {"APTEKA Q"}));
+    // A trial writes nothing, so it may look.
+    EXPECT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027", "--proba"}).code, grafik::kExitOk);
+}
+
+TEST_F(GrafikRosterTest, AnUnreadableRosterIsNeverOverwritten) {
+    std::filesystem::create_directory("dyzury.dyz");
+    const ToolRun r = runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"});
+    EXPECT_EQ(r.code, grafik::kExitUnreadable);
+    EXPECT_TRUE(std::filesystem::is_directory("dyzury.dyz"));
+}
+
+TEST_F(GrafikRosterTest, WithoutSettingsTheModeMustBeGiven) {
+    std::filesystem::remove("apteka.ini");
+    ToolRun r = runTool({"rotacja", "--od", "1.1.2027", "--do", "2.1.2027"});
+    EXPECT_EQ(r.code, grafik::kExitNoMode);
+    EXPECT_NE(r.err.find("--tryb 2"), std::string::npos) << r.err;
+    EXPECT_FALSE(dir.exists("dyzury.dyz"));
+    r = runTool({"rotacja", "--od", "1.1.2027", "--do", "1.1.2027", "--tryb", "4", "--po", "2"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(roster(),
+              record(1, 1, 2027, {"APTEKA A", std::string(20, ' '), "APTEKA B", std::string(20, ' ')}));
+    // A spreadsheet of board lines needs no mode.
+    dir.write("linie.csv", "05.01.2027;APTEKA C\r\n");
+    EXPECT_EQ(runTool({"import", "linie.csv"}).code, grafik::kExitOk);
+    dir.write("apteki.csv", "Data;Apteka\r\n06.01.2027;APTEKA C\r\n");
+    EXPECT_EQ(runTool({"import", "apteki.csv"}).code, grafik::kExitNoMode);
+}
+
+}  // namespace
+}  // namespace schedule_test
