@@ -35,8 +35,7 @@ int runExport(Tool& tool) {
     roster::DutyCollection duties;
     if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
     const ExportRequest request{duties, schedule::dutiesInForceBetween(duties, from, to), from, to, path};
-    std::string said = "Zapisano " + text::cp852ToUtf8(schedule::dutiesText(request.range.size())) +
-                       " do pliku " + shown(path) + ".";
+    std::string said = "Zapisano " + dutiesText(request.range.size()) + " do pliku " + shown(path) + ".";
     if (auto failure = format->write(tool, request, said)) return tool.fail(*failure);
     tool.out << said << "\n";
     return kExitOk;

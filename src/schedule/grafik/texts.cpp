@@ -22,9 +22,14 @@ std::string shown(std::string_view argument) {
 }  // namespace grafik
 
 #include "pharmacies/upper_case_name.h"
+#include "schedule/change_text.h"
 #include "text/cp852.h"
 
 namespace grafik {
+
+std::string dutiesText(std::size_t count) {
+    return text::cp852ToUtf8(schedule::dutiesText(count));
+}
 
 std::optional<std::string> typedName(std::string_view utf8) {
     std::string out;
