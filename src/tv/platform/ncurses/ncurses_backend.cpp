@@ -30,6 +30,7 @@
 #include "tv/platform/ncurses/ascii_fallback.h"
 #include "tv/platform/ncurses/char_decoder.h"
 #include "tv/platform/ncurses/colour_map.h"
+#include "tv/platform/ncurses/esc_delay.h"
 #include "tv/platform/ncurses/key_decoder.h"
 #include "tv/platform/ncurses/mouse_tracker.h"
 #include "tv/platform/ncurses/screen_diff.h"
@@ -42,9 +43,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// Esc alone and the Alt prefix are told apart by the next byte arriving within this time; the library's
-// own default of a second makes Esc feel broken.
-constexpr int kEscDelayMs = 50;
 // Inputs read in one go before events are handed out, so a flood of typed text cannot starve the loop.
 constexpr int kMaxBatch = 256;
 
@@ -111,6 +109,7 @@ struct NcursesBackend::Impl {
     SCREEN* screen = nullptr;
     int colours = 0;
     int colourPairs = 0;
+    int escDelayMs = kDefaultEscDelayMs;
     std::array<short, 16 * 8> pairs{};  // lazily made colour pairs by foreground * 8 + background
     short nextPair = 1;
 
@@ -164,7 +163,8 @@ struct NcursesBackend::Impl {
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
         meta(stdscr, TRUE);
-        set_escdelay(kEscDelayMs);
+        escDelayMs = EscDelayMs(std::getenv("ESCDELAY"));
+        set_escdelay(escDelayMs);
 
         if (has_colors()) {
             start_color();
@@ -423,7 +423,7 @@ struct NcursesBackend::Impl {
             if (c == ERR) break;
             take(c);
             while (decoder.pending() || chars.pending()) {
-                wtimeout(stdscr, decoder.inUnknownSequence() || chars.pending() ? kEscDelayMs : 0);
+                wtimeout(stdscr, decoder.inUnknownSequence() || chars.pending() ? escDelayMs : 0);
                 c = wgetch(stdscr);
                 if (c == ERR) {
                     for (char32_t ch : chars.flush()) handleInput(OK, static_cast<wint_t>(ch));
