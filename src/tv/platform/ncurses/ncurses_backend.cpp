@@ -45,6 +45,8 @@ using SteadyClock = std::chrono::steady_clock;
 
 // Inputs read in one go before events are handed out, so a flood of typed text cannot starve the loop.
 constexpr int kMaxBatch = 256;
+// The attribute of a shadow: dark gray on black.
+constexpr std::uint8_t kShadowAttr = 0x08;
 
 // Button-event mouse tracking: the library asks only for press and release, drags need this mode.
 constexpr const char* kDragTrackingOn = "\033[?1002h";
@@ -315,8 +317,36 @@ struct NcursesBackend::Impl {
             previous = ScreenBuffer();
         } else {
             if (previous.size() != next.size()) werase(stdscr);
-            for (const auto& run : changedRuns(previous, next))
-                writeCells(run.x, run.y, &next.at(run.x, run.y), run.length);
+            // Shadows go out in a pass of their own: the library writes row by row, and a box's shadow
+            // cut into every row would switch the colours twice a row.
+            bool shadows = false;
+            for (const auto& run : changedRuns(previous, next)) {
+                const Cell* cells = &next.at(run.x, run.y);
+                for (int i = 0; i < run.length;) {
+                    int j = i;
+                    const bool shadow = cells[i].attr == kShadowAttr;
+                    while (j < run.length && (cells[j].attr == kShadowAttr) == shadow) ++j;
+                    if (shadow)
+                        shadows = true;
+                    else
+                        writeCells(run.x + i, run.y, cells + i, j - i);
+                    i = j;
+                }
+            }
+            if (shadows) {
+                wnoutrefresh(stdscr);
+                doupdate();
+                for (const auto& run : changedRuns(previous, next)) {
+                    const Cell* cells = &next.at(run.x, run.y);
+                    for (int i = 0; i < run.length; ++i)
+                        if (cells[i].attr == kShadowAttr) {
+                            int j = i;
+                            while (j < run.length && cells[j].attr == kShadowAttr) ++j;
+                            writeCells(run.x + i, run.y, cells + i, j - i);
+                            i = j - 1;
+                        }
+                }
+            }
             previous = next;
             applyCursor();
         }
