@@ -38,6 +38,8 @@ SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& p
         clock.sleepUntil(reference + kFramePause + kPauseTick);
         reference = clock.now();
     }
+    // The connection to a device server ends before another sender may have the board.
+    if (anything) port.hangUp();
     if (lock) lock->release();
     hooks.onEnd();
     return result;

@@ -20,7 +20,7 @@ namespace sender {
 namespace {
 
 // Passes the sending through to the port and keeps what the program's own result leaves out: how many
-// frames the port refused, and why it could last not be opened.
+// frames the port refused, and why the last frame failed.
 class WatchedPort final : public sys::Port {
   public:
     explicit WatchedPort(std::unique_ptr<sys::Port> inner) : inner_(std::move(inner)) {}
@@ -30,37 +30,29 @@ class WatchedPort final : public sys::Port {
     // Opened anew for every frame.
     sys::Status open() override {
         refusedThisFrame_ = false;
-        sys::Status s = inner_->open();
-        if (s)
-            openError.reset();
-        else
-            failed(s.error());
-        return s;
+        frameError.reset();
+        return watch(inner_->open());
     }
-    sys::Status configure() override {
-        sys::Status s = inner_->configure();
-        if (!s) failed(s.error());
-        return s;
-    }
+    sys::Status configure() override { return watch(inner_->configure()); }
     sys::Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override {
-        sys::Status s = inner_->writeByte(byte, timeout);
-        if (!s) refuse();
-        return s;
+        return watch(inner_->writeByte(byte, timeout));
     }
     void close() override { inner_->close(); }
+    void hangUp() override { inner_->hangUp(); }
 
     int refusedFrames = 0;
-    std::optional<sys::Error> openError;
+    // The first failure of the frame sent last.
+    std::optional<sys::Error> frameError;
 
   private:
-    void failed(const sys::Error& e) {
-        openError = e;
-        refuse();
-    }
-    void refuse() {
-        if (refusedThisFrame_) return;
-        refusedThisFrame_ = true;
-        ++refusedFrames;
+    sys::Status watch(sys::Status s) {
+        if (s) return s;
+        if (!frameError) frameError = s.error();
+        if (!refusedThisFrame_) {
+            refusedThisFrame_ = true;
+            ++refusedFrames;
+        }
+        return s;
     }
     std::unique_ptr<sys::Port> inner_;
     bool refusedThisFrame_ = false;
@@ -123,7 +115,7 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (result.portError()) {
         std::string reason =
             "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";
-        if (port.openError) reason += " (" + text::cp852ToUtf8(port.openError->reason) + ")";
+        if (port.frameError) reason += " (" + text::cp852ToUtf8(port.frameError->reason) + ")";
         if (port.refusedFrames > 1)
             reason += "; nieprzyjęte: " + std::to_string(port.refusedFrames) + " z " +
                       std::to_string(result.framesSent);

@@ -10,6 +10,7 @@
 #include "shared/settings_file.h"
 #include "sys/fixed_file_name.h"
 #include "sys/port/com_devices.h"
+#include "sys/port/network_address.h"
 #include "text/cp852.h"
 
 namespace sender {
@@ -70,7 +71,8 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
     const auto& named = plan.port == 0 ? settings.com1Device : settings.com2Device;
     plan.device = named ? *named : sys::serialDevice(plan.port);
     // A relative device is meant from the data directory, where the program itself runs.
-    if (!plan.device.empty() && plan.device.front() != '/' && !options.dataDir.empty())
+    if (!plan.device.empty() && plan.device.front() != '/' && !sys::isNetworkSetting(plan.device) &&
+        !options.dataDir.empty())
         plan.device = inDataDir(options, plan.device);
 
     if (options.ownDuty) {

@@ -177,16 +177,22 @@ void PortLock::release() {
     deviceFd_ = -1;
 }
 
-Result<PortLock> acquirePortLock(const std::string& device, const std::vector<std::string>& dirs) {
+Result<PortLock> acquireNamedPortLock(const std::string& name, const std::vector<std::string>& dirs) {
     PortLock lock;
-    if (device.empty()) return lock;
-    const std::string name = lockFileName(device);
     for (const auto& dir : dirs) {
         pid_t holder = 0;
         FileLock r = lockIn(dir, name, lock.lockFile_, holder);
         if (r == FileLock::Busy) return busy(holder);
         if (r == FileLock::Taken) break;
     }
+    return lock;
+}
+
+Result<PortLock> acquirePortLock(const std::string& device, const std::vector<std::string>& dirs) {
+    if (device.empty()) return PortLock{};
+    auto named = acquireNamedPortLock(lockFileName(device), dirs);
+    if (!named) return named;
+    PortLock lock = std::move(*named);
     int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

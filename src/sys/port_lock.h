@@ -44,6 +44,7 @@ class PortLock {
 
   private:
     friend Result<PortLock> acquirePortLock(const std::string&, const std::vector<std::string>&);
+    friend Result<PortLock> acquireNamedPortLock(const std::string&, const std::vector<std::string>&);
     std::string lockFile_;
     int deviceFd_ = -1;
 };
@@ -54,6 +55,12 @@ class PortLock {
 // cannot be opened is not flocked: the sending reports that itself.
 Result<PortLock> acquirePortLock(const std::string& device,
                                  const std::vector<std::string>& dirs = lockDirectories());
+
+// Takes a port that is no device, a board on the network, by the lock file name alone
+// ("LCK..127.0.0.1:4001"): the same refusal when another live process holds it. Without a lock directory
+// that can take the file nothing is locked.
+Result<PortLock> acquireNamedPortLock(const std::string& name,
+                                      const std::vector<std::string>& dirs = lockDirectories());
 
 // The refusal's text for a holder, PID 0 when it is not known.
 std::string portBusyMessage(pid_t holder);

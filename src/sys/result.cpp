@@ -44,6 +44,14 @@ std::string describeErrno(int code) {
         case EMFILE:
         case ENFILE:
             return std::string("za dużo otwartych plików"_cp);
+        case ECONNREFUSED:
+            return std::string("połączenie odrzucone (nikt nie słucha pod tym adresem)"_cp);
+        case ECONNRESET:
+        case EPIPE:
+            return std::string("połączenie zerwane"_cp);
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+            return std::string("brak drogi do tego komputera w sieci"_cp);
         default:
             return std::string("błąd systemu nr "_cp) + std::to_string(code);
     }

@@ -14,10 +14,12 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "board/frame_decoder.h"
+#include "board/network_input.h"
 #include "sys/port/tty_port.h"
 #include "sys/result.h"
 #include "text/cp852.h"
@@ -31,6 +33,10 @@ constexpr const char* kUsage =
     "Bez URZĄDZENIA tworzy pseudoterminal i wypisuje jego ścieżkę; wpisz ją w apteka.ini\n"
     "jako COM1=/dev/pts/N (albo COM2=...).\n"
     "\n"
+    "  --tcp PORT     udawaj serwer portów w sieci: słuchaj na 127.0.0.1:PORT i przyjmuj\n"
+    "                 bajty wprost (COM1=tcp://127.0.0.1:PORT); PORT 0: wolny port\n"
+    "  --rfc2217 PORT jak --tcp, ale z ustawianiem portu przez Telnet, RFC 2217\n"
+    "                 (COM1=rfc2217://127.0.0.1:PORT)\n"
     "  --raz          zakończ po pierwszej ramce\n"
     "  --ramki N      zakończ po N ramkach\n"
     "  --log PLIK     dopisuj każdą ramkę i każdy błędny bajt do PLIKU\n"
@@ -41,6 +47,9 @@ constexpr int kQuietMs = 300;
 
 struct Options {
     std::string device;
+    bool network = false;
+    board::NetworkInput::Mode mode = board::NetworkInput::Mode::Tcp;
+    long listenPort = 0;
     long frames = 0;  // 0: run until interrupted
     std::string logFile;
 };
@@ -57,6 +66,13 @@ bool parseArgs(int argc, char** argv, Options& opt) {
             char* end = nullptr;
             opt.frames = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || opt.frames <= 0) return false;
+        } else if ((a == "--tcp" || a == "--rfc2217") && i + 1 < argc && !opt.network) {
+            opt.network = true;
+            opt.mode = a == "--tcp" ? board::NetworkInput::Mode::Tcp : board::NetworkInput::Mode::Rfc2217;
+            char* end = nullptr;
+            opt.listenPort = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || argv[i][0] == '\0' || opt.listenPort < 0 || opt.listenPort > 65535)
+                return false;
         } else if (a == "--log" && i + 1 < argc) {
             opt.logFile = argv[++i];
         } else if (!a.empty() && a[0] != '-' && opt.device.empty()) {
@@ -119,7 +135,7 @@ class Screen {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!parseArgs(argc, argv, opt)) {
+    if (!parseArgs(argc, argv, opt) || (opt.network && !opt.device.empty())) {
         std::cerr << kUsage;
         return 2;
     }
@@ -127,7 +143,17 @@ int main(int argc, char** argv) {
     int fd = -1;
     int ownSlave = -1;
     std::string port = opt.device;
-    if (!opt.device.empty()) {
+    std::unique_ptr<board::NetworkInput> network;
+    if (opt.network) {
+        network = std::make_unique<board::NetworkInput>(opt.mode);
+        if (sys::Status s = network->listen(static_cast<std::uint16_t>(opt.listenPort)); !s) {
+            std::cerr << "Nie można słuchać na 127.0.0.1:" << opt.listenPort << ": " << polish(s.error())
+                      << "\n";
+            return 1;
+        }
+        port = network->address();
+        std::cout << "Port tablicy: " << port << " — wpisz w apteka.ini: COM1=" << port << std::endl;
+    } else if (!opt.device.empty()) {
         fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             std::cerr << "Nie można otworzyć " << opt.device << ": " << polish(sys::errorFromErrno(errno))
@@ -169,6 +195,7 @@ int main(int argc, char** argv) {
     Screen screen(port);
     long frames = 0;
     if (opt.device.empty()) screen.log("Port tablicy: " + port + " — wpisz w apteka.ini: COM1=" + port);
+    std::string settingsShown;
     screen.draw(shown);
 
     auto handle = [&](const std::vector<board::DecoderEvent>& events) {
@@ -184,7 +211,20 @@ int main(int argc, char** argv) {
         if (!events.empty()) screen.draw(shown);
     };
 
-    while (opt.frames == 0 || frames < opt.frames) {
+    while (network && (opt.frames == 0 || frames < opt.frames)) {
+        auto bytes = network->read(kQuietMs);
+        if (!bytes) {
+            std::cerr << "Błąd odczytu portu: " << polish(bytes.error()) << "\n";
+            return 1;
+        }
+        if (network->lineSettings() != settingsShown) {
+            settingsShown = network->lineSettings();
+            screen.log(timestamp() + " ustawienie portu: " + settingsShown);
+            screen.draw(shown);
+        }
+        handle(bytes->empty() ? decoder.flush() : decoder.feed(*bytes));
+    }
+    while (!network && (opt.frames == 0 || frames < opt.frames)) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, kQuietMs);
         if (ready < 0) {
@@ -207,6 +247,6 @@ int main(int argc, char** argv) {
     }
     handle(decoder.flush());
     if (ownSlave >= 0) ::close(ownSlave);
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
     return 0;
 }

@@ -10,12 +10,12 @@
 namespace sys {
 
 // The line to the display board. The link opens and configures it for every frame, writes the frame one
-// byte at a time and closes it again; the sending locks it once around all its frames. The program uses a
-// local serial device; tests use their own ports.
+// byte at a time and closes it again; the sending locks it once around all its frames. A local serial
+// device, a serial device server on the network, or a test's own port.
 class Port {
   public:
     virtual ~Port() = default;
-    // What the port is, for messages: a device path.
+    // What the port is, for messages: a device path or a network address.
     virtual std::string name() const = 0;
     // Keeps other senders off the port for one sending.
     virtual Result<PortLock> lock() = 0;
@@ -26,7 +26,11 @@ class Port {
     // Writes one byte, waiting at most timeout for the port to take it. An error on a time-out or a
     // failure, and when the port is not open.
     virtual Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) = 0;
+    // Ends the frame: the port takes no more bytes until it is opened again.
     virtual void close() = 0;
+    // Ends what the port keeps between the frames of one sending; called once the sending is over. A local
+    // device keeps nothing.
+    virtual void hangUp() {}
 };
 
 }  // namespace sys

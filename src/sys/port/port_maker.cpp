@@ -1,10 +1,31 @@
 #include "sys/port/port_maker.h"
 
+#include <cerrno>
+
+#include "sys/port/network_address.h"
+#include "sys/port/network_port.h"
 #include "sys/port/tty_port.h"
 
 namespace sys {
 
 namespace {
+
+// A network setting that cannot be used: every opening fails with the reason, so the sending reports it
+// like any other port that cannot be opened.
+class MalformedPort final : public Port {
+  public:
+    MalformedPort(std::string setting, Error why) : setting_(std::move(setting)), why_(std::move(why)) {}
+    std::string name() const override { return setting_; }
+    Result<PortLock> lock() override { return PortLock{}; }
+    Status open() override { return why_; }
+    Status configure() override { return why_; }
+    Status writeByte(std::uint8_t, std::chrono::milliseconds) override { return why_; }
+    void close() override {}
+
+  private:
+    std::string setting_;
+    Error why_;
+};
 
 class SystemPortMaker final : public PortMaker {
   public:
@@ -17,7 +38,10 @@ PortMaker* currentMaker = &systemMaker;
 }  // namespace
 
 std::unique_ptr<Port> makeSystemPort(const std::string& setting) {
-    return std::make_unique<TtyPort>(setting);
+    if (!isNetworkSetting(setting)) return std::make_unique<TtyPort>(setting);
+    auto address = parseNetworkAddress(setting);
+    if (!address) return std::make_unique<MalformedPort>(setting, address.error());
+    return std::make_unique<NetworkPort>(std::move(*address));
 }
 
 PortMaker& portMaker() {

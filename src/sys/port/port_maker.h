@@ -7,7 +7,7 @@
 
 namespace sys {
 
-// The port a COM1= or COM2= setting names.
+// The port a COM1= or COM2= setting names: a device path, tcp://HOST:PORT or rfc2217://HOST:PORT.
 std::unique_ptr<Port> makeSystemPort(const std::string& setting);
 
 // Where the senders get their ports from: the system's own, or a test's.

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// The client's side of Telnet with the COM port control option (RFC 2217), without the socket: what to
+// send, and what the server's bytes mean. The board's line is asked for as 600 baud, 8 data bits, odd
+// parity, 1 stop bit; options the server offers or asks for unasked are refused.
+namespace telnet {
+inline constexpr std::uint8_t kIac = 255;
+inline constexpr std::uint8_t kDont = 254;
+inline constexpr std::uint8_t kDo = 253;
+inline constexpr std::uint8_t kWont = 252;
+inline constexpr std::uint8_t kWill = 251;
+inline constexpr std::uint8_t kSb = 250;
+inline constexpr std::uint8_t kSe = 240;
+inline constexpr std::uint8_t kBinary = 0;
+inline constexpr std::uint8_t kComPortOption = 44;
+// Client-to-server subnegotiation commands; the server answers each with the command plus 100.
+inline constexpr std::uint8_t kSetBaudRate = 1;
+inline constexpr std::uint8_t kSetDataSize = 2;
+inline constexpr std::uint8_t kSetParity = 3;
+inline constexpr std::uint8_t kSetStopSize = 4;
+inline constexpr std::uint8_t kServerReplyOffset = 100;
+inline constexpr std::uint32_t kBoardBaudRate = 600;
+inline constexpr std::uint8_t kBoardDataSize = 8;
+inline constexpr std::uint8_t kParityOdd = 2;
+inline constexpr std::uint8_t kOneStopBit = 1;
+}  // namespace telnet
+
+class ComPortControl {
+  public:
+    // Offered right after connecting: the COM port option and binary transmission both ways, so every
+    // byte of a frame passes unchanged.
+    static std::vector<std::uint8_t> greeting();
+    // The four settings of the board's line.
+    static std::vector<std::uint8_t> settingsRequest();
+    // A data byte as it goes on the connection: 255 doubled.
+    static void appendData(std::uint8_t byte, std::vector<std::uint8_t>& out);
+
+    // Takes what the server sent and appends the answers the protocol needs to replies. Data bytes from the
+    // server (the board sends none the program reads) are dropped.
+    void receive(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& replies);
+
+    // The server refused the COM port option (DONT): it cannot set the line.
+    bool comPortRefused() const { return comPortRefused_; }
+    // Every setting has been answered.
+    bool settingsAnswered() const;
+    // The first setting the server answered with a value other than the one asked for, as a reason
+    // ("prędkość 9600 zamiast 600"), in code page 852; none while all answers agree.
+    std::optional<std::string> refusedSetting() const;
+
+  private:
+    enum class State { Data, Iac, Option, SubOption, SubData, SubIac };
+    void option(std::uint8_t verb, std::uint8_t code, std::vector<std::uint8_t>& replies);
+    void subnegotiation();
+
+    State state_ = State::Data;
+    std::uint8_t verb_ = 0;
+    std::vector<std::uint8_t> sub_;
+    bool comPortRefused_ = false;
+    // The server's answers to the four settings, by setting (baud rate, data size, parity, stop size).
+    std::array<std::optional<std::uint32_t>, 4> answers_;
+};
+
+}  // namespace sys
