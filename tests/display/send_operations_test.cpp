@@ -1,10 +1,18 @@
 #include "display/send_operations.h"
 
 #include <gtest/gtest.h>
+#include <termios.h>
 
 #include <cerrno>
+#include <filesystem>
 
+#include "display/display_link.h"
 #include "editor_screen.h"
+#include "support/loopback_server.h"
+#include "support/pseudo_terminal.h"
+#include "support/ser2net.h"
+#include "sys/port/port_maker.h"
+#include "sys/port_lock.h"
 #include "tv/core/keys.h"
 
 namespace {
@@ -303,3 +311,71 @@ TEST_F(SendOperations, TheMarkerWithAnUnreadableFileSendsNothing) {
 }
 
 }  // namespace
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// The WYŚLIJ button with COM1 behind a serial device server: ser2net in front of a pseudo-terminal.
+class SendOverTheNetwork : public SendOperations {
+  protected:
+    SendOverTheNetwork() {
+        sys::setPortMaker(nullptr);
+        std::filesystem::create_directory("lock");
+        sys::setLockDirectories({dir.path() + "/lock"});
+    }
+    ~SendOverTheNetwork() override { sys::resetLockDirectories(); }
+    void send() {
+        build(2);
+        typeDate(" 5. 3.2024");
+        setLines({"APTEKA NR 5", "", "Apteka 2"}, 0);
+        watchMessages();
+        clickButton(kSendButton.x, kSendButton.y);
+        run();
+    }
+};
+
+TEST_F(SendOverTheNetwork, TheButtonPutsTheSameBytesOnTheLineAsALocalPort) {
+    if (!testing_support::Ser2net::installed()) GTEST_SKIP() << "ser2net is not installed";
+    testing_support::Pty pty;
+    testing_support::Ser2net ser2net(pty.path(), true);
+    ASSERT_TRUE(ser2net.listening());
+    const std::vector<Bytes> frames = {display::EncodeFrame(1, "APTEKA NR 5"),
+                                       display::EncodeFrame(2, "Apteka 2")};
+    // The board reads each frame while the sending pauses after it, and the line is as set then.
+    Bytes received;
+    std::vector<termios> during;
+    clock.onSleep = [&] {
+        const std::size_t want = during.size() < frames.size() ? frames[during.size()].size() : 0;
+        const Bytes got = pty.read(want);
+        received.insert(received.end(), got.begin(), got.end());
+        termios t{};
+        if (tcgetattr(pty.slave(), &t) == 0) during.push_back(t);
+    };
+    sys::setSerialDevice(0, "rfc2217://127.0.0.1:" + std::to_string(ser2net.port()));
+    send();
+    EXPECT_EQ(received, joined({frames[0], frames[1]})) << "the bytes a local port gets";
+    EXPECT_FALSE(messageSays("Błędne ustawienie portu COM")) << messageShown;
+    ASSERT_EQ(during.size(), 2u);
+    for (const termios& t : during) {
+        EXPECT_EQ(cfgetospeed(&t), B600);
+        EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_TRUE(t.c_cflag & PARODD);
+        EXPECT_FALSE(t.c_cflag & CSTOPB);
+    }
+}
+
+TEST_F(SendOverTheNetwork, ABoardNobodyAnswersForIsAWrongPortSetting) {
+    // A port the system gave and took back: nothing listens there.
+    std::uint16_t port = 0;
+    {
+        testing_support::LoopbackServer gone(testing_support::LoopbackServer::readAll);
+        port = gone.port();
+    }
+    sys::setSerialDevice(0, "rfc2217://127.0.0.1:" + std::to_string(port));
+    send();
+    EXPECT_TRUE(messageSays("Błędne ustawienie portu COM")) << messageShown;
+    EXPECT_EQ(clock.deadlines.size(), 2u) << "each attempt has its pause";
+}
