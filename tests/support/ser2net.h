@@ -34,7 +34,10 @@ class Ser2net {
         const std::vector<std::string> yaml = {"connection: &board", accepter,
                                                "  connector: serialdev," + device + ",9600n81,local",
                                                "  options:", "    kickolduser: true"};
-        std::vector<std::string> args = {kSer2net, "-n", "-u", "-P", "/dev/null"};
+        // ser2net replaces its pid file and removes it at the end: never give it a path that is not
+        // the test's own (at /dev/null it would leave the machine without /dev/null).
+        pidFile_ = "/tmp/dyzury-ser2net-" + std::to_string(::getpid()) + "-" + std::to_string(port_) + ".pid";
+        std::vector<std::string> args = {kSer2net, "-n", "-u", "-P", pidFile_};
         for (const auto& line : yaml) {
             args.push_back("-Y");
             args.push_back(line);
@@ -58,6 +61,7 @@ class Ser2net {
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
+        ::unlink(pidFile_.c_str());
     }
     Ser2net(const Ser2net&) = delete;
     Ser2net& operator=(const Ser2net&) = delete;
@@ -66,6 +70,7 @@ class Ser2net {
     bool listening() const { return listening_; }
 
   private:
+    std::string pidFile_;
     // The system picks a port; it is free again a moment later for ser2net to take.
     static std::uint16_t freePort() {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
