@@ -141,4 +141,22 @@ TEST_F(MouseTrackerTest, ReleaseWithoutButtonReleasesWhatIsHeld) {
     EXPECT_TRUE(report(MouseAction::Release, tv::mbLeftButton, {2, 1}, 30ms).empty()) << "stray release";
 }
 
+TEST_F(MouseTrackerTest, AKeyWhileAButtonIsHeldReleasesItWhereThePointerWas) {
+    // The terminal lost the release (focus moved away): the key stands for it.
+    report(MouseAction::Press, tv::mbLeftButton, {5, 3}, 0ms);
+    report(MouseAction::Move, 0, {9, 4}, 50ms);
+    std::vector<tv::Event> out;
+    tracker.keyPressed(out);
+    ASSERT_EQ(out.size(), 1u);
+    expectEvent(out[0], tv::evMouseUp, {9, 4}, tv::mbLeftButton);
+    EXPECT_EQ(tracker.buttons(), 0);
+    EXPECT_FALSE(tracker.nextAuto()) << "no more auto-repeat";
+    EXPECT_FALSE(tracker.autoEvent(t0 + 2s));
+
+    // With no button held a key changes nothing.
+    out.clear();
+    tracker.keyPressed(out);
+    EXPECT_TRUE(out.empty());
+}
+
 }  // namespace

@@ -141,6 +141,46 @@ TEST(GroupRouting, MessageAnswersWithTheHandlersPointer) {
     EXPECT_EQ(message(nullptr, evBroadcast, 500, &info), nullptr);
 }
 
+// Follows the pointer while the button is held, as the framework's controls do.
+class Dragger : public tv::View {
+  public:
+    Dragger(Log& log, const tv::Rect& bounds) : tv::View(bounds), log_(log) {
+        options |= tv::ofSelectable;
+        eventMask = tv::evMouse | tv::evKeyDown;
+    }
+    void handleEvent(tv::Event& event) override {
+        tv::View::handleEvent(event);
+        if (event.what == tv::evMouseDown) {
+            log_.push_back("down");
+            while (mouseEvent(event, tv::evMouseMove))
+                log_.push_back("move " + std::to_string(event.mouse.where.x));
+            log_.push_back(std::string(event.what == tv::evMouseUp ? "up " : "ended ") +
+                           std::to_string(event.mouse.where.x) + "," + std::to_string(event.mouse.where.y));
+            clearEvent(event);
+        } else if (event.what == tv::evKeyDown) {
+            log_.push_back(describe("drag", event));
+            clearEvent(event);
+        }
+    }
+
+  private:
+    Log& log_;
+};
+
+TEST_F(AppFixture, AKeyDuringADragEndsItAsAReleaseWouldAndThenActs) {
+    Log log;
+    Window* w = app.insertWindow(std::make_unique<Window>(Rect(0, 0, 40, 10), "w", wnNoNumber));
+    auto* d = w->insert(std::make_unique<Dragger>(log, Rect(1, 1, 30, 5)));
+    d->select();
+    term.press({3, 3});
+    term.moveMouse({7, 3});
+    // The release never comes: the pointer left the terminal and the button went up outside.
+    term.pushKey(kbF2);
+    term.pushKey(kbF3);
+    run();
+    EXPECT_EQ(log, (Log{"down", "move 7", "up 7,3", "drag key 3C00", "drag key 3D00"}));
+}
+
 TEST(GroupSelection, TabOrderIsInsertionOrderAndWraps) {
     Log log;
     Group g(Rect(0, 0, 20, 5));

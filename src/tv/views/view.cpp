@@ -157,11 +157,20 @@ bool View::containsMouse(const Event& event) const {
 }
 
 bool View::mouseEvent(Event& event, std::uint16_t mask) {
+    Event last = event;  // where the pointer was last seen
     do {
         getEvent(event);
         // Nothing more can come (input used up, or the loops are being ended): the button counts as
         // released so a tracking loop never spins.
         if (event.what == evNothing) return false;
+        if (event.what == evKeyDown) {
+            // The terminal lost the release (focus moved, the pointer left the window): the key ends the
+            // tracking as a release where the pointer was, and is handled after it.
+            putEvent(event);
+            event = Event::mouseEvent(evMouseUp, last.mouse.where, last.mouse.buttons);
+            return false;
+        }
+        if (event.what & evMouse) last = event;
     } while (!(event.what & (mask | evMouseUp)));
     return event.what != evMouseUp;
 }

@@ -54,6 +54,10 @@ void MouseTracker::report(MouseAction action, std::uint8_t button, Point where, 
     }
 }
 
+void MouseTracker::keyPressed(std::vector<Event>& out) {
+    if (held_) release(0, where_, out);
+}
+
 std::optional<Event> MouseTracker::autoEvent(TimePoint now) {
     if (!nextAuto_ || now < *nextAuto_) return std::nullopt;
     // Counted from now, so a late wake-up gives one event rather than a burst.

@@ -35,6 +35,9 @@ class MouseTracker {
     // When the next auto-repeat event is due; none while the left button is up, so the wait may block.
     std::optional<TimePoint> nextAuto() const;
     std::uint8_t buttons() const { return held_; }
+    // A key arrived: a button still held lost its release on the way (focus moved, the pointer left the
+    // window), so it is released where the pointer was.
+    void keyPressed(std::vector<Event>& out);
 
   private:
     void press(std::uint8_t button, Point where, TimePoint now, bool forcedDouble, std::vector<Event>& out);

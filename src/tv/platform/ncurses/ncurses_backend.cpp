@@ -386,6 +386,11 @@ struct NcursesBackend::Impl {
     // --- input
 
     void pushKeys(const std::vector<std::uint16_t>& words) {
+        if (words.empty()) return;
+        // A button still held lost its release: the key releases it first, which also ends auto-repeat.
+        std::vector<Event> released;
+        mouse.keyPressed(released);
+        queue.insert(queue.end(), released.begin(), released.end());
         for (auto w : words) queue.push_back(Event::key(w));
     }
 
