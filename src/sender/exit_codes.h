@@ -11,5 +11,7 @@ inline constexpr int kExitUnreadable = 4;     // the roster (or the own-duty tex
 inline constexpr int kExitDamagedRoster = 5;  // the roster's length is not a whole number of records
 inline constexpr int kExitNothingToSend = 6;  // no duty in force on the day, or it has nothing to send
 inline constexpr int kExitPortBusy = 7;       // another program holds the port
+inline constexpr int kExitPrivileges = 8;     // started as root, could not become the data folder's owner
+inline constexpr int kExitFailure = 9;        // anything else: out of memory, an unexpected error
 
 }  // namespace sender

@@ -27,7 +27,9 @@ constexpr std::string_view kUsage =
     "\n"
     "Kod wyjścia: 0 wysłano, 1 port nie przyjął ramki, 2 błędne opcje, 3 brak pliku\n"
     "ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt), 5 plik z dyżurami\n"
-    "uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty przez inny program.\n";
+    "uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty przez inny program,\n"
+    "8 uruchomiony jako root nie mógł przejść na właściciela katalogu, 9 inny błąd\n"
+    "(np. brak pamięci). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
 
 constexpr std::size_t kShownArgumentLength = 60;  // characters; enough for any real option or path
 
@@ -56,9 +58,9 @@ std::size_t utf8Length(std::string_view text) {
     return length;
 }
 
-// An argument as it may go into a message for a journal or cron mail: control bytes and bytes that are
-// not UTF-8 as \xNN, and cut to a length a line can hold.
-std::string shown(std::string_view arg) {
+}  // namespace
+
+std::string shownArgument(std::string_view arg) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     std::size_t characters = 0;
@@ -82,8 +84,6 @@ std::string shown(std::string_view arg) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string_view usageText() {
     return kUsage;
@@ -124,14 +124,15 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!text) return usage("--dzien wymaga daty, np. 2.4.2024 albo 2024-04-02");
             options.day = sys::parseDate(*text);
             if (!options.day)
-                return usage("błędna data: " + shown(*text) + " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
+                return usage("błędna data: " + shownArgument(*text) +
+                             " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
         } else if (is("-C")) {
             if (!options.dataDir.empty()) return usage("-C podano więcej niż raz");
             auto dir = value("-C");
             if (!dir || dir->empty()) return usage("-C wymaga katalogu");
             options.dataDir = *dir;
         } else {
-            return usage("nieznana opcja: " + shown(arg));
+            return usage("nieznana opcja: " + shownArgument(arg));
         }
     }
     if (options.ownDuty && options.day)

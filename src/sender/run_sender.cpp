@@ -1,5 +1,7 @@
 #include "sender/run_sender.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <optional>
 #include <variant>
@@ -80,7 +82,8 @@ std::string whatWasSent(const SendPlan& plan) {
 
 }  // namespace
 
-int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const BeforeFiles& beforeFiles) {
     auto options = parseOptions(args);
     if (!options) {
         // One line: it ends up in cron mail and the journal, where the whole usage text is noise.
@@ -90,6 +93,15 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (options->help) {
         out << usageText();
         return kExitSent;
+    }
+
+    // A file at -C is a wrong option; a missing folder is, as before, a folder without settings.
+    struct stat folder {};
+    if (!options->dataDir.empty() && ::stat(options->dataDir.c_str(), &folder) == 0 &&
+        !S_ISDIR(folder.st_mode))
+        return fail(err, kExitUsage, "-C " + shownArgument(options->dataDir) + ": nie jest katalogiem");
+    if (beforeFiles) {
+        if (auto failure = beforeFiles(*options)) return fail(err, failure->exitCode, failure->reason);
     }
 
     // Saves of the program cut short left their temporary files; a dry run changes nothing.

@@ -224,6 +224,12 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          sender::kExitNoSettings,
          {},
          "apteka.ini"},
+        {"-C naming a file",
+         {{"plik", "x"}},
+         {"-C", "plik"},
+         sender::kExitUsage,
+         {},
+         "-C plik: nie jest katalogiem"},
         {"-C to a directory without files",
          {},
          {"-C", "brak"},
@@ -551,6 +557,32 @@ TEST_F(SenderTest, RemovesTemporaryFilesOfSavesCutShortUnlessTheFolderIsHeld) {
     EXPECT_EQ(run({"-C", "dane"}).code, sender::kExitSent);
     EXPECT_FALSE(dir.exists(leftover));
     EXPECT_EQ(dir.read("dane/dyzury.dyz"), kRoster);
+}
+
+}  // namespace
+
+namespace {
+
+// The binary changes its user in this step; nothing may be opened before it, and its failure ends the run.
+TEST_F(SenderTest, TheStepBeforeTheFilesRunsFirstAndItsFailureEndsTheRun) {
+    write({{"dane/apteka.ini", settings()}, {"dane/dyzury.dyz", kRoster}});
+    std::string seenDir;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = sender::runSender({"-C", "dane"}, out, err, [&](const sender::Options& options) {
+        seenDir = options.dataDir;
+        std::filesystem::remove("dane/apteka.ini");  // had it been read already, the send would go on
+        return std::optional<sender::Failure>(sender::Failure{sender::kExitPrivileges, "nie mogę"});
+    });
+    EXPECT_EQ(seenDir, "dane");
+    EXPECT_EQ(code, sender::kExitPrivileges);
+    EXPECT_EQ(err.str(), "dyzury-wyslij: nie mogę\n");
+    EXPECT_TRUE(link.frames.empty());
+
+    write({{"dane/apteka.ini", settings()}});
+    EXPECT_EQ(sender::runSender({"-C", "dane"}, out, err,
+                                [](const sender::Options&) { return std::optional<sender::Failure>(); }),
+              sender::kExitSent);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +129,44 @@ TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
         EXPECT_EQ(r.err, "dyzury-wyslij: Port COM jest zajęty przez inny program: COM1 (" +
                              std::string(name) + "); nic nie wysłano\n");
     }
+}
+
+// Started as root, the sender becomes the data folder's owner before it opens a file: a link that the
+// pharmacy's user planted in its folder (wlasne.apt -> a root-only file) no longer puts that file's lines
+// on the board or in the dry run, and the port's group is kept (here: a roster readable only through it).
+TEST_F(SenderBinary, AsRootItReadsTheFolderAsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs only as root (as ./test does in CI)";
+    const group* dialout = ::getgrnam("dialout");
+    if (!dialout) GTEST_SKIP() << "no dialout group on this machine";
+    constexpr uid_t kPharmacy = 65534;  // nobody
+    constexpr gid_t kPharmacyGroup = 65534;
+    namespace fs = std::filesystem;
+    fs::permissions(data.path(), fs::perms(0755));
+    fs::create_directory("apteka");
+    data.write("apteka/apteka.ini", sender_test::settings('1', "/dev/null-board"));
+    data.write("apteka/dyzury.dyz", sender_test::record(1, 3, 2024, {"DYŻUR WŁASNY"_cp}));
+    data.write("secret", "TAJNE HASLO ROOTA\r\n");
+    fs::permissions("secret", fs::perms(0600));
+    fs::create_symlink("../secret", "apteka/wlasne.apt");
+    ASSERT_EQ(::chown("apteka", kPharmacy, kPharmacyGroup), 0);
+    ASSERT_EQ(::chown("apteka/apteka.ini", kPharmacy, kPharmacyGroup), 0);
+    ASSERT_EQ(::lchown("apteka/wlasne.apt", kPharmacy, kPharmacyGroup), 0);
+    ASSERT_EQ(::chown("apteka/dyzury.dyz", 0, dialout->gr_gid), 0);
+    fs::permissions("apteka/dyzury.dyz", fs::perms(0640));
+    const std::string folder = data.path() + "/apteka";
+
+    const Outcome owned = run(folder, "--proba --dzien 20.03.2024");
+    EXPECT_EQ(owned.out.find("TAJNE"), std::string::npos) << owned.out;
+    EXPECT_EQ(owned.err.find("TAJNE"), std::string::npos) << owned.err;
+    EXPECT_EQ(owned.code, sender::kExitNothingToSend) << owned.err;
+    EXPECT_NE(owned.err.find("tekst własnego dyżuru jest pusty"), std::string::npos)
+        << "the roster was read through the dialout group: " << owned.err;
+
+    // A folder of root's stays root's to read.
+    ASSERT_EQ(::chown("apteka", 0, 0), 0);
+    const Outcome rootOwned = run(folder, "--proba --dzien 20.03.2024");
+    EXPECT_EQ(rootOwned.code, sender::kExitSent) << rootOwned.err;
+    EXPECT_NE(rootOwned.out.find("TAJNE"), std::string::npos);
 }
 
 }  // namespace
