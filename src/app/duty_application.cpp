@@ -9,7 +9,10 @@
 #include "app/help_window.h"
 #include "app/menus.h"
 #include "app/setup_dialog.h"
+#include "publish/publish_menu.h"
 #include "roster/recovery_file.h"
+#include "roster/roster_viewer.h"
+#include "roster/roster_window.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "shared/settings_file.h"
@@ -236,6 +239,13 @@ void DutyApplication::handleEvent(tv::Event& event) {
     tv::Application::handleEvent(event);
     if (event.what != tv::evCommand) return;
     const std::uint16_t command = event.message.command;
+    // The printed and published forms read the roster the roster window holds.
+    if (auto* rosterWindow = dynamic_cast<roster::RosterWindow*>(windows_.roster);
+        rosterWindow && rosterWindow->viewer &&
+        publish::RunPublishCommand(command, rosterWindow->viewer->Duties)) {
+        clearEvent(event);
+        return;
+    }
     if (!dispatchCommand(deskTop, command)) return;
     // Without a roster window nobody decides about the end: quit at once.
     if (command == cmExit && !windows_.roster) putEvent(tv::Event::command(tv::evCommand, tv::cmQuit));

@@ -53,7 +53,11 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         item("Jak utworzyć dyżur"_cp, cmHelpCreateDuty) + item("Jak utworzyć listę"_cp, cmHelpCreateList) +
         tv::newLine() + item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
         item("Rotacja..."_cp, cmRotation) + item("Import z pliku CSV..."_cp, cmImportCsv) +
-        item("Eksport do pliku CSV..."_cp, cmExportCsv);
+        item("Eksport do pliku CSV..."_cp, cmExportCsv) + tv::newLine() +
+        item("Drukuj grafik miesiąca..."_cp, cmPrintSchedule) +
+        item("Ogłoszenie na drzwi..."_cp, cmDoorNotice) +
+        item("Eksport do kalendarza (.ics)..."_cp, cmExportCalendar) +
+        item("Eksport strony WWW..."_cp, cmExportWebPage);
     return std::make_unique<tv::MenuBar>(r, std::move(menu));
 }
 

@@ -112,4 +112,13 @@ std::string noticeFileName(Day day) {
     return buffer;
 }
 
+std::string dutiesCountText(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char* word = count == 1                                                   ? "dyżur"
+                       : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "dyżury"
+                                                                                    : "dyżurów";
+    return std::to_string(count) + " " + word;
+}
+
 }  // namespace publish

@@ -49,4 +49,7 @@ sys::Result<std::string> doorNoticePdf(const std::vector<PublishedDuty>& duties,
 std::string scheduleFileName(DayRange range);
 std::string noticeFileName(Day day);
 
+// "1 dyżur", "3 dyżury", "12 dyżurów".
+std::string dutiesCountText(std::size_t count);
+
 }  // namespace publish

@@ -38,6 +38,10 @@ inline constexpr std::uint16_t cmSetOwnDuty = 1032;
 inline constexpr std::uint16_t cmRotation = 1051;
 inline constexpr std::uint16_t cmImportCsv = 1052;
 inline constexpr std::uint16_t cmExportCsv = 1053;
+inline constexpr std::uint16_t cmPrintSchedule = 1054;
+inline constexpr std::uint16_t cmDoorNotice = 1055;
+inline constexpr std::uint16_t cmExportCalendar = 1056;
+inline constexpr std::uint16_t cmExportWebPage = 1057;
 
 // Program-internal broadcasts, kept apart from the menu's numbers above.
 // The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster

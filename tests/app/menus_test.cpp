@@ -43,6 +43,7 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
         std::uint16_t key;
         int left;  // the column of the box's left border
         std::vector<std::string> rows;
+        int title = -1;  // a cell of the submenu's title in the bar; -1: the one left of the box
     } cases[] = {
         {tv::kbAltD,
          2,
@@ -69,10 +70,15 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
          {"┌──────────────────────┐", "│ Działanie programu   │", "│ Opis okienek         │",
           "│ Opis menu            │", "│ Jak utworzyć dyżur   │", "│ Jak utworzyć listę   │",
           "├──────────────────────┤", "│ Kontakt telefoniczny │", "└──────────────────────┘"}},
+        // The widest box, moved left to fit the screen.
         {tv::kbAltG,
-         45,
-         {"┌─────────────────────────┐", "│ Rotacja...              │", "│ Import z pliku CSV...   │",
-          "│ Eksport do pliku CSV... │", "└─────────────────────────┘"}},
+         44,
+         {"┌─────────────────────────────────┐", "│ Rotacja...                      │",
+          "│ Import z pliku CSV...           │", "│ Eksport do pliku CSV...         │",
+          "├─────────────────────────────────┤", "│ Drukuj grafik miesiąca...       │",
+          "│ Ogłoszenie na drzwi...          │", "│ Eksport do kalendarza (.ics)... │",
+          "│ Eksport strony WWW...           │", "└─────────────────────────────────┘"},
+         44},
     };
     start();
     for (const Case& c : cases) {
@@ -83,7 +89,7 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
         for (std::size_t i = 0; i < c.rows.size(); ++i)
             EXPECT_EQ(term.textAt(c.left, 1 + static_cast<int>(i), width), c.rows[i]) << "row " << i;
         // The submenu's title is highlighted in the bar: black on green.
-        EXPECT_EQ(term.attr(c.left - 1, 0), 0x20);
+        EXPECT_EQ(term.attr(c.title >= 0 ? c.title : c.left - 1, 0), 0x20);
     }
 }
 
@@ -130,7 +136,11 @@ TEST_F(MenusTest, ItemsWithoutKeysAreChosenInTheirMenus) {
         {{tv::kbF10, tv::kbLeft, tv::kbLeft, tv::kbLeft, tv::kbEnter, tv::kbEnter}, cmNextWindow},
         {{tv::kbAltG, tv::kbEnter}, cmRotation},
         {{tv::kbAltG, tv::kbDown, tv::kbEnter}, cmImportCsv},
-        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbEnter}, cmExportCsv},
+        {{tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter}, cmExportCsv},
+        {{tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbEnter}, cmPrintSchedule},
+        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbUp, tv::kbEnter}, cmDoorNotice},
+        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbEnter}, cmExportCalendar},
+        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbEnter}, cmExportWebPage},
         {{tv::kbAltD, tv::kbUp, tv::kbEnter}, cmExit},
     };
     for (const Case& c : cases) {

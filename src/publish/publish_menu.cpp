@@ -1,0 +1,217 @@
+#include "publish/publish_menu.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "display/own_duty_text.h"
+#include "pharmacies/upper_case_name.h"
+#include "publish/calendar_export.h"
+#include "publish/door_notice.h"
+#include "publish/publish_outputs.h"
+#include "shared/commands.h"
+#include "sys/calendar_date.h"
+#include "sys/text_file.h"
+#include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/views/application.h"
+#include "tv/views/button.h"
+#include "tv/views/dialog.h"
+#include "tv/views/input_line.h"
+#include "tv/views/message_box.h"
+#include "tv/views/static_text.h"
+
+namespace publish {
+
+using namespace text::literals;
+
+namespace {
+
+// The one dialog of the four: a prompt and a line, a second pair when asked for, OK and Anuluj.
+constexpr int kAskLeft = 8;
+constexpr int kAskWidth = 64;
+constexpr int kAskTop = 6;
+constexpr int kFieldRows = 3;  // the prompt, the line, a blank row
+constexpr int kLineLength = 60;
+// The box that says what happened: room for a path.
+const tv::Rect kToldBounds(10, 7, 70, 16);
+
+struct Field {
+    std::string_view prompt;  // code page 852
+    std::string value;        // code page 852
+};
+
+// The values typed, or none when the dialog was cancelled.
+std::optional<std::pair<std::string, std::string>> ask(std::string_view title, Field first,
+                                                       std::optional<Field> second = std::nullopt) {
+    tv::Application* app = tv::application();
+    if (!app) return std::nullopt;
+    const int fields = second ? 2 : 1;
+    const int buttonsRow = 2 + fields * kFieldRows;
+    tv::Dialog dialog(tv::Rect(kAskLeft, kAskTop, kAskLeft + kAskWidth, kAskTop + buttonsRow + 4), title);
+    auto field = [&](int index, const Field& f) {
+        const int row = 2 + index * kFieldRows;
+        dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, row, kAskWidth - 3, row + 1), f.prompt));
+        tv::InputLine* line = dialog.insert(
+            std::make_unique<tv::InputLine>(tv::Rect(3, row + 1, kAskWidth - 3, row + 2), kLineLength));
+        line->setText(f.value);
+        return line;
+    };
+    tv::InputLine* firstLine = field(0, first);
+    tv::InputLine* secondLine = second ? field(1, *second) : nullptr;
+    dialog.insert(std::make_unique<tv::Button>(tv::Rect(18, buttonsRow, 28, buttonsRow + 2), "OK", tv::cmOK,
+                                               tv::bfDefault));
+    dialog.insert(std::make_unique<tv::Button>(tv::Rect(34, buttonsRow, 44, buttonsRow + 2), "Anuluj",
+                                               tv::cmCancel, tv::bfNormal));
+    firstLine->select();
+    if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
+    return std::make_pair(firstLine->text(), secondLine ? secondLine->text() : std::string());
+}
+
+std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    text.erase(0, first);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void tell(std::string_view utf8) {
+    tv::messageBoxRect(kToldBounds, text::utf8ToCp852(utf8), tv::mfInformation | tv::mfOKButton);
+}
+
+void fail(std::string_view utf8) {
+    tv::messageBoxRect(kToldBounds, text::utf8ToCp852(utf8), tv::mfError | tv::mfOKButton);
+}
+
+std::string utf8(std::string_view cp852) {
+    return text::cp852ToUtf8(cp852);
+}
+
+std::string monthText(sys::Date date) {
+    return std::to_string(date.month) + "." + std::to_string(date.year);
+}
+
+// The month typed, or none (and the user told) when it is no month.
+std::optional<DayRange> typedMonth(const std::string& typed) {
+    auto month = parseMonth(trimmed(typed));
+    if (!month) fail("Błędny miesiąc: " + utf8(trimmed(typed)) + " (wpisz M.RRRR, np. 3.2027).");
+    return month;
+}
+
+// Writes the file by the atomic replace; false (and the user told why) when it could not be written.
+bool written(const std::string& path, std::string_view bytes) {
+    if (path.empty()) {
+        fail("Nie podano nazwy pliku.");
+        return false;
+    }
+    const sys::Status status = sys::writeFileAtomic(path, bytes);
+    if (!status) fail("Nie mogę zapisać pliku " + utf8(path) + ": " + utf8(status.error().reason) + ".");
+    return status.ok();
+}
+
+std::string saidRange(DayRange range) {
+    return "od " + dateText(range.from) + " do " + dateText(range.to);
+}
+
+}  // namespace
+
+void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
+                        const PrintCommands& commands) {
+    auto typed = ask("Drukuj grafik miesiąca"_cp, {"Miesiąc (M.RRRR):"_cp, monthText(today)});
+    if (!typed) return;
+    auto month = typedMonth(typed->first);
+    if (!month) return;
+    auto pdf = schedulePdf(publishedDuties(duties), *month);
+    if (!pdf) return fail(utf8(pdf.error().reason));
+    // Said in full, so the saved file can be found when there is no printer.
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    const std::string path = ec ? scheduleFileName(*month) : (here / scheduleFileName(*month)).string();
+    if (!written(path, *pdf)) return;
+    // lp may take its time: the screen shows the closed dialog meanwhile.
+    if (tv::Application* app = tv::application()) app->flushScreen();
+    tell(printPdf(path, commands).message);
+}
+
+void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
+    auto typed = ask("Ogłoszenie na drzwi"_cp, {"Dzień dyżuru (D.M.RRRR):"_cp, sys::formatDate(today)},
+                     Field{"Plik:"_cp, noticeFileName(toDay(today))});
+    if (!typed) return;
+    const std::optional<sys::Date> date = sys::parseDate(trimmed(typed->first));
+    if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
+    auto own = display::ReadOwnDutyText();
+    if (!own)
+        return fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
+                    utf8(own.error().reason) + ".");
+    const auto published = publishedDuties(duties);
+    auto pdf = doorNoticePdf(published, toDay(*date), {own->lines.begin(), own->lines.end()});
+    if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
+    const std::string path = trimmed(typed->second);
+    if (!written(path, *pdf)) return;
+    const PublishedDuty& duty = published[*dutyInForceOn(published, toDay(*date))];
+    std::optional<Day> to;
+    if (duty.next) to = duty.lastDay();
+    tell("Zapisano ogłoszenie o dyżurze " + periodText(duty.start, to) + " do pliku " + utf8(path) + ".");
+}
+
+void ExportCalendarFile(const roster::DutyCollection& duties) {
+    auto typed = ask("Eksport do kalendarza"_cp, {"Plik (.ics):"_cp, "dyzury.ics"},
+                     Field{"Tylko dyżury apteki (puste: wszystkie):"_cp, ""});
+    if (!typed) return;
+    // Matched as typed names are, upper-cased; said so too.
+    std::string typedName = trimmed(typed->second);
+    pharmacies::UpperCaseName(typedName);
+    const std::string pharmacy = utf8(typedName);
+    const auto chosen =
+        calendarDuties(publishedDuties(duties), std::nullopt, std::nullopt,
+                       pharmacy.empty() ? std::nullopt : std::optional<std::string_view>(pharmacy));
+    const std::string path = trimmed(typed->first);
+    if (!written(path, renderCalendar(chosen, std::time(nullptr)))) return;
+    tell("Zapisano " + dutiesCountText(chosen.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
+         " do pliku " + utf8(path) + ".");
+}
+
+void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
+    auto typed = ask("Eksport strony WWW"_cp, {"Miesiąc (M.RRRR; puste: cały grafik):"_cp, monthText(today)},
+                     Field{"Plik (.html):"_cp, "grafik.html"});
+    if (!typed) return;
+    const auto published = publishedDuties(duties);
+    DayRange range;
+    if (trimmed(typed->first).empty()) {
+        auto whole = scheduleRange(published, std::nullopt, std::nullopt);
+        if (!whole) return fail(utf8(whole.error().reason) + ".");
+        range = *whole;
+    } else {
+        auto month = typedMonth(typed->first);
+        if (!month) return;
+        range = *month;
+    }
+    const std::string path = trimmed(typed->second);
+    if (!written(path, scheduleHtml(published, range))) return;
+    tell("Zapisano grafik " + saidRange(range) + " do pliku " + utf8(path) + ".");
+}
+
+bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {
+    const sys::Date today = sys::clock().today();
+    switch (command) {
+        case cmPrintSchedule:
+            PrintMonthSchedule(duties, today);
+            return true;
+        case cmDoorNotice:
+            WriteDoorNotice(duties, today);
+            return true;
+        case cmExportCalendar:
+            ExportCalendarFile(duties);
+            return true;
+        case cmExportWebPage:
+            ExportWebPage(duties, today);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace publish

@@ -1,0 +1,110 @@
+// The Grafik menu's printed and published forms on the program's screen, over the roster it loaded.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "program_screen.h"
+#include "roster/duty_record.h"
+#include "text/cp852.h"
+#include "tv/core/keys.h"
+
+namespace shell_test {
+namespace {
+
+std::string rosterOf(std::initializer_list<std::pair<DutyDate, const char*>> duties) {
+    std::string bytes;
+    for (const auto& [date, line] : duties) {
+        roster::DutyRecord record;
+        record.setDate(date);
+        record.Line1.setText(text::utf8ToCp852(line));
+        const roster::RecordBytes encoded = roster::encodeRecord(record);
+        bytes.append(encoded.begin(), encoded.end());
+    }
+    return bytes;
+}
+
+// The program on 20.3.2024 over three duties; lpstat on PATH answers that there is no default printer.
+class PublishMenuTest : public ProgramScreen {
+  protected:
+    PublishMenuTest() : path_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        dir.write("dyzury.dyz", rosterOf({{{1, 3, 2024}, "APTEKA NR 1"},
+                                          {{15, 3, 2024}, "APTEKA POD ŁABĘDZIEM"},
+                                          {{1, 4, 2024}, "APTEKA NR 3"}}));
+        ::mkdir((dir.path() + "/bin").c_str(), 0755);
+        dir.write("bin/lpstat", "#!/bin/sh\necho 'no system default destination'\n");
+        ::chmod((dir.path() + "/bin/lpstat").c_str(), 0755);
+        ::setenv("PATH", (dir.path() + "/bin:" + path_).c_str(), 1);
+        ::unsetenv("LPDEST");
+        ::unsetenv("PRINTER");
+        startProgram();
+        run();
+    }
+    ~PublishMenuTest() override { ::setenv("PATH", path_.c_str(), 1); }
+
+    // The Grafik menu's item that many rows up from its bottom (the menu wraps round).
+    void choose(int fromBottom) {
+        term.pushKey(tv::kbAltG);
+        for (int i = 0; i < fromBottom; ++i) term.pushKey(tv::kbUp);
+        term.pushKey(tv::kbEnter);
+    }
+    std::string path_;
+};
+
+TEST_F(PublishMenuTest, TheCalendarGoesIntoTheFileNamedWithThePharmacysDutiesOnly) {
+    choose(2);
+    term.pushKey(tv::kbTab);
+    term.pushText("apteka pod łabędziem");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Zapisano 1 dyżur apteki APTEKA POD ŁABĘDZIEM do pliku"))
+        << seen.substr(seen.size() - 2100);
+    const std::string ics = dir.read("dyzury.ics");
+    EXPECT_NE(ics.find("SUMMARY:APTEKA POD ŁABĘDZIEM"), std::string::npos) << ics;
+    EXPECT_EQ(ics.find("APTEKA NR 1"), std::string::npos);
+}
+
+// The dialogs offer today, the current month and names made of them: the files written show it.
+TEST_F(PublishMenuTest, TheDoorNoticeIsForTheDayOfferedAndSaysItsPeriod) {
+    choose(3);
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Zapisano ogłoszenie o dyżurze od 15.03.2024 do")) << seen.substr(seen.size() - 2100);
+    EXPECT_EQ(dir.read("ogloszenie-2024-03-20.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PublishMenuTest, WithoutAPrinterTheMonthIsSavedAndItsPlaceSaid) {
+    choose(4);
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Brak drukarki domyślnej: zapisano plik")) << seen.substr(seen.size() - 2100);
+    EXPECT_EQ(dir.read("grafik-2024-03.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PublishMenuTest, TheWebPageOfTheWholeRosterWhenNoMonthIsTyped) {
+    choose(1);
+    term.pushKey(tv::kbBack);
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Zapisano grafik od 01.03.2024 do 01.04.2024 do pliku"))
+        << seen.substr(seen.size() - 2100);
+    const std::string html = dir.read("grafik.html");
+    EXPECT_NE(html.find("<html lang=\"pl\">"), std::string::npos);
+    EXPECT_NE(html.find("APTEKA POD ŁABĘDZIEM"), std::string::npos);
+}
+
+TEST_F(PublishMenuTest, ACancelledDialogOrABadMonthWritesNothing) {
+    choose(1);
+    term.pushKey(tv::kbEsc);
+    run();
+    choose(4);
+    term.pushText("13.2024");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Błędny miesiąc: 13.2024")) << seen.substr(seen.size() - 2100);
+    EXPECT_FALSE(dir.exists("grafik.html"));
+    EXPECT_FALSE(dir.exists("grafik-2024-03.pdf"));
+}
+
+}  // namespace
+}  // namespace shell_test
