@@ -4,6 +4,8 @@
 #include "app/help_window.h"
 #include "display/own_duty_dialog.h"
 #include "display/send_operations.h"
+#include "schedule/csv_file_dialogs.h"
+#include "schedule/rotation_dialog.h"
 #include "shared/commands.h"
 #include "tv/core/commands.h"
 
@@ -75,6 +77,15 @@ bool dispatchCommand(tv::Desktop* deskTop, std::uint16_t command) {
             break;
         case cmSetOwnDuty:
             display::EditOwnDuty();
+            break;
+        case cmRotation:
+            schedule::RunRotation();
+            break;
+        case cmImportCsv:
+            schedule::ImportCsvFile();
+            break;
+        case cmExportCsv:
+            schedule::ExportCsvFile();
             break;
         default:
             return false;

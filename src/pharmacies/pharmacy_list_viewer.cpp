@@ -136,6 +136,10 @@ void PharmacyListViewer::handleEvent(tv::Event& event) {
                 case cmSaveAtEnd:
                     saveIfChanged();
                     break;
+                case cmFindPharmacies:
+                    if (event.message.infoPtr)
+                        *static_cast<PharmacyCollection**>(event.message.infoPtr) = names();
+                    break;
                 default:
                     break;
             }

@@ -68,8 +68,12 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
 }
 
 RosterFileDialog::RosterFileDialog(const tv::Rect& bounds, bool saving)
-    : tv::Dialog(bounds, saving ? kSaveTitle : kLoadTitle) {
-    NamePattern = std::string(kRosterFilePattern);
+    : RosterFileDialog(bounds, saving, saving ? kSaveTitle : kLoadTitle, kRosterFilePattern) {}
+
+RosterFileDialog::RosterFileDialog(const tv::Rect& bounds, bool saving, std::string_view dialogTitle,
+                                   std::string_view pattern)
+    : tv::Dialog(bounds, dialogTitle) {
+    NamePattern = std::string(pattern);
     insert(std::make_unique<tv::StaticText>(kLabelBounds, kNameLabel));
     NameLine = insert(std::make_unique<RosterFileNameLine>(kNameLineBounds, kFileNameLength));
     EntryList = insert(std::make_unique<tv::FileList>(kEntryListBounds, kEntryListColumns, nullptr));

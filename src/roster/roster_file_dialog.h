@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tv/core/geometry.h"
 #include "tv/views/dialog.h"
@@ -29,6 +30,9 @@ class RosterFileNameLine : public tv::InputLine {
 class RosterFileDialog : public tv::Dialog {
   public:
     RosterFileDialog(const tv::Rect& bounds, bool saving);
+    // The same dialog for other files: its title and the pattern of the names it lists ("*.csv").
+    RosterFileDialog(const tv::Rect& bounds, bool saving, std::string_view dialogTitle,
+                     std::string_view pattern);
 
     tv::FileList* EntryList = nullptr;
     RosterFileNameLine* NameLine = nullptr;

@@ -113,6 +113,9 @@ void RosterViewer::handleEvent(tv::Event& event) {
         case cmStoreDuty:
             StoreDuty();
             break;
+        case cmFindRoster:
+            if (event.message.infoPtr) *static_cast<RosterViewer**>(event.message.infoPtr) = this;
+            break;
         case cmOpenRoster:
             LoadChosenRoster();
             break;

@@ -1,0 +1,86 @@
+#include "schedule/csv_file_dialogs.h"
+
+#include <string>
+
+#include "roster/roster_file_dialog.h"
+#include "schedule/change_text.h"
+#include "schedule/csv_export.h"
+#include "schedule/csv_import.h"
+#include "schedule/program_roster.h"
+#include "shared/program_state.h"
+#include "sys/text_file.h"
+#include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/views/application.h"
+#include "tv/views/message_box.h"
+
+namespace schedule {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr std::string_view kCsvPattern = "*.csv";
+constexpr std::string_view kImportTitle = "IMPORT Z PLIKU CSV"_cp;
+constexpr std::string_view kExportTitle = "EKSPORT DO PLIKU CSV"_cp;
+
+// The name chosen in a file dialog listing *.csv, or nothing when the user cancelled.
+std::optional<std::string> chooseCsvFile(bool saving) {
+    tv::Application* app = tv::application();
+    if (!app) return std::nullopt;
+    roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving,
+                                    saving ? kExportTitle : kImportTitle, kCsvPattern);
+    if (app->executeDialog(dialog) != tv::cmOK || !FileEntryUsable) return std::nullopt;
+    std::string name = dialog.NameLine->text();
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
+void tell(std::string_view text) {
+    tv::messageBox(text, tv::mfInformation | tv::mfOKButton);
+}
+
+}  // namespace
+
+void ImportCsvFile() {
+    roster::RosterViewer* list = programRoster();
+    if (!list) return;
+    const auto name = chooseCsvFile(false);
+    if (!name) return;
+    auto bytes = sys::readFile(*name);
+    if (!bytes) {
+        tv::errorBox(std::string("Nie mogę odczytać pliku "_cp) + *name + ": " + bytes.error().reason);
+        return;
+    }
+    auto read = readCsvDuties(*bytes, OperatingMode);
+    if (!read) {
+        tv::errorBox(*name + ", " + read.error().reason);
+        return;
+    }
+    const RosterChanges changes = compareWithRoster(list->Duties, read->duties);
+    const ConflictChoice choice = askAboutConflicts(changes);
+    if (choice == ConflictChoice::Cancel) return;
+    const roster::MergeResult result =
+        storeInProgramRoster(*list, std::move(read->duties), choice == ConflictChoice::Replace);
+    tell(storedText(result));
+}
+
+void ExportCsvFile() {
+    roster::RosterViewer* list = programRoster();
+    if (!list) return;
+    if (list->Duties.empty()) {
+        tv::errorBox("Lista dyżurów jest pusta"_cp);
+        return;
+    }
+    const auto name = chooseCsvFile(true);
+    if (!name) return;
+    const std::string csv = exportCsv(list->Duties, {0, list->Duties.count()});
+    if (auto written = sys::writeFileAtomic(*name, csv); !written) {
+        tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + *name + ": " + written.error().reason);
+        return;
+    }
+    tell(std::string("Zapisano "_cp) + dutiesText(list->Duties.count()) + std::string(" do pliku "_cp) +
+         *name + ".");
+}
+
+}  // namespace schedule

@@ -1,0 +1,62 @@
+#include "schedule/program_roster.h"
+
+#include <algorithm>
+
+#include "schedule/change_text.h"
+#include "shared/commands.h"
+#include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/views/application.h"
+#include "tv/views/desktop.h"
+#include "tv/views/message_box.h"
+
+namespace schedule {
+
+using namespace text::literals;
+
+roster::RosterViewer* programRoster() {
+    roster::RosterViewer* found = nullptr;
+    if (tv::desktop()) tv::message(tv::desktop(), tv::evBroadcast, cmFindRoster, &found);
+    return found;
+}
+
+ConflictChoice askAboutConflicts(const RosterChanges& changes) {
+    const std::size_t count = changes.conflicts.size();
+    if (count == 0) return ConflictChoice::KeepExisting;
+    std::string question = dutiesText(count);
+    question += pluralForm(count) == PluralForm::Few ? " tych samych dni mają inne linie. "_cp
+                                                     : " tych samych dni ma inne linie. "_cp;
+    question += "Zastąpić? (Nie: dodaj tylko nowe)"_cp;
+    switch (tv::messageBox(question, tv::mfConfirmation | tv::mfYesNoCancel)) {
+        case tv::cmYes:
+            return ConflictChoice::Replace;
+        case tv::cmNo:
+            return ConflictChoice::KeepExisting;
+        default:
+            return ConflictChoice::Cancel;
+    }
+}
+
+roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, std::vector<roster::DutyRecord> duties,
+                                         bool replace) {
+    // A duty already there with the same lines stays as it is.
+    std::erase_if(duties, [&](const roster::DutyRecord& duty) {
+        std::size_t index = 0;
+        return list.Duties.searchDate(duty.date(), index) && sameLines(list.Duties.record(index), duty);
+    });
+    const roster::MergeResult result = list.StoreDuties(
+        std::move(duties), replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
+    list.SelectDutyInForce();
+    return result;
+}
+
+std::string storedText(const roster::MergeResult& result) {
+    std::string text(std::string_view("Dodano "_cp));
+    text += dutiesText(result.inserted);
+    text += ", zastąpiono "_cp;
+    text += std::to_string(result.replaced);
+    text += ".";
+    return text;
+}
+
+}  // namespace schedule
