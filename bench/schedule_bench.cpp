@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "roster/duty_collection.h"
+#include "schedule/csv_export.h"
+#include "schedule/csv_import.h"
+#include "schedule/roster_changes.h"
+#include "schedule/rotation.h"
+#include "shared/program_state.h"
+
+namespace {
+
+// A year's daily rotation over six pharmacies, put into a roster that already holds a year of duties of
+// its own: made, compared for conflicts and merged in one pass, as dyzury-grafik rotacja --zastap does.
+void BM_YearOfDailyRotation(benchmark::State& state) {
+    schedule::Rotation rotation;
+    rotation.pharmacies = {"APTEKA A", "APTEKA B", "APTEKA C", "APTEKA D", "APTEKA E", "APTEKA F"};
+    rotation.first = {2027, 1, 1};
+    rotation.last = {2027, 12, 31};
+    rotation.mode = shared::kModeOneLine;
+    for (auto _ : state) {
+        roster::DutyCollection duties;
+        auto made = schedule::makeRotation(rotation);
+        const auto changes = schedule::compareWithRoster(duties, made->duties);
+        benchmark::DoNotOptimize(changes.added);
+        duties.merge(std::move(made->duties), roster::SameDate::Replace);
+        benchmark::DoNotOptimize(duties.count());
+    }
+}
+BENCHMARK(BM_YearOfDailyRotation)->Unit(benchmark::kMillisecond);
+
+// A spreadsheet of 100,000 duties with Polish letters in UTF-8: detected, converted, every row checked,
+// then merged into an empty roster.
+void BM_Import100000Rows(benchmark::State& state) {
+    std::string csv = "\xEF\xBB\xBFOd;Do;Linia 1;Linia 2;Linia 3;Linia 4\r\n";
+    for (int n = 0; n < 100000; ++n) {
+        csv += std::to_string(n % 28 + 1) + "." + std::to_string(n / 28 % 12 + 1) + "." +
+               std::to_string(1900 + n / 336) + ";;APTEKA POD ŁABĘDZIEM " + std::to_string(n % 50) +
+               ";UL. ŻÓŁTA " + std::to_string(n % 200) + ";;\r\n";
+    }
+    for (auto _ : state) {
+        auto read = schedule::readCsvDuties(csv, shared::kModeOneLine);
+        if (!read) state.SkipWithError("the spreadsheet was refused");
+        roster::DutyCollection duties;
+        duties.merge(std::move(read->duties), roster::SameDate::KeepExisting);
+        benchmark::DoNotOptimize(duties.count());
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_Import100000Rows)->Unit(benchmark::kMillisecond);
+
+// The same 100,000 duties written out as a spreadsheet.
+void BM_Export100000Rows(benchmark::State& state) {
+    roster::DutyCollection duties;
+    std::vector<roster::DutyRecord> records;
+    for (int n = 0; n < 100000; ++n) {
+        roster::DutyRecord r;
+        r.setDate({n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336});
+        r.Line1.setText("APTEKA NR " + std::to_string(n % 50));
+        records.push_back(r);
+    }
+    duties.merge(std::move(records), roster::SameDate::KeepExisting);
+    for (auto _ : state) benchmark::DoNotOptimize(schedule::exportCsv(duties, {0, duties.count()}).size());
+}
+BENCHMARK(BM_Export100000Rows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
