@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "sys/file_faults.h"
@@ -17,11 +18,10 @@ std::vector<std::string> splitTextLines(std::string_view bytes) {
     std::size_t pos = 0;
     const std::size_t end = bytes.size();
     while (pos < end && bytes[pos] != kCtrlZ) {
-        std::string line;
-        while (pos < end && bytes[pos] != '\r' && bytes[pos] != kCtrlZ) {
-            if (line.size() < kMaxTextLine) line += bytes[pos];
-            ++pos;
-        }
+        // The line is taken whole up to its end, cut at 255 bytes.
+        const std::size_t stop = std::min(bytes.find_first_of("\r\x1A", pos), end);
+        std::string line(bytes.substr(pos, std::min(stop - pos, kMaxTextLine)));
+        pos = stop;
         if (pos < end && bytes[pos] == '\r') {
             ++pos;
             if (pos < end && bytes[pos] == '\n') ++pos;
