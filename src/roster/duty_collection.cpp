@@ -113,7 +113,7 @@ LinePool::Id LinePool::internKey(const std::uint64_t* key, std::size_t words) {
     const std::uint64_t hash = hashWords(key, words);
     const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = slots_[slot];
         if (entry == 0) {
             const auto id = static_cast<Id>(offsets_.size());
@@ -132,14 +132,14 @@ LinePool::Id LinePool::internKey(const std::uint64_t* key, std::size_t words) {
 }
 
 void LinePool::grow() {
+    // A line's place follows from the hash bits its slot keeps, so nothing is hashed again.
     std::vector<std::uint64_t> larger(slots_.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
-    for (std::size_t id = 0; id < offsets_.size(); ++id) {
-        const std::uint64_t* stored = words_.data() + offsets_[id];
-        const std::uint64_t hash = hashWords(stored, wordsFor(textSize(lengthByte(static_cast<Id>(id)))));
-        std::size_t slot = hash & mask;
+    for (const std::uint64_t entry : slots_) {
+        if (entry == 0) continue;
+        std::size_t slot = (entry >> 32) & mask;
         while (larger[slot] != 0) slot = (slot + 1) & mask;
-        larger[slot] = (hash & 0xFFFFFFFF00000000ull) | (id + 1);
+        larger[slot] = entry;
     }
     slots_.swap(larger);
 }

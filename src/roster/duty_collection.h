@@ -49,7 +49,8 @@ class LinePool {
 
     std::vector<std::uint64_t> words_;    // the lines back to back
     std::vector<std::uint32_t> offsets_;  // the word where each line starts
-    // Hash table: the hash's high half above the line number + 1; 0 is a free slot.
+    // Hash table: the hash's high half (which also places the entry) above the line number + 1; 0 is a
+    // free slot.
     std::vector<std::uint64_t> slots_;
 };
 
