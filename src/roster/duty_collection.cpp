@@ -94,7 +94,7 @@ LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
     auto* bytes = reinterpret_cast<char*>(key);
     bytes[0] = static_cast<char>(lengthByte);
     const std::size_t size = std::min(text.size(), textSize(lengthByte));
-    std::memcpy(bytes + 1, text.data(), size);
+    if (size > 0) std::memcpy(bytes + 1, text.data(), size);
     return internKey(key, wordsFor(textSize(lengthByte)));
 }
 
