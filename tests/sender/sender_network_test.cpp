@@ -163,7 +163,8 @@ TEST_F(SenderOnTheNetwork, TwoSendersNeverShareOneBoard) {
 TEST_F(SenderOnTheNetwork, TheBoardSimulatorTakesTheFramesOverRfc2217) {
     dir.write("dane/dyzury.dyz", sender_test::record(1, 3, 2024, {"APTEKA NR 1"}));
     const std::string log = dir.path() + "/frames.log";
-    const std::string board = "'" DYZURY_TABLICA "' --rfc2217 0 --ramki 1 --log '" + log + "'";
+    // Bounded, so a sending that never comes cannot keep the test waiting for the simulator to end.
+    const std::string board = "timeout 20 '" DYZURY_TABLICA "' --rfc2217 0 --ramki 1 --log '" + log + "'";
     FILE* shown = ::popen(board.c_str(), "r");
     ASSERT_NE(shown, nullptr);
     char line[512] = {};
