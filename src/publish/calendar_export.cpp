@@ -29,6 +29,13 @@ icaltimetype icalDate(Day d) {
     return t;
 }
 
+// The text libical made, its buffer given back.
+std::string takeText(char* text) {
+    std::string out = text ? text : "";
+    icalmemory_free_buffer(text);
+    return out;
+}
+
 }  // namespace
 
 bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy) {
@@ -61,6 +68,16 @@ std::string renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//dyzury//Dyżury aptek//PL"));
     icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
     icalcomponent_add_property(calendar, icalproperty_new_method(ICAL_METHOD_PUBLISH));
+    std::string out = takeText(icalcomponent_as_ical_string_r(calendar));
+    icalcomponent_free(calendar);
+    // The events go in before the calendar's end, each written by libical on its own: one tree of a
+    // hundred thousand events costs more to build and to write than the events one by one.
+    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
+    const std::size_t end = out.rfind(kEnd);
+    if (end == std::string::npos) return out;
+    out.resize(end);
+    out.reserve(out.size() + duties.size() * 300 + kEnd.size());
+
     const icaltimetype stamp = icaltime_from_timet_with_zone(stampUtc, 0, icaltimezone_get_utc_timezone());
     for (const PublishedDuty& duty : duties) {
         icalcomponent* event = icalcomponent_new_vevent();
@@ -75,12 +92,10 @@ std::string renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t
             icalcomponent_add_property(event, icalproperty_new_description(joined(lines, "\n").c_str()));
         // A duty is the pharmacy's, not the reader's own time: it does not make the day busy.
         icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        icalcomponent_add_component(calendar, event);
+        out += takeText(icalcomponent_as_ical_string_r(event));
+        icalcomponent_free(event);
     }
-    char* textOut = icalcomponent_as_ical_string_r(calendar);
-    std::string out = textOut ? textOut : "";
-    icalmemory_free_buffer(textOut);
-    icalcomponent_free(calendar);
+    out += kEnd;
     return out;
 }
 
