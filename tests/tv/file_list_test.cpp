@@ -71,6 +71,8 @@ TEST_F(FileListTest, HiddenNamesAreNotListed) {
     list->readDirectory("*");
     for (const std::string& name : names(*list)) EXPECT_TRUE(name == "../" || name.front() != '.') << name;
     EXPECT_EQ(names(*list).back(), "../") << "the parent stays";
+    // What the first reading announced points into entries the second one replaces.
+    recorder->heard.clear();
     list->readDirectory("*.dyz");
     ASSERT_FALSE(focusedRecords().empty());
     EXPECT_EQ(focusedRecords().back().name, "Alfa.DYZ");
