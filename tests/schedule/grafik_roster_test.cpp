@@ -156,6 +156,21 @@ TEST_F(GrafikRosterTest, NothingIsWrittenWhileTheProgramHoldsTheDirectory) {
     EXPECT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027", "--proba"}).code, grafik::kExitOk);
 }
 
+// Once it holds the folder to write, the tool removes what saves cut short left, as the program does.
+TEST_F(GrafikRosterTest, TemporaryFilesOfSavesCutShortGoOnceTheFolderIsHeld) {
+    dir.write(".dyzury.dyz.dyzury-Ab12Cd", "half a roster");
+    dir.write(".dyzury.dyz.backup", "the pharmacy's own");
+    {
+        sys::DirectoryLockAttempt program = sys::lockDirectory();
+        ASSERT_EQ(program.outcome, sys::LockOutcome::Held);
+        EXPECT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"}).code, grafik::kExitLocked);
+        EXPECT_TRUE(dir.exists(".dyzury.dyz.dyzury-Ab12Cd")) << "it may be the program's save";
+    }
+    ASSERT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"}).code, grafik::kExitOk);
+    EXPECT_FALSE(dir.exists(".dyzury.dyz.dyzury-Ab12Cd"));
+    EXPECT_TRUE(dir.exists(".dyzury.dyz.backup"));
+}
+
 TEST_F(GrafikRosterTest, AnUnreadableRosterIsNeverOverwritten) {
     std::filesystem::create_directory("dyzury.dyz");
     const ToolRun r = runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"});

@@ -9,6 +9,7 @@
 #include "shared/settings_file.h"
 #include "sys/calendar_date.h"
 #include "sys/fixed_file_name.h"
+#include "sys/temporary_files.h"
 #include "text/cp852.h"
 
 namespace grafik {
@@ -100,6 +101,8 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
     switch (attempt.outcome) {
         case sys::LockOutcome::Held:
             held = std::move(attempt.lock);
+            // With the folder held no save is under way: temporary files there are of saves cut short.
+            (void)sys::removeTemporaryFiles(dataDir);
             return std::nullopt;
         case sys::LockOutcome::Busy:
             return Failure{kExitLocked,
