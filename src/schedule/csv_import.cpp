@@ -162,6 +162,12 @@ std::optional<Layout> headerLayout(const Record& header, std::string& unknown) {
             layout.columns.push_back(Column::Ignored);
         } else if (key.size() == 6 && key.starts_with("LINIA") && key[5] >= '1' && key[5] <= '4') {
             line = static_cast<std::size_t>(key[5] - '1');
+            for (std::size_t c = 0; c < layout.columns.size(); ++c) {
+                if (layout.columns[c] == Column::Line && layout.lineOf[c] == line) {
+                    unknown = cell + std::string(" (powtórzona)"_cp);
+                    return std::nullopt;
+                }
+            }
             layout.columns.push_back(Column::Line);
         } else if (key == "APTEKA" || key == "APTEKI" ||
                    (key.size() == 7 && key.starts_with("APTEKA") && key[6] >= '1' && key[6] <= '4')) {
@@ -280,7 +286,6 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
         }
         Row row{{}, record.line};
         display::LinePlacement placement;
-        bool anyLine = false;
         bool dated = false;
         for (std::size_t f = 0; f < record.fields.size() && f < use.columns.size(); ++f) {
             const std::string& field = record.fields[f];
@@ -300,7 +305,6 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                     if (!text)
                         return refused(concat(at, "linia "_cp, std::to_string(use.lineOf[f] + 1), ": ", why));
                     placement.lines[use.lineOf[f]] = *text;
-                    anyLine |= !text->empty();
                     break;
                 }
                 case Column::Pharmacy: {
@@ -309,12 +313,13 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                     auto text = boardText(name, nameLimit, why);
                     if (!text) return refused(concat(at, "apteka: "_cp, why));
                     display::placePharmacyName(placement, *text, mode);
-                    anyLine = true;
                     break;
                 }
             }
         }
         if (!dated) return refused(concat(at, "brak daty"_cp));
+        const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
+                                         [](const std::string& line) { return !line.empty(); });
         if (!anyLine) return refused(concat(at, "dyżur bez żadnej linii"_cp));
         for (std::size_t i = 0; i < roster::kLineCount; ++i) row.duty.line(i).setText(placement.lines[i]);
         rows.push_back(std::move(row));

@@ -165,6 +165,8 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         {"five lines", "01.01.2027;A;B;C;D;E\n", "wiersz 1: więcej niż 4 linie"},
         {"no line", "01.01.2027;A\n02.01.2027;;\n", "wiersz 2: dyżur bez żadnej linii"},
         {"an unknown column", "Data;Telefon\n01.01.2027;A\n", "nieznana kolumna nagłówka: Telefon"},
+        {"a line twice", "Od;Linia 1;Linia 1\n01.01.2027;A;\n",
+         "nieznana kolumna nagłówka: Linia 1 (powtórzona)"},
         {"a header without a date", "Apteka\nA\n", "bez kolumny daty"},
         {"pharmacies without a mode", "Data;Apteka\n01.01.2027;A\n", "trybu pracy"},
         {"a line break in a field", "01.01.2027;\"A\nB\"\n", "wiersz 1: linia 1: podział wiersza"},
