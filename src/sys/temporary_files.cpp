@@ -52,8 +52,12 @@ struct DirCloser {
 }  // namespace
 
 std::string temporaryTemplate(const std::string& dir, std::string_view base) {
+    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     return pathIn(dir,
                   "." + std::string(base) + std::string(kTemporaryMark) + std::string(kRandomLength, 'X'));
+#pragma GCC diagnostic pop
 }
 
 bool isTemporaryFileName(std::string_view name) {

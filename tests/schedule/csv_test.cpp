@@ -32,7 +32,11 @@ std::vector<std::string> shownDuties(const CsvDuties& read) {
     std::vector<std::string> out;
     for (const auto& d : read.duties) {
         std::string s = std::to_string(d.Day) + "." + std::to_string(d.Month) + "." + std::to_string(d.Year);
+        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
         for (std::size_t i = 0; i < roster::kLineCount; ++i) s += "|" + text::cp852ToUtf8(d.line(i).text());
+#pragma GCC diagnostic pop
         out.push_back(s);
     }
     return out;

@@ -12,7 +12,11 @@ namespace {
 constexpr std::size_t kMaxSubnegotiation = 64;
 
 void sub(std::vector<std::uint8_t>& out, std::uint8_t command, std::span<const std::uint8_t> value) {
+    // A false -Wstringop-overflow of GCC 12 at -O3 inside std::vector's insert; only this is exempt.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     out.insert(out.end(), {kIac, kSb, kComPortOption, command});
+#pragma GCC diagnostic pop
     for (std::uint8_t b : value) ComPortControl::appendData(b, out);
     out.insert(out.end(), {kIac, kSe});
 }
