@@ -7,8 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
 build=$root/build/fuzz
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DDYZURY_FUZZ=ON -DDYZURY_TESTS=OFF -DDYZURY_BENCH=OFF >/dev/null
+cmake -S "$root" --preset fuzz >/dev/null
 cmake --build "$build" --target fuzzers
 
 work=$(mktemp -d)

@@ -18,8 +18,7 @@ quiet() {
   fi
 }
 
-quiet cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-  -DDYZURY_TESTS=OFF -DDYZURY_BENCH=OFF
+quiet cmake -S "$root" --preset package -B "$build"
 quiet cmake --build "$build"
 quiet cpack --config "$build/CPackConfig.cmake" -B "$outdir"
 rm -rf "$outdir/_CPack_Packages"
