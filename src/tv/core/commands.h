@@ -7,14 +7,11 @@ namespace tv {
 // Standard commands of the framework.
 inline constexpr std::uint16_t cmValid = 0;
 inline constexpr std::uint16_t cmQuit = 1;
-inline constexpr std::uint16_t cmError = 2;
 inline constexpr std::uint16_t cmMenu = 3;
 inline constexpr std::uint16_t cmClose = 4;
 inline constexpr std::uint16_t cmZoom = 5;
-inline constexpr std::uint16_t cmResize = 6;
 inline constexpr std::uint16_t cmNext = 7;
 inline constexpr std::uint16_t cmPrev = 8;
-inline constexpr std::uint16_t cmHelp = 9;
 inline constexpr std::uint16_t cmOK = 10;
 inline constexpr std::uint16_t cmCancel = 11;
 inline constexpr std::uint16_t cmYes = 12;
@@ -27,7 +24,6 @@ inline constexpr std::uint16_t cmReleasedFocus = 51;
 inline constexpr std::uint16_t cmCommandSetChanged = 52;
 inline constexpr std::uint16_t cmScrollBarChanged = 53;
 inline constexpr std::uint16_t cmScrollBarClicked = 54;
-inline constexpr std::uint16_t cmSelectWindowNum = 55;
 inline constexpr std::uint16_t cmListItemSelected = 56;
 
 // File list broadcasts: an entry got the focus (info: its directory record), an entry was double-clicked.

@@ -18,7 +18,6 @@ inline constexpr std::uint16_t evBroadcast = 0x0200;
 
 inline constexpr std::uint16_t evMouse = 0x000F;
 inline constexpr std::uint16_t evKeyboard = 0x0010;
-inline constexpr std::uint16_t evMessage = 0xFF00;
 
 // Mouse buttons.
 inline constexpr std::uint8_t mbLeftButton = 0x01;
@@ -34,7 +33,6 @@ struct KeyEvent {
     std::uint16_t keyCode = 0;  // BIOS key word: scan code high, code page 852 character low
 
     std::uint8_t charCode() const { return static_cast<std::uint8_t>(keyCode & 0xFF); }
-    std::uint8_t scanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }
 };
 
 struct MessageEvent {

@@ -65,11 +65,6 @@ void DrawBuffer::putChar(int indent, char32_t ch) {
     if (inside(indent)) cells_[static_cast<std::size_t>(indent)].ch = ch;
 }
 
-void DrawBuffer::moveBuf(int indent, const Cell* source, int count) {
-    for (int i = 0; i < count; ++i)
-        if (inside(indent + i)) cells_[static_cast<std::size_t>(indent + i)] = source[i];
-}
-
 int cstrLen(std::string_view cp852) {
     int n = 0;
     for (char c : cp852)

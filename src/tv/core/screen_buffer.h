@@ -65,8 +65,6 @@ class DrawBuffer {
     int moveGlyphs(int indent, std::u32string_view glyphs, std::uint8_t attr);
     void putAttribute(int indent, std::uint8_t attr);
     void putChar(int indent, char32_t ch);
-    // Copies count cells from another buffer.
-    void moveBuf(int indent, const Cell* source, int count);
 
   private:
     bool inside(int x) const { return x >= 0 && x < width(); }

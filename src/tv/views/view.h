@@ -24,21 +24,16 @@ inline constexpr std::uint16_t sfFocused = 0x0040;
 inline constexpr std::uint16_t sfDragging = 0x0080;
 inline constexpr std::uint16_t sfDisabled = 0x0100;
 inline constexpr std::uint16_t sfModal = 0x0200;
-inline constexpr std::uint16_t sfDefault = 0x0400;
 inline constexpr std::uint16_t sfExposed = 0x0800;
 
 // View options.
 inline constexpr std::uint16_t ofSelectable = 0x0001;
 inline constexpr std::uint16_t ofTopSelect = 0x0002;
 inline constexpr std::uint16_t ofFirstClick = 0x0004;
-inline constexpr std::uint16_t ofFramed = 0x0008;
 inline constexpr std::uint16_t ofPreProcess = 0x0010;
 inline constexpr std::uint16_t ofPostProcess = 0x0020;
-inline constexpr std::uint16_t ofBuffered = 0x0040;
-inline constexpr std::uint16_t ofTileable = 0x0080;
 inline constexpr std::uint16_t ofCenterX = 0x0100;
 inline constexpr std::uint16_t ofCenterY = 0x0200;
-inline constexpr std::uint16_t ofCentered = 0x0300;
 
 // Grow modes: which edges follow the owner when it changes size.
 inline constexpr std::uint8_t gfGrowLoX = 0x01;
@@ -51,11 +46,7 @@ inline constexpr std::uint8_t gfGrowRel = 0x10;
 // Drag modes.
 inline constexpr std::uint8_t dmDragMove = 0x01;
 inline constexpr std::uint8_t dmDragGrow = 0x02;
-inline constexpr std::uint8_t dmLimitLoX = 0x10;
 inline constexpr std::uint8_t dmLimitLoY = 0x20;
-inline constexpr std::uint8_t dmLimitHiX = 0x40;
-inline constexpr std::uint8_t dmLimitHiY = 0x80;
-inline constexpr std::uint8_t dmLimitAll = 0xF0;
 
 // Help contexts.
 inline constexpr std::uint16_t hcNoContext = 0;
