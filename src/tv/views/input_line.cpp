@@ -17,6 +17,14 @@ InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), maxLen_(std
     eventMask |= evMouseAuto | evMouseMove;
 }
 
+namespace {
+// The input line's palette entries.
+constexpr std::uint8_t cpPassive = 1;
+constexpr std::uint8_t cpActive = 2;
+constexpr std::uint8_t cpSelection = 3;
+constexpr std::uint8_t cpArrows = 4;
+}  // namespace
+
 const Palette& InputLine::getPalette() const {
     static const Palette p{19, 19, 20, 21};
     return p;
@@ -30,16 +38,16 @@ bool InputLine::canScroll(int delta) const {
 
 void InputLine::draw() {
     DrawBuffer b;
-    std::uint8_t color = mapColor((state & sfFocused) ? 2 : 1);
+    std::uint8_t color = mapColor((state & sfFocused) ? cpActive : cpPassive);
     b.moveChar(0, U' ', color, size.x);
     if (firstPos_ < length())
         b.moveStr(1, std::string_view(data_).substr(static_cast<std::size_t>(firstPos_)), color, size.x - 2);
-    if (canScroll(1)) b.moveChar(size.x - 1, U'►', mapColor(4), 1);
-    if (canScroll(-1)) b.moveChar(0, U'◄', mapColor(4), 1);
+    if (canScroll(1)) b.moveChar(size.x - 1, U'►', mapColor(cpArrows), 1);
+    if (canScroll(-1)) b.moveChar(0, U'◄', mapColor(cpArrows), 1);
     if (state & sfSelected) {
         int l = std::max(0, selStart_ - firstPos_);
         int r = std::min(size.x - 2, selEnd_ - firstPos_);
-        for (int i = l + 1; i <= r; ++i) b.putAttribute(i, mapColor(3));
+        for (int i = l + 1; i <= r; ++i) b.putAttribute(i, mapColor(cpSelection));
     }
     writeLine(0, 0, size.x, size.y, b);
     setCursor(curPos_ - firstPos_ + 1, 0);

@@ -27,6 +27,15 @@ ListViewer::ListViewer(const Rect& bounds, int aNumCols, ScrollBar* aHScrollBar,
     if (hScrollBar) hScrollBar->setStep(size.x / numCols, 1);
 }
 
+namespace {
+// The list viewer's palette entries.
+constexpr std::uint8_t cpActive = 1;
+constexpr std::uint8_t cpInactive = 2;
+constexpr std::uint8_t cpFocused = 3;
+constexpr std::uint8_t cpSelected = 4;
+constexpr std::uint8_t cpDivider = 5;
+}  // namespace
+
 const Palette& ListViewer::getPalette() const {
     // active normal, inactive normal, focused, selected, divider
     static const Palette p{26, 26, 27, 28, 29};
@@ -81,10 +90,10 @@ void ListViewer::setRange(int aRange) {
 
 void ListViewer::draw() {
     const bool active = getState(sfSelected | sfActive);
-    const std::uint8_t normalColor = mapColor(active ? 1 : 2);
-    const std::uint8_t focusedColor = mapColor(3);
-    const std::uint8_t selectedColor = mapColor(4);
-    const std::uint8_t dividerColor = mapColor(5);
+    const std::uint8_t normalColor = mapColor(active ? cpActive : cpInactive);
+    const std::uint8_t focusedColor = mapColor(cpFocused);
+    const std::uint8_t selectedColor = mapColor(cpSelected);
+    const std::uint8_t dividerColor = mapColor(cpDivider);
     const int indent = hScrollBar ? hScrollBar->value : 0;
     const int width = colWidth();
     for (int i = 0; i < size.y; ++i) {

@@ -21,6 +21,13 @@ ScrollBar::ScrollBar(const Rect& bounds) : View(bounds) {
     growMode = vertical() ? gfGrowLoX | gfGrowHiX | gfGrowHiY : gfGrowLoY | gfGrowHiX | gfGrowHiY;
 }
 
+namespace {
+// The scroll bar's palette entries.
+constexpr std::uint8_t cpPage = 1;
+constexpr std::uint8_t cpArrows = 2;
+constexpr std::uint8_t cpIndicator = 3;
+}  // namespace
+
 const Palette& ScrollBar::getPalette() const {
     static const Palette p{4, 5, 5};
     return p;
@@ -40,14 +47,14 @@ void ScrollBar::draw() {
     int pos = dragPos_ >= 0 ? dragPos_ : getPos();
     int s = getSize() - 1;
     DrawBuffer b;
-    b.moveChar(0, chars_[0], mapColor(2), 1);
+    b.moveChar(0, chars_[0], mapColor(cpArrows), 1);
     if (maxVal == minVal) {
-        b.moveChar(1, chars_[4], mapColor(1), s - 1);
+        b.moveChar(1, chars_[4], mapColor(cpPage), s - 1);
     } else {
-        b.moveChar(1, chars_[2], mapColor(1), s - 1);
-        b.moveChar(pos, chars_[3], mapColor(3), 1);
+        b.moveChar(1, chars_[2], mapColor(cpPage), s - 1);
+        b.moveChar(pos, chars_[3], mapColor(cpIndicator), 1);
     }
-    b.moveChar(s, chars_[1], mapColor(2), 1);
+    b.moveChar(s, chars_[1], mapColor(cpArrows), 1);
     writeBuf(0, 0, size.x, size.y, b);
 }
 
