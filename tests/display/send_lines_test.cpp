@@ -122,9 +122,9 @@ TEST_F(SendLinesTest, PausesAfterEveryFrameWithTheBoxShownFirst) {
                                  "close", "sleep", "end"}));
     ASSERT_EQ(clock.deadlines.size(), 3u);
     // More than 2.5 s after the start, then after the end of each wait.
-    EXPECT_GT(clock.deadlines[0] - start, 2500ms);
-    EXPECT_GT(clock.deadlines[1] - clock.deadlines[0], 2500ms);
-    EXPECT_GT(clock.deadlines[2] - clock.deadlines[1], 2500ms);
+    EXPECT_GT(clock.deadlines[0] - start, display::kFramePause);
+    EXPECT_GT(clock.deadlines[1] - clock.deadlines[0], display::kFramePause);
+    EXPECT_GT(clock.deadlines[2] - clock.deadlines[1], display::kFramePause);
     EXPECT_LE(clock.deadlines[2] - start, 3 * 2600ms);
 }
 
@@ -189,7 +189,8 @@ TEST_F(SendLinesTest, APortErrorOnEveryFrameStillMakesFourAttemptsEachWithItsPau
     EXPECT_TRUE(r.portError());
     EXPECT_EQ(link.frames.size(), 4u);
     ASSERT_EQ(clock.deadlines.size(), 4u);
-    for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(clock.deadlines[i] - clock.deadlines[i - 1], 2500ms);
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_GT(clock.deadlines[i] - clock.deadlines[i - 1], display::kFramePause);
     EXPECT_EQ(link.trace.back(), "end");
 }
 

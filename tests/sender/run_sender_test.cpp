@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "display/display_link.h"
+#include "display/send_lines.h"
 #include "pharmacies/own_duty_marker.h"
 #include "sender/exit_codes.h"
 #include "sender/sender_fixture.h"
@@ -375,7 +376,7 @@ TEST_F(SenderTest, PacesTheFramesAsTheButtonDoes) {
     ASSERT_EQ(r.code, sender::kExitSent) << r.err;
     EXPECT_EQ(offered(), (std::vector<Bytes>{frame(1, "A"), frame(2, "B"), frame(3, "D")}));
     // A pause after every frame, the last one included, each more than 2.5 s after the one before.
-    const auto step = 2500ms + 10ms;
+    const auto step = display::kFramePause + display::kPauseTick;
     EXPECT_EQ(clock.deadlines,
               (std::vector<sys::Clock::TimePoint>{clock.start() + step, clock.start() + 2 * step,
                                                   clock.start() + 3 * step}));
