@@ -44,7 +44,7 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string file(const std::string& name, const std::string& bytes) const {
-        const std::string path = dir_ + "/" + name;
+        std::string path = dir_ + "/" + name;
         if (!sys::writeFileAtomic(path, bytes)) std::abort();
         return path;
     }

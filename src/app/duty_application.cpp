@@ -77,7 +77,8 @@ tv::Rect centredOn(const tv::View& desk, tv::Point size) {
 
 }  // namespace
 
-DutyApplication::DutyApplication(tv::Backend& backend, WindowOpener openWindows) : tv::Application(backend) {
+DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openWindows)
+    : tv::Application(backend) {
     init();
     // Before any data file is read: what another copy holds is neither read nor written.
     if (!lockDirectory()) return;

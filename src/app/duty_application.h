@@ -21,7 +21,7 @@ class DutyApplication : public tv::Application {
     // Opens the desktop windows at start-up; tests put in their own windows.
     using WindowOpener = std::function<DesktopWindows(tv::Application&)>;
 
-    explicit DutyApplication(tv::Backend& backend, WindowOpener openWindows = openDesktopWindows);
+    explicit DutyApplication(tv::Backend& backend, const WindowOpener& openWindows = openDesktopWindows);
     ~DutyApplication() override;
 
     // Writes the settings file when the setup dialog ran. A failure is kept for the report after the

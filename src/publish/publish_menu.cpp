@@ -44,7 +44,7 @@ struct Field {
 };
 
 // The values typed, or none when the dialog was cancelled.
-std::optional<std::pair<std::string, std::string>> ask(std::string_view title, Field first,
+std::optional<std::pair<std::string, std::string>> ask(std::string_view title, const Field& first,
                                                        std::optional<Field> second = std::nullopt) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;

@@ -87,7 +87,8 @@ TEST_F(DispatchTest, ExitIsBroadcastAndWithoutARosterWindowEndsTheProgram) {
     EXPECT_EQ(run(), tv::cmQuit);
     // After the loop the windows are told to write what they keep until the end.
     EXPECT_EQ(log, (Log{entry("b", "cmd", cmExit), entry("a", "bc", cmExit), entry("b", "bc", cmExit),
-                        entry("b", "cmd", tv::cmQuit), entry("a", "bc", cmSaveAtEnd), entry("b", "bc", cmSaveAtEnd)}));
+                        entry("b", "cmd", tv::cmQuit), entry("a", "bc", cmSaveAtEnd),
+                        entry("b", "bc", cmSaveAtEnd)}));
 }
 
 TEST_F(DispatchTest, ExitLeavesTheDecisionToTheRosterWindow) {

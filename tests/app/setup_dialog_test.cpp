@@ -23,7 +23,8 @@ TEST_F(SetupDialogTest, AsksForPortAndModeBeforeAnyWindowOpens) {
         if (!dialogScreen.empty()) return;
         dialogScreen = term.text(tv::Rect(10, 8, 61, 18));
         for (int x = 0; x < 80; ++x) thirdRow.push_back(term.charAt(x, 2));
-        EXPECT_EQ(term.attr(32, 15), 0x2F) << "the focus starts on Zapisz: the selected button's white on green";
+        EXPECT_EQ(term.attr(32, 15), 0x2F)
+            << "the focus starts on Zapisz: the selected button's white on green";
         EXPECT_EQ(term.attr(14, 10), 0x70) << "a gray dialog with black text";
     });
     start([&](tv::Application& a) {

@@ -179,7 +179,7 @@ TEST_F(DisplayLinkTest, RealPortWritesTheExactFrameWithTheBoardsLineSettings) {
 TEST_F(DisplayLinkTest, RealPortFailsTheFirstByteOnWhatIsNoSerialDevice) {
     std::filesystem::create_directory("folder");
     dir.write("plain", "data");
-    for (std::string path : {dir.path() + "/missing", dir.path() + "/folder", dir.path() + "/plain"}) {
+    for (const std::string& path : {dir.path() + "/missing", dir.path() + "/folder", dir.path() + "/plain"}) {
         sys::TtyPort port(path);
         LineStatus = 0;
         EXPECT_EQ(display::SendDisplayFrame(1, port, "APTEKA"), display::kFrameFailed) << path;

@@ -45,7 +45,7 @@ TEST_F(PharmacyDialogsTest, NewPharmacyDialogLayout) {
     EXPECT_EQ(term.charAt(x + 25, y + 5), U']');
     EXPECT_EQ(term.charAt(x + 26, y + 5), U'[');
     EXPECT_EQ(term.charAt(x + 45, y + 5), U']');
-    EXPECT_EQ(term.cursor(), tv::Point(x + 46, y + 4)) << "typing went into the line: it had the focus";
+    EXPECT_EQ(term.cursor(), (tv::Point{x + 46, y + 4})) << "typing went into the line: it had the focus";
     EXPECT_TRUE(term.cursorVisible());
 
     EXPECT_EQ(term.textAt(x + 26, y + 8, 10), "  Anuluj ▄");
@@ -66,7 +66,7 @@ TEST_F(PharmacyDialogsTest, RenameDialogLayoutHoldsTheNameSelected) {
     EXPECT_EQ(term.attr(x + 16, y + 4), kInputSelected);
     EXPECT_EQ(term.attr(x + 17, y + 4), kInputLine);
     EXPECT_EQ(term.textAt(x + 5, y + 5, 42), std::string(pharmacies::NameGuide) + " ");
-    EXPECT_EQ(term.cursor(), tv::Point(x + 17, y + 4));
+    EXPECT_EQ(term.cursor(), (tv::Point{x + 17, y + 4}));
     EXPECT_EQ(term.textAt(x + 27, y + 8, 10), "  Anuluj ▄");
     EXPECT_EQ(term.attr(x + 28, y + 8), kButtonNormal);
     EXPECT_EQ(term.textAt(x + 14, y + 8, 10), "    OK   ▄");

@@ -92,7 +92,7 @@ TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
     auto rows = records(read.out);
     ASSERT_EQ(rows.size(), 4u) << read.out;
     EXPECT_EQ(rows[0][0], "2.0");
-    auto escaped = [](std::string s) {
+    auto escaped = [](const std::string& s) {
         std::string out;
         for (char c : s) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return out;

@@ -10,7 +10,7 @@ using Bytes = std::vector<std::uint8_t>;
 using namespace sys::telnet;
 
 // The server's answer to one setting: IAC SB 44 (command + 100) value IAC SE.
-Bytes answer(std::uint8_t command, Bytes value) {
+Bytes answer(std::uint8_t command, const Bytes& value) {
     Bytes b = {kIac, kSb, kComPortOption, static_cast<std::uint8_t>(command + kServerReplyOffset)};
     for (std::uint8_t v : value) b.push_back(v);
     b.push_back(kIac);

@@ -52,7 +52,6 @@ std::uint8_t scanCodeOf(char ch) {
         case '-':
             return 0x0C;
         case '=':
-            return 0x0D;
         case '+':
             return 0x0D;
         case '.':
