@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "roster/duty_record.h"
@@ -141,12 +142,13 @@ class DutyCollection {
         std::vector<CompactDuty> arriving_;
     };
 
-    // Bulk insert: merges many duties in one pass, in O(n + m) for m duties arriving in date order and
-    // O(n + m log m) otherwise. The result is the same as inserting them one by one in the given order:
-    // with KeepExisting as insert() (a date present keeps its duty; of arriving duties with one date the
-    // first wins), with Replace as a confirmed store (each arriving duty replaces the one of its date;
-    // of arriving duties with one date the last wins). The lines are taken as given (a store cuts them
-    // to 40 characters before). The caller marks the roster modified when the result says it changed.
+    // Bulk insert: merges m duties into the n of the roster in one pass, in O(n + m) (duties arriving out
+    // of order are first put in date order by a radix sort). The result is the same as inserting them one by
+    // one in the given order: with KeepExisting as insert() (a date present keeps its duty; of arriving
+    // duties with one date the first wins), with Replace as a confirmed store (each arriving duty replaces
+    // the one of its date; of arriving duties with one date the last wins). The lines are taken as given (a
+    // store cuts them to 40 characters before). The caller marks the roster modified when the result says it
+    // changed.
     MergeResult merge(std::vector<DutyRecord> arriving, SameDate rule);
     MergeResult merge(Batch&& arriving, SameDate rule);
 
