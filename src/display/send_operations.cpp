@@ -46,6 +46,9 @@ class ProgressBox final : public SendHooks {
         box_ = nullptr;
         // The window that was selected before the sending stays selected.
         if (previous_ && desk_->contains(previous_)) previous_->select();
+        // A click made while the board was being sent to (a second one on the send button) is not
+        // replayed afterwards; keys typed meanwhile are.
+        if (tv::Application* app = tv::application()) app->dropMouseEvents();
     }
 
   private:

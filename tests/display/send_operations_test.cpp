@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "display/display_link.h"
 #include "editor_screen.h"
@@ -68,6 +69,25 @@ TEST_F(SendOperations, SendDutySendsTheNonEmptyLinesAsTheyAreNumberedInOrder) {
     EXPECT_FALSE(onScreen("Trwa wysyłanie")) << "and gone afterwards";
     EXPECT_TRUE(editorSelected()) << "the editor is selected again";
     EXPECT_EQ(term.charAt(0, kTop), U'╔');
+}
+
+TEST_F(SendOperations, ClicksDuringASendAreDroppedAndKeysStayQueued) {
+    build(2);
+    typeDate(" 5. 3.2024");
+    setLines({"APTEKA NR 5"}, 0);
+    clickButton(kSendButton.x, kSendButton.y);
+    // While the first frame's pause runs, the impatient user clicks the button again and types Del
+    // (which empties the selected line) and Tab.
+    bool pushed = false;
+    clock.onSleep = [&] {
+        if (std::exchange(pushed, true)) return;
+        clickButton(kSendButton.x, kSendButton.y);
+        term.pushKey(tv::kbDel);
+    };
+    run();
+    EXPECT_EQ(framesTaken(link), (std::vector<Bytes>{frameBody(kFirstGroup, 1, "APTEKA NR 5")}))
+        << "the second click was made while the program was busy: it does not send again";
+    EXPECT_EQ(lines()[0], "") << "the key typed meanwhile acted after the send";
 }
 
 TEST_F(SendOperations, SendDutyWithTheMarkerSendsTheOwnDutyTextToTheSecondGroup) {

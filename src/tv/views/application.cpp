@@ -234,6 +234,27 @@ void Application::flushScreen() {
     updateCursor();
 }
 
+void Application::dropMouseEvents() {
+    std::erase_if(pending_, [](const Event& e) { return (e.what & evMouse) != 0; });
+    for (;;) {
+        Event event;
+        switch (backend_.waitEvent(event, 0)) {
+            case WaitResult::Event:
+                if (!(event.what & evMouse)) pending_.push_back(event);
+                continue;
+            case WaitResult::Resized:
+                screenResized(backend_.size());
+                continue;
+            case WaitResult::Terminate:
+                terminateRequested();
+                return;
+            case WaitResult::Timeout:
+            case WaitResult::InputExhausted:
+                return;
+        }
+    }
+}
+
 void Application::redrawScreen() {
     for (int y = 0; y < screen_.height(); ++y)
         for (int x = 0; x < screen_.width(); ++x) screen_.at(x, y) = Cell{};

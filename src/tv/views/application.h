@@ -55,6 +55,10 @@ class Application : public Group {
     const ScreenBuffer& screen() const { return screen_; }
     // Redraws what asked for it and hands the screen to the backend now (before blocking work).
     void flushScreen();
+    // After blocking work (a send): the mouse events that arrived meanwhile are dropped, as a program that
+    // never looked at the mouse while it was busy would have lost them; keys stay queued, as a keyboard
+    // buffer keeps them.
+    void dropMouseEvents();
     void invalidate() { dirty_ = true; }
     bool screenTooSmall() const;
 

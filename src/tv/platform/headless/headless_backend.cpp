@@ -9,7 +9,9 @@ HeadlessBackend::HeadlessBackend(Point size) : size_(size) {
     screen_.resize(size.x, size.y);
 }
 
-WaitResult HeadlessBackend::waitEvent(Event& event, int) {
+WaitResult HeadlessBackend::waitEvent(Event& event, int timeoutMs) {
+    // Looking for input without waiting is no sign that the program has become idle.
+    if (queue_.empty() && timeoutMs == 0) return WaitResult::Timeout;
     if (queue_.empty() && idleHook_) idleHook_();
     if (queue_.empty()) return idleResult_;
     Input in = queue_.front();

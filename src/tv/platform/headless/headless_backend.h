@@ -12,8 +12,9 @@
 namespace tv {
 
 // A terminal in memory for tests: a fixed-size screen, a queue of scripted input, and readers of what
-// was last shown. When the queue runs dry waitEvent answers at once with the idle result (InputExhausted
-// by default), which makes the application end its running loops, so a test never blocks:
+// was last shown. When the queue runs dry a wait answers at once with the idle result (InputExhausted
+// by default), which makes the application end its running loops, so a test never blocks; a mere look
+// for input (a time-out of 0) finds nothing then and answers Timeout:
 //
 //   HeadlessBackend term;            // 80x25
 //   MyApp app(term);
@@ -54,7 +55,7 @@ class HeadlessBackend : public Backend {
 
     // What waitEvent answers once the queue is empty: InputExhausted (default) or Terminate.
     void setIdleResult(WaitResult result) { idleResult_ = result; }
-    // Called whenever the queue is found empty, before the idle result; it may look at the screen and
+    // Called whenever a wait finds the queue empty, before the idle result; it may look at the screen and
     // push more input, which is then delivered instead.
     void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
     std::size_t pending() const { return queue_.size(); }
