@@ -219,6 +219,40 @@ TEST_F(ScreenSizeTest, EnlargingATooSmallTerminalBringsEverythingBack) {
     EXPECT_FALSE(dir.exists("odzysk.dyz"));
 }
 
+TEST_F(ScreenSizeTest, ResizingWithADialogOpenRedrawsItAndLosesNothing) {
+    startAt({80, 25});
+    // The pharmacy dialog, a name typed, then the terminal resized while the dialog waits.
+    term->pushKey(tv::kbAltN);
+    term->pushText("APTEKA NOWA");
+    std::vector<tv::Point> sizes = {{79, 24}, {80, 24}, {120, 40}, {80, 24}, {80, 25}};
+    std::vector<std::string> seen;
+    std::size_t next = 0;
+    term->setIdleHook([&] {
+        seen.push_back(screenText());
+        if (next < sizes.size())
+            term->pushResize(sizes[next++]);
+        else if (next++ == sizes.size())
+            term->pushKey(tv::kbEnter);
+    });
+    run();
+    ASSERT_EQ(seen.size(), sizes.size() + 2);
+    for (std::size_t i = 0; i <= sizes.size(); ++i) {
+        const std::string at =
+            i == 0 ? "80x25 at first" : std::to_string(sizes[i - 1].x) + "x" + std::to_string(sizes[i - 1].y);
+        SCOPED_TRACE(at);
+        if (i == 1) {
+            EXPECT_NE(seen[i].find("za małe"), std::string::npos) << seen[i];
+            continue;
+        }
+        EXPECT_NE(seen[i].find("APTEKA NOWA"), std::string::npos) << seen[i];
+        EXPECT_NE(seen[i].find("Dodaj"), std::string::npos) << seen[i];
+    }
+    // The dialog took the name when it was confirmed at the end.
+    EXPECT_EQ(seen.back().find("Dodaj"), std::string::npos) << seen.back();
+    stop();
+    EXPECT_NE(dir.read("lista.apt").find("APTEKA NOWA"), std::string::npos) << dir.read("lista.apt");
+}
+
 TEST_F(ScreenSizeTest, EachSizeOnTheWayGetsTheStartUpFormulas) {
     startAt({80, 25});
     for (const tv::Point size : {tv::Point{111, 78}, tv::Point{179, 58}, tv::Point{100, 30}}) {

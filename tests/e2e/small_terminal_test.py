@@ -73,11 +73,11 @@ def enlarged_again(program, folder):
     try:
         recovery_test.store_a_duty(session)
         full = session.wait_stable()
-        for width, height in ((79, 24), (70, 20), (80, 24), (120, 40), (80, 25)):
+        for width, height in ((79, 24), (70, 20), (80, 24), (120, 40)):
             resize(session, width, height)
             session.wait_stable()
-        screen = session.wait_stable()
-        assert screen == full, f"before:\n{full}\nafter:\n{screen}"
+        resize(session, 80, 25)
+        session.wait_until(lambda: session.screen() == full, f"the screen did not come back as it was:\n{full}")
         session.keys("M-x")
         session.wait_for("Czy zapisać")
     finally:

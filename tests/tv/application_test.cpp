@@ -225,6 +225,20 @@ TEST(ApplicationScreen, AltXAndCtrlCLeaveATooSmallTerminalAndNoOtherKeyDoes) {
     }
 }
 
+TEST(ApplicationScreen, ASmallerScreenMovesWhatWouldStickOutBackOntoTheDesktop) {
+    HeadlessBackend term({120, 40});
+    Application app(term);
+    app.init();
+    auto* low = app.deskTop->insert(std::make_unique<Dialog>(Rect(60, 25, 100, 35), "Niski"));
+    auto* small = app.deskTop->insert(std::make_unique<Dialog>(Rect(10, 2, 40, 10), "Mały"));
+    term.pushResize({80, 24});
+    runUntilIdle(app);
+    // Same size, moved up and left just enough; one that fits stays where it was.
+    EXPECT_EQ(low->getBounds(), Rect(40, 12, 80, 22));
+    EXPECT_EQ(small->getBounds(), Rect(10, 2, 40, 10));
+    EXPECT_NE(term.find(" Niski "), (Point{-1, -1}));
+}
+
 TEST(ApplicationScreen, AResizeMovesTheStatusLineAndStretchesTheBars) {
     HeadlessBackend term;
     Application app(term);

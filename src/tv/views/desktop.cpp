@@ -1,5 +1,7 @@
 #include "tv/views/desktop.h"
 
+#include <algorithm>
+
 #include "tv/core/commands.h"
 
 namespace tv {
@@ -33,6 +35,19 @@ void Desktop::handleEvent(Event& event) {
     } else if (event.message.command == cmPrev) {
         selectPrevWindow();
         clearEvent(event);
+    }
+}
+
+void Desktop::changeBounds(const Rect& bounds) {
+    Group::changeBounds(bounds);
+    for (View* v : subviews()) {
+        if (v == background) continue;
+        Rect r = v->getBounds();
+        const int dx = std::max(std::min(0, size.x - r.b.x), -r.a.x);
+        const int dy = std::max(std::min(0, size.y - r.b.y), -r.a.y);
+        if (dx == 0 && dy == 0) continue;
+        r.move(dx, dy);
+        v->changeBounds(r);
     }
 }
 

@@ -24,6 +24,9 @@ class Desktop : public Group {
     Background* background = nullptr;
 
     void handleEvent(Event& event) override;
+    // A smaller desktop moves every window and dialog that would stick out back inside it (up and left,
+    // keeping its size), so nothing open is cut off by a resize.
+    void changeBounds(const Rect& bounds) override;
     // The next (or previous) window: selects it and brings it to the top.
     void selectNextWindow();
     void selectPrevWindow();
