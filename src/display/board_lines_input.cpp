@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "pharmacies/upper_case_name.h"
+#include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/views/application.h"
+#include "tv/views/button.h"
 #include "tv/views/static_text.h"
 
 namespace display {
@@ -36,6 +40,24 @@ SendLinesText upperCasedLines(const BoardLineInputs& inputs) {
         pharmacies::UpperCaseName(lines[i]);
     }
     return lines;
+}
+
+std::optional<SendLinesText> askBoardLines(const BoardLinesForm& form, const SendLinesText& initial) {
+    using namespace text::literals;
+    tv::Application* app = tv::application();
+    if (!app) return std::nullopt;
+    tv::Dialog dialog(form.bounds, form.title);
+    dialog.insert(std::make_unique<tv::StaticText>(form.prompt, form.promptText));
+    dialog.insert(std::make_unique<tv::StaticText>(form.tabHint, "TAB - następna linia"_cp));
+    dialog.insert(std::make_unique<tv::Button>(form.cancelButton, "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
+    dialog.insert(
+        std::make_unique<tv::Button>(form.confirmButton, form.confirmTitle, tv::cmOK, tv::bfDefault));
+    const BoardLineInputs inputs = insertBoardLineInputs(dialog, form.numberX);
+    // A longer line shows its first 40.
+    for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i]->setText(initial[i]);
+    inputs.front()->select();
+    if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
+    return upperCasedLines(inputs);
 }
 
 }  // namespace display

@@ -12,9 +12,7 @@
 #include "sys/port/com_devices.h"
 #include "sys/port/port_maker.h"
 #include "text/cp852.h"
-#include "tv/core/commands.h"
 #include "tv/views/application.h"
-#include "tv/views/button.h"
 #include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
 #include "tv/views/message_box.h"
@@ -86,20 +84,16 @@ void SendDuty(DutyEditorWindow& editor) {
 }
 
 void SendText(DutyEditorWindow&) {
-    tv::Application* app = tv::application();
-    if (!app) return;
-    tv::Dialog dialog(kSendTextBounds, "Wysłanie tekstu"_cp);
-    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(4, 2, 30, 3), "Wpisz tekst do wysłania"_cp));
-    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(4, 3, 30, 4), "TAB - następna linia"_cp));
-    dialog.insert(
-        std::make_unique<tv::Button>(tv::Rect(16, 10, 26, 12), "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
-    dialog.insert(
-        std::make_unique<tv::Button>(tv::Rect(3, 10, 13, 12), "Wyślij"_cp, tv::cmOK, tv::bfDefault));
-    const BoardLineInputs inputs = insertBoardLineInputs(dialog, 2);
-    inputs.front()->select();
-    if (app->executeDialog(dialog) != tv::cmOK) return;
-
-    SendLines(upperCasedLines(inputs), kDutyBase);
+    static const BoardLinesForm form{.bounds = kSendTextBounds,
+                                     .title = "Wysłanie tekstu"_cp,
+                                     .prompt = tv::Rect(4, 2, 30, 3),
+                                     .promptText = "Wpisz tekst do wysłania"_cp,
+                                     .tabHint = tv::Rect(4, 3, 30, 4),
+                                     .cancelButton = tv::Rect(16, 10, 26, 12),
+                                     .confirmButton = tv::Rect(3, 10, 13, 12),
+                                     .confirmTitle = "Wyślij"_cp,
+                                     .numberX = 2};
+    if (const auto lines = askBoardLines(form)) SendLines(*lines, kDutyBase);
 }
 
 void SendOwnDuty() {
