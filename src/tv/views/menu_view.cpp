@@ -96,8 +96,16 @@ MenuResult MenuView::openSubMenu(int index, bool mouseHeld) {
     return result;
 }
 
+namespace {
+
+MenuResult closeAll(std::uint16_t command = 0) {
+    return {MenuResult::Kind::closeAll, command, {}};
+}
+
+}  // namespace
+
 MenuResult MenuView::runLevel(bool openAtOnce, bool mouseHeld) {
-    if (!menu || menu->items.empty()) return {MenuResult::Kind::closeAll, 0, {}};
+    if (!menu || menu->items.empty()) return closeAll();
     if (!selectable(current)) {
         current = menu->defaultIndex;
         if (!selectable(current)) {
@@ -105,161 +113,176 @@ MenuResult MenuView::runLevel(bool openAtOnce, bool mouseHeld) {
             step(1);
         }
     }
-    bool autoOpen = openAtOnce;
-    std::optional<Event> injected;
-    const auto& items = menu->items;
-    auto itemAtIndex = [&](int i) -> const MenuItem& { return items[static_cast<std::size_t>(i)]; };
-    auto choose = [&](int i, MenuResult& out) {
-        // A submenu opens; a command closes the whole menu. Disabled items do nothing.
-        const MenuItem& item = itemAtIndex(i);
-        if (item.subMenu) {
-            autoOpen = true;
-            return false;
-        }
-        if (item.disabled) return false;
-        out = {MenuResult::Kind::closeAll, item.command, {}};
-        return true;
-    };
-
+    Level level{openAtOnce, mouseHeld, std::nullopt};
     for (;;) {
         drawView();
-        if (!injected && autoOpen && current >= 0 && itemAtIndex(current).subMenu) {
-            MenuResult r = openSubMenu(current, mouseHeld);
-            switch (r.kind) {
-                case MenuResult::Kind::closeAll:
-                    return r;
-                case MenuResult::Kind::closed:
-                    autoOpen = false;
-                    mouseHeld = false;
-                    continue;
-                case MenuResult::Kind::moveLeft:
-                    step(-1);
-                    continue;
-                case MenuResult::Kind::moveRight:
-                    step(1);
-                    continue;
-                case MenuResult::Kind::passToParent:
-                    injected = r.event;
-                    if (r.event.what & (evMouseMove | evMouseAuto)) mouseHeld = true;
-                    break;
-            }
+        if (!level.injected && level.autoOpen && current >= 0 && itemAtIndex(current).subMenu) {
+            const MenuResult r = openSubMenu(current, level.mouseHeld);
+            if (r.kind == MenuResult::Kind::closeAll) return r;
+            afterSubMenu(r, level);
+            // Only an event handed up from the submenu is handled here; otherwise the level looks again.
+            if (!level.injected) continue;
         }
         Event e;
-        if (injected) {
-            e = *injected;
-            injected.reset();
+        if (level.injected) {
+            e = *level.injected;
+            level.injected.reset();
         } else {
             getEvent(e);
             // No more input can come (or the loops are being ended): the menu closes.
-            if (e.what == evNothing) return {MenuResult::Kind::closeAll, 0, {}};
+            if (e.what == evNothing) return closeAll();
         }
+        std::optional<MenuResult> done;
+        if (e.what & evMouse)
+            done = onMouse(e, level);
+        else if (e.what == evKeyDown)
+            done = onKey(e, level);
+        else if (e.what == evCommand)
+            done = onCommand(e);
+        if (done) return *done;
+    }
+}
 
-        if (e.what & evMouse) {
-            if ((e.what & (evMouseMove | evMouseAuto)) && !mouseHeld) continue;
-            if (e.what == evMouseDown) mouseHeld = true;
-            if (mouseInView(e.mouse.where)) {
-                const int idx = itemAt(makeLocal(e.mouse.where));
-                if (idx >= 0 && selectable(idx) && idx != current) {
-                    current = idx;
-                    if (horizontal()) autoOpen = true;
-                }
-                if (e.what == evMouseDown && horizontal() && idx >= 0) autoOpen = true;
-                if (e.what == evMouseUp) {
-                    mouseHeld = false;
-                    MenuResult out;
-                    if (idx >= 0 && idx == current && choose(idx, out)) return out;
-                }
-                continue;
-            }
-            for (MenuView* p = parentMenu; p; p = p->parentMenu)
-                if (p->mouseInView(e.mouse.where)) return {MenuResult::Kind::passToParent, 0, e};
-            if (e.what == evMouseDown) {
-                // A click elsewhere closes the menu and then acts where it was made.
-                putEvent(e);
-                return {MenuResult::Kind::closeAll, 0, {}};
-            }
-            if (e.what == evMouseUp) return {MenuResult::Kind::closeAll, 0, {}};
-            continue;
+const MenuItem& MenuView::itemAtIndex(int index) const {
+    return menu->items[static_cast<std::size_t>(index)];
+}
+
+void MenuView::afterSubMenu(const MenuResult& r, Level& level) {
+    switch (r.kind) {
+        case MenuResult::Kind::closed:
+            level.autoOpen = false;
+            level.mouseHeld = false;
+            break;
+        case MenuResult::Kind::moveLeft:
+            step(-1);
+            break;
+        case MenuResult::Kind::moveRight:
+            step(1);
+            break;
+        case MenuResult::Kind::passToParent:
+            level.injected = r.event;
+            if (r.event.what & (evMouseMove | evMouseAuto)) level.mouseHeld = true;
+            break;
+        case MenuResult::Kind::closeAll:
+            break;
+    }
+}
+
+std::optional<MenuResult> MenuView::choose(int index, Level& level) {
+    // A submenu opens; a command closes the whole menu. Disabled items do nothing.
+    const MenuItem& item = itemAtIndex(index);
+    if (item.subMenu) {
+        level.autoOpen = true;
+        return std::nullopt;
+    }
+    if (item.disabled) return std::nullopt;
+    return closeAll(item.command);
+}
+
+std::optional<MenuResult> MenuView::chooseCurrent(Level& level) {
+    if (current < 0) return std::nullopt;
+    return choose(current, level);
+}
+
+std::optional<MenuResult> MenuView::onMouse(const Event& e, Level& level) {
+    if ((e.what & (evMouseMove | evMouseAuto)) && !level.mouseHeld) return std::nullopt;
+    if (e.what == evMouseDown) level.mouseHeld = true;
+    if (mouseInView(e.mouse.where)) {
+        const int idx = itemAt(makeLocal(e.mouse.where));
+        if (idx >= 0 && selectable(idx) && idx != current) {
+            current = idx;
+            if (horizontal()) level.autoOpen = true;
         }
-
-        if (e.what == evKeyDown) {
-            const std::uint16_t key = e.keyDown.keyCode;
-            MenuResult out;
-            if (horizontal()) {
-                switch (key) {
-                    case kbLeft:
-                        step(-1);
-                        continue;
-                    case kbRight:
-                        step(1);
-                        continue;
-                    case kbDown:
-                    case kbEnter:
-                        if (current >= 0 && choose(current, out)) return out;
-                        continue;
-                    case kbEsc:
-                        return {MenuResult::Kind::closed, 0, {}};
-                    default:
-                        break;
-                }
-            } else {
-                const bool underBar = parentMenu && parentMenu->horizontal();
-                switch (key) {
-                    case kbUp:
-                        step(-1);
-                        continue;
-                    case kbDown:
-                        step(1);
-                        continue;
-                    case kbHome:
-                        current = -1;
-                        step(1);
-                        continue;
-                    case kbEnd:
-                        current = 0;
-                        step(-1);
-                        continue;
-                    case kbLeft:
-                        return {underBar ? MenuResult::Kind::moveLeft : MenuResult::Kind::closed, 0, {}};
-                    case kbRight:
-                        if (current >= 0 && itemAtIndex(current).subMenu) {
-                            autoOpen = true;
-                            continue;
-                        }
-                        if (underBar) return {MenuResult::Kind::moveRight, 0, {}};
-                        continue;
-                    case kbEnter:
-                        if (current >= 0 && choose(current, out)) return out;
-                        continue;
-                    case kbEsc:
-                        return {MenuResult::Kind::closed, 0, {}};
-                    default:
-                        break;
-                }
-            }
-            const char alt = altLetterOf(key);
-            char letter = alt;
-            if (!alt && e.keyDown.charCode() >= 0x20) letter = static_cast<char>(e.keyDown.charCode());
-            if (letter != 0 && !(alt && !horizontal())) {
-                const int idx = findHotLetter(letter);
-                if (idx >= 0) {
-                    current = idx;
-                    if (choose(idx, out)) return out;
-                    continue;
-                }
-            }
-            if (alt && parentMenu) return {MenuResult::Kind::passToParent, 0, e};
-            if (const MenuItem* item = rootMenu()->findHotKey(key))
-                return {MenuResult::Kind::closeAll, item->command, {}};
-            continue;
+        if (e.what == evMouseDown && horizontal() && idx >= 0) level.autoOpen = true;
+        if (e.what == evMouseUp) {
+            level.mouseHeld = false;
+            if (idx >= 0 && idx == current) return choose(idx, level);
         }
+        return std::nullopt;
+    }
+    for (MenuView* p = parentMenu; p; p = p->parentMenu)
+        if (p->mouseInView(e.mouse.where)) return MenuResult{MenuResult::Kind::passToParent, 0, e};
+    if (e.what == evMouseDown) {
+        // A click elsewhere closes the menu and then acts where it was made.
+        putEvent(e);
+        return closeAll();
+    }
+    if (e.what == evMouseUp) return closeAll();
+    return std::nullopt;
+}
 
-        if (e.what == evCommand) {
-            // F10 again closes the menu; any other command runs once the menu is closed.
-            if (e.message.command != cmMenu) putEvent(e);
-            return {MenuResult::Kind::closeAll, 0, {}};
+std::optional<MenuResult> MenuView::onKey(const Event& e, Level& level) {
+    const std::uint16_t key = e.keyDown.keyCode;
+    if (key == kbEsc) return MenuResult{MenuResult::Kind::closed, 0, {}};
+    if (key == kbEnter) return chooseCurrent(level);
+    if (horizontal()) {
+        switch (key) {
+            case kbLeft:
+                step(-1);
+                return std::nullopt;
+            case kbRight:
+                step(1);
+                return std::nullopt;
+            case kbDown:
+                return chooseCurrent(level);
+            default:
+                break;
+        }
+    } else {
+        const bool underBar = parentMenu && parentMenu->horizontal();
+        switch (key) {
+            case kbUp:
+                step(-1);
+                return std::nullopt;
+            case kbDown:
+                step(1);
+                return std::nullopt;
+            case kbHome:
+                current = -1;
+                step(1);
+                return std::nullopt;
+            case kbEnd:
+                current = 0;
+                step(-1);
+                return std::nullopt;
+            case kbLeft:
+                return MenuResult{underBar ? MenuResult::Kind::moveLeft : MenuResult::Kind::closed, 0, {}};
+            case kbRight:
+                if (current >= 0 && itemAtIndex(current).subMenu) {
+                    level.autoOpen = true;
+                    return std::nullopt;
+                }
+                if (underBar) return MenuResult{MenuResult::Kind::moveRight, 0, {}};
+                return std::nullopt;
+            default:
+                break;
         }
     }
+    return onLetter(e, level);
+}
+
+std::optional<MenuResult> MenuView::onLetter(const Event& e, Level& level) {
+    const std::uint16_t key = e.keyDown.keyCode;
+    // A plain letter picks an item of this level; an Alt letter only on the bar.
+    const char alt = altLetterOf(key);
+    char letter = alt;
+    if (!alt && e.keyDown.charCode() >= 0x20) letter = static_cast<char>(e.keyDown.charCode());
+    if (letter != 0 && !(alt && !horizontal())) {
+        const int idx = findHotLetter(letter);
+        if (idx >= 0) {
+            current = idx;
+            return choose(idx, level);
+        }
+    }
+    if (alt && parentMenu) return MenuResult{MenuResult::Kind::passToParent, 0, e};
+    if (const MenuItem* item = rootMenu()->findHotKey(key)) return closeAll(item->command);
+    return std::nullopt;
+}
+
+std::optional<MenuResult> MenuView::onCommand(const Event& e) {
+    // F10 again closes the menu; any other command runs once the menu is closed.
+    if (e.message.command != cmMenu) putEvent(e);
+    return closeAll();
 }
 
 }  // namespace tv

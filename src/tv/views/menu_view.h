@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "tv/views/menu.h"
 #include "tv/views/view.h"
@@ -56,7 +57,23 @@ class MenuView : public View {
     MenuView* rootMenu();
 
   private:
+    // What one run of a level keeps between events.
+    struct Level {
+        bool autoOpen;                  // the current item's submenu opens when the level looks again
+        bool mouseHeld;                 // a press whose release is still to come
+        std::optional<Event> injected;  // an event handed up from a submenu, handled next
+    };
+
     MenuResult openSubMenu(int index, bool mouseHeld);
+    const MenuItem& itemAtIndex(int index) const;
+    // The steps of runLevel: each gives the level's result when the level closes, nothing while it runs.
+    void afterSubMenu(const MenuResult& result, Level& level);
+    std::optional<MenuResult> choose(int index, Level& level);
+    std::optional<MenuResult> chooseCurrent(Level& level);
+    std::optional<MenuResult> onMouse(const Event& event, Level& level);
+    std::optional<MenuResult> onKey(const Event& event, Level& level);
+    std::optional<MenuResult> onLetter(const Event& event, Level& level);
+    std::optional<MenuResult> onCommand(const Event& event);
 };
 
 }  // namespace tv
