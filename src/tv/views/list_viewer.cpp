@@ -1,6 +1,7 @@
 #include "tv/views/list_viewer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -127,103 +128,104 @@ int ListViewer::itemAt(Point local) const {
 
 void ListViewer::handleEvent(Event& event) {
     View::handleEvent(event);
-    if (event.what == evMouseDown) {
-        int newItem = focused;
-        if (mouseInView(event.mouse.where)) newItem = itemAt(makeLocal(event.mouse.where));
-        const bool doubleClick = event.mouse.doubleClick;
-        int count = 0;
-        // Dragging moves the focus along; held outside the list, it scrolls.
-        for (;;) {
-            moveFocus(newItem);
-            if (doubleClick || !mouseEvent(event, evMouseMove | evMouseAuto)) break;
-            Point mouse = makeLocal(event.mouse.where);
-            if (mouseInView(event.mouse.where)) {
-                newItem = itemAt(mouse);
-            } else if (numCols == 1) {
-                if (event.what == evMouseAuto) ++count;
-                if (count == kMouseAutosToSkip) {
-                    count = 0;
-                    if (mouse.y < 0)
-                        newItem = focused - 1;
-                    else if (mouse.y >= size.y)
-                        newItem = focused + 1;
-                }
-            } else {
-                if (event.what == evMouseAuto) ++count;
-                if (count == kMouseAutosToSkip) {
-                    count = 0;
-                    if (mouse.x < 0)
-                        newItem = focused - size.y;
-                    else if (mouse.x >= size.x)
-                        newItem = focused + size.y;
-                    else if (mouse.y < 0)
-                        newItem = focused % size.y != 0 ? focused - 1 : focused;
-                    else if (mouse.y >= size.y)
-                        newItem = (focused + 1) % size.y != 0 ? focused + 1 : focused;
-                }
-            }
-        }
-        if (doubleClick && range > 0 && newItem >= 0 && newItem < range) selectItem(focused);
-        clearEvent(event);
-        return;
-    }
-    if (event.what == evKeyDown) {
-        int newItem = focused;
-        const std::uint16_t key = event.keyDown.keyCode;
-        if (event.keyDown.charCode() == ' ' && focused < range) {
-            selectItem(focused);
-            clearEvent(event);
-            return;
-        }
-        switch (key) {
-            case kbUp:
-                newItem = focused - 1;
-                break;
-            case kbDown:
-                newItem = focused + 1;
-                break;
-            case kbRight:
-                if (numCols == 1) return;
-                newItem = focused + size.y;
-                break;
-            case kbLeft:
-                if (numCols == 1) return;
-                newItem = focused - size.y;
-                break;
-            case kbPgDn:
-                newItem = focused + size.y * numCols;
-                break;
-            case kbPgUp:
-                newItem = focused - size.y * numCols;
-                break;
-            case kbHome:
-                newItem = topItem;
-                break;
-            case kbEnd:
-                newItem = topItem + size.y * numCols - 1;
-                break;
-            case kbCtrlPgDn:
-                newItem = range - 1;
-                break;
-            case kbCtrlPgUp:
-                newItem = 0;
-                break;
-            default:
-                return;
-        }
+    if (event.what == evMouseDown)
+        handleMouseDown(event);
+    else if (event.what == evKeyDown)
+        handleKey(event);
+    else if (event.what == evBroadcast && (options & ofSelectable))
+        handleBroadcast(event);
+}
+
+void ListViewer::handleMouseDown(Event& event) {
+    int newItem = focused;
+    if (mouseInView(event.mouse.where)) newItem = itemAt(makeLocal(event.mouse.where));
+    const bool doubleClick = event.mouse.doubleClick;
+    int autos = 0;
+    // Dragging moves the focus along; held outside the list, it scrolls at every few auto-repeats.
+    for (;;) {
         moveFocus(newItem);
+        if (doubleClick || !mouseEvent(event, evMouseMove | evMouseAuto)) break;
+        if (mouseInView(event.mouse.where)) {
+            newItem = itemAt(makeLocal(event.mouse.where));
+        } else if (event.what == evMouseAuto && ++autos == kMouseAutosToSkip) {
+            autos = 0;
+            if (const std::optional<int> next = itemTowards(makeLocal(event.mouse.where))) newItem = *next;
+        }
+    }
+    if (doubleClick && range > 0 && newItem >= 0 && newItem < range) selectItem(focused);
+    clearEvent(event);
+}
+
+std::optional<int> ListViewer::itemTowards(Point mouse) const {
+    if (numCols == 1) {
+        if (mouse.y < 0) return focused - 1;
+        if (mouse.y >= size.y) return focused + 1;
+        return std::nullopt;
+    }
+    if (mouse.x < 0) return focused - size.y;
+    if (mouse.x >= size.x) return focused + size.y;
+    // Above or below a column: along it, but not over into the next column.
+    if (mouse.y < 0) return focused % size.y != 0 ? focused - 1 : focused;
+    if (mouse.y >= size.y) return (focused + 1) % size.y != 0 ? focused + 1 : focused;
+    return std::nullopt;
+}
+
+void ListViewer::handleKey(Event& event) {
+    int newItem = focused;
+    const std::uint16_t key = event.keyDown.keyCode;
+    if (event.keyDown.charCode() == ' ' && focused < range) {
+        selectItem(focused);
         clearEvent(event);
         return;
     }
-    if (event.what == evBroadcast && (options & ofSelectable)) {
-        void* info = event.message.infoPtr;
-        const bool ours = info != nullptr && (info == hScrollBar || info == vScrollBar);
-        if (event.message.command == cmScrollBarClicked && ours) {
-            focus();
-        } else if (event.message.command == cmScrollBarChanged && ours) {
-            if (info == vScrollBar && vScrollBar->value != focused) focusItemNum(vScrollBar->value);
-            drawView();
-        }
+    switch (key) {
+        case kbUp:
+            newItem = focused - 1;
+            break;
+        case kbDown:
+            newItem = focused + 1;
+            break;
+        case kbRight:
+            if (numCols == 1) return;
+            newItem = focused + size.y;
+            break;
+        case kbLeft:
+            if (numCols == 1) return;
+            newItem = focused - size.y;
+            break;
+        case kbPgDn:
+            newItem = focused + size.y * numCols;
+            break;
+        case kbPgUp:
+            newItem = focused - size.y * numCols;
+            break;
+        case kbHome:
+            newItem = topItem;
+            break;
+        case kbEnd:
+            newItem = topItem + size.y * numCols - 1;
+            break;
+        case kbCtrlPgDn:
+            newItem = range - 1;
+            break;
+        case kbCtrlPgUp:
+            newItem = 0;
+            break;
+        default:
+            return;
+    }
+    moveFocus(newItem);
+    clearEvent(event);
+}
+
+void ListViewer::handleBroadcast(Event& event) {
+    void* info = event.message.infoPtr;
+    const bool ours = info != nullptr && (info == hScrollBar || info == vScrollBar);
+    if (event.message.command == cmScrollBarClicked && ours) {
+        focus();
+    } else if (event.message.command == cmScrollBarChanged && ours) {
+        if (info == vScrollBar && vScrollBar->value != focused) focusItemNum(vScrollBar->value);
+        drawView();
     }
 }
 

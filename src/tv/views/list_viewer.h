@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tv/views/view.h"
@@ -44,6 +45,13 @@ class ListViewer : public View {
     int colWidth() const { return size.x / numCols + 1; }
     // Moves the focus as the user asked, if it changes.
     void moveFocus(int item);
+    // The parts of handleEvent.
+    void handleMouseDown(Event& event);
+    void handleKey(Event& event);
+    void handleBroadcast(Event& event);
+    // The item a press held outside the list scrolls to: the next one up or down, or in columns the
+    // neighbouring column; nothing beside a one-column list.
+    std::optional<int> itemTowards(Point mouse) const;
 };
 
 }  // namespace tv
