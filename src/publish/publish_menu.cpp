@@ -35,6 +35,19 @@ constexpr int kAskWidth = 64;
 constexpr int kAskTop = 6;
 constexpr int kFieldRows = 3;  // the prompt, the line, a blank row
 constexpr int kLineLength = 60;
+
+// The dialogs' titles and prompts.
+constexpr std::string_view kPrintTitle = "Drukuj grafik miesiąca"_cp;
+constexpr std::string_view kMonthPrompt = "Miesiąc (M.RRRR):"_cp;
+constexpr std::string_view kNoticeTitle = "Ogłoszenie na drzwi"_cp;
+constexpr std::string_view kDayPrompt = "Dzień dyżuru (D.M.RRRR):"_cp;
+constexpr std::string_view kFilePrompt = "Plik:"_cp;
+constexpr std::string_view kCalendarTitle = "Eksport do kalendarza"_cp;
+constexpr std::string_view kCalendarFilePrompt = "Plik (.ics):"_cp;
+constexpr std::string_view kPharmacyPrompt = "Tylko dyżury apteki (puste: wszystkie):"_cp;
+constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
+constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
+constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
 // The box that says what happened: room for a path.
 const tv::Rect kToldBounds(10, 7, 70, 16);
 
@@ -120,7 +133,7 @@ std::string saidRange(DayRange range) {
 
 void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
                         const PrintCommands& commands) {
-    auto typed = ask("Drukuj grafik miesiąca"_cp, {"Miesiąc (M.RRRR):"_cp, monthText(today)});
+    auto typed = ask(kPrintTitle, {kMonthPrompt, monthText(today)});
     if (!typed) return;
     auto month = typedMonth(typed->first);
     if (!month) return;
@@ -137,8 +150,8 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
 }
 
 void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
-    auto typed = ask("Ogłoszenie na drzwi"_cp, {"Dzień dyżuru (D.M.RRRR):"_cp, sys::formatDate(today)},
-                     Field{"Plik:"_cp, noticeFileName(toDay(today))});
+    auto typed = ask(kNoticeTitle, {kDayPrompt, sys::formatDate(today)},
+                     Field{kFilePrompt, noticeFileName(toDay(today))});
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(trimmed(typed->first));
     if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
@@ -158,8 +171,7 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {
-    auto typed = ask("Eksport do kalendarza"_cp, {"Plik (.ics):"_cp, "dyzury.ics"},
-                     Field{"Tylko dyżury apteki (puste: wszystkie):"_cp, ""});
+    auto typed = ask(kCalendarTitle, {kCalendarFilePrompt, "dyzury.ics"}, Field{kPharmacyPrompt, ""});
     if (!typed) return;
     // Matched as typed names are, upper-cased; said so too.
     std::string typedName = trimmed(typed->second);
@@ -175,8 +187,7 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
-    auto typed = ask("Eksport strony WWW"_cp, {"Miesiąc (M.RRRR; puste: cały grafik):"_cp, monthText(today)},
-                     Field{"Plik (.html):"_cp, "grafik.html"});
+    auto typed = ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html"});
     if (!typed) return;
     const auto published = publishedDuties(duties);
     DayRange range;
