@@ -1,0 +1,109 @@
+"""Data files that are no files, and what a crash left behind, met by the real program in tmux.
+
+A FIFO at lista.apt used to hold the start-up for good (SIGTERM included), a link to /dev/zero at dyzury.dyz was
+read until memory ran out, and a link planted at .dyzury.lock made the program create a file at its target.
+Now each is told in a box and the program runs and ends normally, leaving them as they were. A save killed
+halfway left its hidden temporary file for good; the next start that holds the folder removes it, and nothing
+else.
+
+Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux is missing.
+"""
+import os
+import shutil
+import stat
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import driver  # noqa: E402
+
+SKIPPED = 77
+LOCK_BOX = "Plik blokady .dyzury.lock nie jest"
+
+
+def answer_boxes(session, want):
+    """Answers the error boxes of the start-up one by one; returns the first line of each."""
+    seen = []
+    deadline = time.time() + 15
+    while time.time() < deadline and len(seen) < len(want):
+        screen = session.screen()
+        if "═ Błąd ═" in screen:
+            found = next((text for text in want if text in screen), None)
+            assert found is not None, screen
+            if found not in seen:
+                seen.append(found)
+            session.keys("Enter")
+            session.wait_until(lambda: session.screen() != screen, "the box stays")
+        time.sleep(0.05)
+    session.wait_for("KALENDARZ")
+    session.wait_gone("═ Błąd ═")
+    return seen
+
+
+def odd_files(program):
+    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+    driver.write_settings(folder)
+    os.mkfifo(os.path.join(folder, "lista.apt"))
+    os.symlink("/dev/zero", os.path.join(folder, "dyzury.dyz"))
+    os.symlink("nologin", os.path.join(folder, ".dyzury.lock"))
+    session = driver.Session(program, folder)
+    try:
+        want = [LOCK_BOX, "Nie mogę odczytać listy aptek !", "Nie mogę odczytać pliku z dyżurami"]
+        seen = answer_boxes(session, want)
+        assert seen == want, seen
+        session.keys("M-x")
+        session.expect_exit()
+        assert stat.S_ISFIFO(os.lstat(os.path.join(folder, "lista.apt")).st_mode)
+        assert os.readlink(os.path.join(folder, "dyzury.dyz")) == "/dev/zero"
+        assert os.readlink(os.path.join(folder, ".dyzury.lock")) == "nologin"
+        assert not os.path.exists(os.path.join(folder, "nologin")), "the lock's link was followed"
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def leftover_of_a_killed_save(program):
+    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+    driver.write_settings(folder)
+    with open(os.path.join(folder, "lista.apt"), "wb") as f:
+        f.write(b"APTEKA A\r\n")
+    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+        f.write(b"")
+    leftover = os.path.join(folder, ".lista.apt.dyzury-Ab12Cd")
+    own = os.path.join(folder, ".lista.apt.kopia")
+    for path in (leftover, own):
+        with open(path, "wb") as f:
+            f.write(b"\0" * (1 << 20))
+    session = driver.Session(program, folder)
+    try:
+        session.wait_for("APTEKA A")
+        assert not os.path.exists(leftover), "the temporary file of the killed save is still there"
+        assert os.path.exists(own), "a hidden file of the pharmacy's own was removed"
+        session.keys("M-x")
+        session.expect_exit()
+    finally:
+        session.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    if driver.missing_tools("tmux"):
+        print("tmux is missing: skipped")
+        return SKIPPED
+    program = driver.built_program()
+    passed = failed = 0
+    for case in (odd_files, leftover_of_a_killed_save):
+        try:
+            case(program)
+            passed += 1
+        except AssertionError as e:
+            print(f"{case.__name__} failed: {e}")
+            failed += 1
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
