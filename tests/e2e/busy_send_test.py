@@ -1,0 +1,75 @@
+"""The program is busy while it sends: a click made meanwhile is dropped, a key typed meanwhile acts after.
+
+The duty in force is on the board's pty; "WYŚLIJ " is clicked, and while "Trwa wysyłanie" stands it is
+clicked again and Del is typed. The board gets the duty once, and once the send is over Del empties the
+selected line of the editor.
+
+Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
+"""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import driver  # noqa: E402
+import recovery_test  # noqa: E402
+
+TODAY = "2024-03-20"
+PHARMACY = "APTEKA NR 5"
+
+
+def journey(session, port):
+    session.wait_for("LISTA DYZURÓW")
+    session.wait_until(lambda: driver.editor_lines(session)[0] == PHARMACY, "the duty in force is not shown")
+    session.wait_stable()
+    # A click on a blank cell selects the editor; a click on a window not selected only selects it.
+    session.click(40, 12)
+    session.wait_until(lambda: driver.active_window(session) == "DYŻUR", "the editor was not selected")
+    session.click_text("WYŚLIJ", offset=2)
+    session.wait_for("Trwa wysyłanie")
+    # The impatient user: the button again, and a key, while the first frame's pause runs.
+    session.click_text("WYŚLIJ", offset=2)
+    session.keys("Del")
+    port.read(until_frames=1, timeout=10)
+    session.wait_gone("Trwa wysyłanie")
+    # The key acts once the program looks at its input again.
+    session.wait_until(lambda: driver.editor_lines(session)[0] == "", "the key typed during the send was lost")
+    # No second send follows.
+    time.sleep(1.0)
+    assert "Trwa wysyłanie" not in session.screen(), session.screen()
+    data = port.drain()
+    assert data.count(driver.SerialPty.FRAME_END) == 1, data.hex(" ")
+    session.keys("M-x")
+    session.expect_exit()
+
+
+def main():
+    reason = driver.missing_tools("tmux", "faketime")
+    if reason:
+        return driver.skip(reason)
+    program = driver.built_program()
+    folder = tempfile.mkdtemp(prefix="dyzury-e2e-busy-")
+    port = driver.SerialPty()
+    try:
+        driver.write_settings(folder, com1=port.path)
+        with open(os.path.join(folder, "lista.apt"), "wb") as f:
+            f.write(PHARMACY.encode("cp852") + b"\r\n")
+        with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+            f.write(recovery_test.duty_record(1, 3, 2024, PHARMACY))
+        session = driver.Session(program, folder, today=TODAY)
+        try:
+            journey(session, port)
+        finally:
+            session.close()
+    finally:
+        port.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    driver.run_journey(main)
