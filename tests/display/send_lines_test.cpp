@@ -48,7 +48,7 @@ class SendLinesTest : public testing::Test {
     }
     ~SendLinesTest() override { sys::resetSerialDevices(); }
 
-    display::SendResult send(display::SendLinesText lines, std::uint8_t base = display::kDutyBase,
+    display::SendResult send(const display::SendLinesText& lines, std::uint8_t base = display::kDutyBase,
                              std::uint8_t port = 0) {
         start = clock.now();
         const auto made = link.makePort(sys::serialDevice(port));

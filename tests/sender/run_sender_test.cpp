@@ -336,7 +336,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir caseDir;
-        const std::string home = caseDir.path();
+        const std::string& home = caseDir.path();
         for (const auto& [name, bytes] : c.files) {
             std::filesystem::path p = home + "/" + name;
             std::filesystem::create_directories(name.ends_with('/') ? p : p.parent_path());
