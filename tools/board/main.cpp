@@ -131,100 +131,134 @@ class Screen {
     std::deque<std::string> log_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options opt;
-    if (!parseArgs(argc, argv, opt) || (opt.network && !opt.device.empty())) {
-        std::cerr << kUsage;
-        return 2;
-    }
-
+// Where the frames come from: a listener on the network, a serial device, or a pseudo-terminal of our own.
+struct Input {
     int fd = -1;
-    int ownSlave = -1;
-    std::string port = opt.device;
+    int ownSlave = -1;  // our own descriptor on the pseudo-terminal's slave
+    std::string port;
     std::unique_ptr<board::NetworkInput> network;
-    if (opt.network) {
-        network = std::make_unique<board::NetworkInput>(opt.mode);
-        if (sys::Status s = network->listen(static_cast<std::uint16_t>(opt.listenPort)); !s) {
-            std::cerr << "Nie można słuchać na 127.0.0.1:" << opt.listenPort << ": " << polish(s.error())
-                      << "\n";
-            return 1;
-        }
-        port = network->address();
-        std::cout << "Port tablicy: " << port << " — wpisz w apteka.ini: COM1=" << port << std::endl;
-    } else if (!opt.device.empty()) {
-        fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            std::cerr << "Nie można otworzyć " << opt.device << ": " << polish(sys::errorFromErrno(errno))
-                      << "\n";
-            return 1;
-        }
-        if (int code = configure(fd)) {
-            std::cerr << "Nie można ustawić " << opt.device << ": " << polish(sys::errorFromErrno(code))
-                      << "\n";
-            return 1;
-        }
-    } else {
-        fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0 || ::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || ::ptsname(fd) == nullptr) {
-            std::cerr << "Nie można utworzyć pseudoterminala: " << polish(sys::errorFromErrno(errno)) << "\n";
-            return 1;
-        }
-        port = ::ptsname(fd);
-        // Our own descriptor on the slave keeps the master readable while the program has the port closed.
-        ownSlave = ::open(port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (ownSlave < 0 || configure(ownSlave) != 0) {
-            std::cerr << "Nie można otworzyć " << port << ": " << polish(sys::errorFromErrno(errno)) << "\n";
-            return 1;
-        }
-        std::cout << "Port tablicy: " << port << " — wpisz w apteka.ini: COM1=" << port << std::endl;
+
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input() {
+        if (ownSlave >= 0) ::close(ownSlave);
+        if (fd >= 0) ::close(fd);
     }
+};
 
-    std::ofstream logFile;
-    if (!opt.logFile.empty()) {
-        logFile.open(opt.logFile, std::ios::app);
-        if (!logFile) {
-            std::cerr << "Nie można otworzyć pliku " << opt.logFile << "\n";
-            return 1;
-        }
+// Each opener says on standard error why it failed.
+bool listenOnNetwork(const Options& opt, Input& in) {
+    in.network = std::make_unique<board::NetworkInput>(opt.mode);
+    if (sys::Status s = in.network->listen(static_cast<std::uint16_t>(opt.listenPort)); !s) {
+        std::cerr << "Nie można słuchać na 127.0.0.1:" << opt.listenPort << ": " << polish(s.error()) << "\n";
+        return false;
     }
+    in.port = in.network->address();
+    std::cout << "Port tablicy: " << in.port << " — wpisz w apteka.ini: COM1=" << in.port << std::endl;
+    return true;
+}
 
-    board::FrameDecoder decoder;
-    board::Board shown;
-    Screen screen(port);
-    long frames = 0;
-    if (opt.device.empty()) screen.log("Port tablicy: " + port + " — wpisz w apteka.ini: COM1=" + port);
-    std::string settingsShown;
-    screen.draw(shown);
+bool openDevice(const Options& opt, Input& in) {
+    in.port = opt.device;
+    in.fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (in.fd < 0) {
+        std::cerr << "Nie można otworzyć " << opt.device << ": " << polish(sys::errorFromErrno(errno))
+                  << "\n";
+        return false;
+    }
+    if (int code = configure(in.fd)) {
+        std::cerr << "Nie można ustawić " << opt.device << ": " << polish(sys::errorFromErrno(code)) << "\n";
+        return false;
+    }
+    return true;
+}
 
-    auto handle = [&](const std::vector<board::DecoderEvent>& events) {
+bool openOwnPseudoTerminal(Input& in) {
+    in.fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (in.fd < 0 || ::grantpt(in.fd) != 0 || ::unlockpt(in.fd) != 0 || ::ptsname(in.fd) == nullptr) {
+        std::cerr << "Nie można utworzyć pseudoterminala: " << polish(sys::errorFromErrno(errno)) << "\n";
+        return false;
+    }
+    in.port = ::ptsname(in.fd);
+    // Our own descriptor on the slave keeps the master readable while the program has the port closed.
+    in.ownSlave = ::open(in.port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (in.ownSlave < 0 || configure(in.ownSlave) != 0) {
+        std::cerr << "Nie można otworzyć " << in.port << ": " << polish(sys::errorFromErrno(errno)) << "\n";
+        return false;
+    }
+    std::cout << "Port tablicy: " << in.port << " — wpisz w apteka.ini: COM1=" << in.port << std::endl;
+    return true;
+}
+
+bool openInput(const Options& opt, Input& in) {
+    if (opt.network) return listenOnNetwork(opt, in);
+    if (!opt.device.empty()) return openDevice(opt, in);
+    return openOwnPseudoTerminal(in);
+}
+
+// The board as the frames leave it, on the screen and in the log file.
+class Simulator {
+  public:
+    Simulator(const std::string& port, std::ofstream& logFile) : screen_(port), logFile_(logFile) {}
+
+    Screen& screen() { return screen_; }
+    void draw() const { screen_.draw(shown_); }
+    long frames() const { return frames_; }
+
+    void handle(const std::vector<board::DecoderEvent>& events) {
         for (const auto& e : events) {
             std::string line = timestamp() + " " + board::describe(e);
             if (e.kind == board::DecoderEvent::Kind::Frame) {
-                ++frames;
-                if (!shown.show(e.frame)) line += " — linia poza tablicą";
+                ++frames_;
+                if (!shown_.show(e.frame)) line += " — linia poza tablicą";
             }
-            screen.log(line);
-            if (logFile) logFile << line << std::endl;
+            screen_.log(line);
+            if (logFile_) logFile_ << line << std::endl;
         }
-        if (!events.empty()) screen.draw(shown);
-    };
+        if (!events.empty()) draw();
+    }
+    void feed(std::span<const std::uint8_t> bytes) { handle(decoder_.feed(bytes)); }
+    // A quiet line ends the frame being read.
+    void quiet() { handle(decoder_.flush()); }
 
-    while (network && (opt.frames == 0 || frames < opt.frames)) {
-        auto bytes = network->read(kQuietMs);
+  private:
+    board::FrameDecoder decoder_;
+    board::Board shown_;
+    Screen screen_;
+    std::ofstream& logFile_;
+    long frames_ = 0;
+};
+
+bool enoughFrames(const Options& opt, const Simulator& sim) {
+    return opt.frames != 0 && sim.frames() >= opt.frames;
+}
+
+// Reads until enough frames came or the connection failed; the exit code.
+int readNetwork(const Options& opt, board::NetworkInput& network, Simulator& sim) {
+    std::string settingsShown;
+    while (!enoughFrames(opt, sim)) {
+        auto bytes = network.read(kQuietMs);
         if (!bytes) {
             std::cerr << "Błąd odczytu portu: " << polish(bytes.error()) << "\n";
             return 1;
         }
-        if (network->lineSettings() != settingsShown) {
-            settingsShown = network->lineSettings();
-            screen.log(timestamp() + " ustawienie portu: " + settingsShown);
-            screen.draw(shown);
+        if (network.lineSettings() != settingsShown) {
+            settingsShown = network.lineSettings();
+            sim.screen().log(timestamp() + " ustawienie portu: " + settingsShown);
+            sim.draw();
         }
-        handle(bytes->empty() ? decoder.flush() : decoder.feed(*bytes));
+        if (bytes->empty())
+            sim.quiet();
+        else
+            sim.feed(*bytes);
     }
-    while (!network && (opt.frames == 0 || frames < opt.frames)) {
+    return 0;
+}
+
+// Reads until enough frames came or the device ended; the exit code.
+int readDevice(const Options& opt, int fd, Simulator& sim) {
+    while (!enoughFrames(opt, sim)) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, kQuietMs);
         if (ready < 0) {
@@ -232,7 +266,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (ready == 0) {
-            handle(decoder.flush());
+            sim.quiet();
             continue;
         }
         std::uint8_t buf[256];
@@ -243,10 +277,37 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (n == 0) break;
-        handle(decoder.feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n))));
+        sim.feed(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)));
     }
-    handle(decoder.flush());
-    if (ownSlave >= 0) ::close(ownSlave);
-    if (fd >= 0) ::close(fd);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!parseArgs(argc, argv, opt) || (opt.network && !opt.device.empty())) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    Input in;
+    if (!openInput(opt, in)) return 1;
+
+    std::ofstream logFile;
+    if (!opt.logFile.empty()) {
+        logFile.open(opt.logFile, std::ios::app);
+        if (!logFile) {
+            std::cerr << "Nie można otworzyć pliku " << opt.logFile << "\n";
+            return 1;
+        }
+    }
+
+    Simulator sim(in.port, logFile);
+    if (opt.device.empty())
+        sim.screen().log("Port tablicy: " + in.port + " — wpisz w apteka.ini: COM1=" + in.port);
+    sim.draw();
+    const int code = in.network ? readNetwork(opt, *in.network, sim) : readDevice(opt, in.fd, sim);
+    if (code != 0) return code;
+    sim.quiet();
     return 0;
 }
