@@ -144,6 +144,7 @@ int run() {
             mouseLine = std::string("Mysz: ") + kindName(ev.what) + " " + std::to_string(ev.mouse.where.x) +
                         "," + std::to_string(ev.mouse.where.y) + " b" + std::to_string(ev.mouse.buttons) +
                         (ev.mouse.doubleClick ? " double" : "") + " #" + std::to_string(++mice);
+            sync(mouseLine);
         }
     }
 }

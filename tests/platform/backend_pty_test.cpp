@@ -112,6 +112,8 @@ class DemoRun {
     std::string takeOutput() { return std::exchange(output_, {}); }
     // Every key word the demo reported so far, as four hex digits.
     const std::vector<std::string>& keys() const { return keys_; }
+    // Every key word and mouse event the demo reported so far, in order ("key 2D78", "Mysz: down 9,4 b1 #1").
+    const std::vector<std::string>& inputs() const { return inputs_; }
     void type(std::string_view bytes) {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
@@ -167,6 +169,8 @@ class DemoRun {
         for (auto pos = partial_.find('\n'); pos != std::string::npos; pos = partial_.find('\n')) {
             lines_.push_back(partial_.substr(0, pos));
             if (lines_.back().rfind("key ", 0) == 0) keys_.push_back(lines_.back().substr(4));
+            if (lines_.back().rfind("key ", 0) == 0 || lines_.back().rfind("Mysz: ", 0) == 0)
+                inputs_.push_back(lines_.back());
             partial_.erase(0, pos + 1);
         }
     }
@@ -179,6 +183,7 @@ class DemoRun {
     std::string partial_;
     std::vector<std::string> lines_;
     std::vector<std::string> keys_;
+    std::vector<std::string> inputs_;
 };
 
 TEST(BackendOnPty, OnlyChangedCellsAreWrittenAfterTheFirstScreen) {
@@ -346,6 +351,17 @@ TEST(BackendOnPty, ABadByteIsDroppedAloneAndPolishLettersArriveInTheTerminalsEnc
         }
         EXPECT_EQ(demo.keys(), expected);
     }
+}
+
+TEST(BackendOnPty, AClickAndTheKeysAfterItInOneBurstAllArriveInOrder) {
+    // As a busy program finds them: a click and the keys typed after it, read together.
+    DemoRun demo("xterm-256color", "C.UTF-8");
+    ASSERT_TRUE(demo.waitFor("shown 1"));
+    demo.type("\033[<0;10;5M\033[<0;10;5mx\033[<0;20;7M\033[<0;20;7my\033[19~");
+    ASSERT_TRUE(demo.waitFor("end normal"));
+    EXPECT_EQ(demo.inputs(),
+              (std::vector<std::string>{"Mysz: down 9,4 b1 #1", "Mysz: up 9,4 b1 #2", "key 2D78",
+                                        "Mysz: down 19,6 b1 #3", "Mysz: up 19,6 b1 #4", "key 1579"}));
 }
 
 TEST(BackendOnPty, AnUnusableTerminalIsAClearErrorAndLeavesTheModeAlone) {

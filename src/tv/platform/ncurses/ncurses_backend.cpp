@@ -427,7 +427,9 @@ struct NcursesBackend::Impl {
         if (rc == KEY_CODE_YES && wc == KEY_MOUSE) {
             if (decoder.pending()) pushKeys(decoder.timedOut());
             MEVENT me{};
-            if (getmouse(&me) == OK) mouseReport(me);
+            // One KEY_MOUSE can stand for several queued reports when they were read together with other
+            // input (a click and the keys after it, met after a send): take every one of them.
+            while (getmouse(&me) == OK) mouseReport(me);
             return;
         }
         TermInput input = rc == KEY_CODE_YES ? TermInput::key(static_cast<int>(wc))
