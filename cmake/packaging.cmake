@@ -22,7 +22,9 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "The data files stay byte for byte compatible with the ones pharmacies"
   "already have (code page 852). The package also holds dyzury-wyslij, which"
   "sends the duty in force unattended (with a systemd timer, disabled until"
-  "enabled for a data folder), and dyzury-tablica, a display board simulator.")
+  "enabled for a data folder), dyzury-grafik, which makes duty rotations and"
+  "moves the roster to and from spreadsheets, and dyzury-tablica, a display"
+  "board simulator.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 # A Debian revision of its own: the package is not native to Debian.
