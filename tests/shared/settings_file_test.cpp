@@ -85,6 +85,8 @@ TEST(ReadSettings, ReadsTheDeviceLines) {
         {"no path is no device", "COM1=\r\n", std::nullopt, std::nullopt},
         {"taken as it stands", "COM1= /dev/x \r\n", " /dev/x ", std::nullopt},
         {"key is case-sensitive", "com1=/dev/x\r\nCOM1 =/dev/y\r\n", std::nullopt, std::nullopt},
+        {"boards on the network", "COM1=rfc2217://[fd00::20]:4001\r\nCOM2=tcp://tablica.lan:4002\r\n",
+         "rfc2217://[fd00::20]:4001", "tcp://tablica.lan:4002"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -129,6 +131,13 @@ TEST(WriteSettings, KeepsTheDeviceLinesOfTheOldFile) {
     EXPECT_EQ(back.mode, 2);
     EXPECT_EQ(back.com1Device, "/dev/ttyUSB0");
     EXPECT_EQ(back.com2Device, "/dev/ttyUSB3");
+}
+
+TEST(WriteSettings, KeepsANetworkBoardsLineByteForByte) {
+    TempDir dir;
+    dir.write("apteka.ini", "Port COM=2\r\nTryb=4\r\nCOM2=rfc2217://[fd00::20]:4001\r\n");
+    ASSERT_TRUE(WriteSettings(1, 2));
+    EXPECT_EQ(dir.read("apteka.ini"), "Port COM=2\r\nTryb=2\r\nCOM2=rfc2217://[fd00::20]:4001\r\n");
 }
 
 TEST(WriteSettings, RefusesValuesThatHaveNoDigit) {
