@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "pharmacies/own_duty_marker.h"
 #include "pharmacies/upper_case_name.h"
 #include "text/cp852.h"
 
@@ -43,6 +44,8 @@ bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy) {
     pharmacies::UpperCaseName(name);
     const std::string wanted = lineText(name);
     if (wanted.empty()) return false;
+    // The own duty is found by its marker too, whatever text the board shows for it.
+    if (duty.ownDuty && pharmacies::isOwnDutyMarker(name)) return true;
     for (const std::string& line : duty.lines)
         if (line == wanted) return true;
     for (std::size_t first = 0; first + 1 < duty.lines.size(); first += 2) {

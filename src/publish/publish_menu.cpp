@@ -125,6 +125,18 @@ bool written(const std::string& path, std::string_view bytes) {
     return status.ok();
 }
 
+// The roster's duties, own duties with the own-duty text; none (and the user told) when that text
+// cannot be read.
+std::optional<std::vector<PublishedDuty>> published(const roster::DutyCollection& duties) {
+    auto own = display::ReadOwnDutyText();
+    if (!own) {
+        fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
+             utf8(own.error().reason) + ".");
+        return std::nullopt;
+    }
+    return publishedDuties(duties, {own->lines.begin(), own->lines.end()});
+}
+
 std::string saidRange(DayRange range) {
     return "od " + dateText(range.from) + " do " + dateText(range.to);
 }
@@ -137,7 +149,9 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     if (!typed) return;
     auto month = typedMonth(typed->first);
     if (!month) return;
-    auto pdf = schedulePdf(publishedDuties(duties), *month);
+    const auto all = published(duties);
+    if (!all) return;
+    auto pdf = schedulePdf(*all, *month);
     if (!pdf) return fail(utf8(pdf.error().reason));
     // Said in full, so the saved file can be found when there is no printer.
     std::error_code ec;
@@ -159,12 +173,12 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     if (!own)
         return fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
                     utf8(own.error().reason) + ".");
-    const auto published = publishedDuties(duties);
-    auto pdf = doorNoticePdf(published, toDay(*date), {own->lines.begin(), own->lines.end()});
+    const auto all = publishedDuties(duties, {own->lines.begin(), own->lines.end()});
+    auto pdf = doorNoticePdf(all, toDay(*date), {own->lines.begin(), own->lines.end()});
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
     const std::string path = trimmed(typed->second);
     if (!written(path, *pdf)) return;
-    const PublishedDuty& duty = published[*dutyInForceOn(published, toDay(*date))];
+    const PublishedDuty& duty = all[*dutyInForceOn(all, toDay(*date))];
     std::optional<Day> to;
     if (duty.next) to = duty.lastDay();
     tell("Zapisano ogłoszenie o dyżurze " + periodText(duty.start, to) + " do pliku " + utf8(path) + ".");
@@ -177,8 +191,10 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
     std::string typedName = trimmed(typed->second);
     pharmacies::UpperCaseName(typedName);
     const std::string pharmacy = utf8(typedName);
+    const auto all = published(duties);
+    if (!all) return;
     const auto chosen =
-        calendarDuties(publishedDuties(duties), std::nullopt, std::nullopt,
+        calendarDuties(*all, std::nullopt, std::nullopt,
                        pharmacy.empty() ? std::nullopt : std::optional<std::string_view>(pharmacy));
     const std::string path = trimmed(typed->first);
     if (!written(path, renderCalendar(chosen, std::time(nullptr)))) return;
@@ -189,10 +205,11 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     auto typed = ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html"});
     if (!typed) return;
-    const auto published = publishedDuties(duties);
+    const auto all = published(duties);
+    if (!all) return;
     DayRange range;
     if (trimmed(typed->first).empty()) {
-        auto whole = scheduleRange(published, std::nullopt, std::nullopt);
+        auto whole = scheduleRange(*all, std::nullopt, std::nullopt);
         if (!whole) return fail(utf8(whole.error().reason) + ".");
         range = *whole;
     } else {
@@ -201,7 +218,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         range = *month;
     }
     const std::string path = trimmed(typed->second);
-    if (!written(path, scheduleHtml(published, range))) return;
+    if (!written(path, scheduleHtml(*all, range))) return;
     tell("Zapisano grafik " + saidRange(range) + " do pliku " + utf8(path) + ".");
 }
 

@@ -68,7 +68,14 @@ std::vector<std::string> PublishedDuty::shownLines() const {
     return shown;
 }
 
-std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties) {
+std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
+                                           const std::vector<std::string>& ownDutyCp852) {
+    std::array<std::string, roster::kLineCount> ownLines;
+    bool ownText = false;
+    for (std::size_t l = 0; l < ownDutyCp852.size() && l < ownLines.size(); ++l) {
+        ownLines[l] = lineText(ownDutyCp852[l]);
+        ownText = ownText || !ownLines[l].empty();
+    }
     std::vector<PublishedDuty> out;
     out.reserve(duties.count());
     for (std::size_t i = 0; i < duties.count(); ++i) {
@@ -79,6 +86,7 @@ std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties)
         duty.start = *start;
         for (std::size_t l = 0; l < roster::kLineCount; ++l) duty.lines[l] = lineText(record.line(l).text());
         duty.ownDuty = pharmacies::isOwnDutyMarker(record.Line1.text());
+        if (duty.ownDuty && ownText) duty.lines = ownLines;
         if (!out.empty()) out.back().next = duty.start;
         out.push_back(std::move(duty));
     }

@@ -43,8 +43,10 @@ struct PublishedDuty {
 };
 
 // Every duty of the roster with a real calendar date, in date order. A duty with an impossible date is
-// left out and does not end the duty before it.
-std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties);
+// left out and does not end the duty before it. An own duty shows the own-duty text (code page 852
+// lines, as read from its file) as the board does, when that text has any.
+std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
+                                           const std::vector<std::string>& ownDutyCp852 = {});
 
 // The index of the duty in force on the day: the last one starting on it or before.
 std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& duties, Day day);

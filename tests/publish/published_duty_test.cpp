@@ -54,11 +54,17 @@ TEST(PublishedDutyTest, EachDutyEndsTheDayBeforeTheNextRealOne) {
     EXPECT_EQ(duties[2].shownLines().size(), 2u);
 }
 
-TEST(PublishedDutyTest, TheOwnDutyMarkerIsRecognised) {
+TEST(PublishedDutyTest, AnOwnDutyShowsTheOwnDutyTextAsTheBoardDoes) {
     auto roster = makeRoster({{1, 3, 2027, {"DYŻUR WŁASNY"}}, {2, 3, 2027, {"DYŻUR WŁASNY APTEKI"}}});
-    auto duties = publishedDuties(*roster);
+    const std::vector<std::string> own = {text::utf8ToCp852("APTEKA CENTRALNA  "), "", "RYNEK 1", ""};
+    auto duties = publishedDuties(*roster, own);
     EXPECT_TRUE(duties[0].ownDuty);
+    EXPECT_EQ(duties[0].lines, (std::array<std::string, 4>{"APTEKA CENTRALNA", "", "RYNEK 1", ""}));
     EXPECT_FALSE(duties[1].ownDuty);
+    EXPECT_EQ(duties[1].lines[0], "DYŻUR WŁASNY APTEKI");
+    // Without an own-duty text the marker stays, so the duty still says what it is.
+    EXPECT_EQ(publishedDuties(*roster, {"", " ", "", ""})[0].lines[0], "DYŻUR WŁASNY");
+    EXPECT_EQ(publishedDuties(*roster)[0].lines[0], "DYŻUR WŁASNY");
 }
 
 TEST(PublishedDutyTest, DutyInForce) {

@@ -171,5 +171,13 @@ TEST(PharmacyFilterTest, ADutyNamesAPharmacyByALineOrByATwoLinePair) {
     for (const Case& c : cases) EXPECT_EQ(dutyNamesPharmacy(duties[c.duty], c.name), c.names) << c.name;
 }
 
+TEST(PharmacyFilterTest, AnOwnDutyIsNamedByItsTextAndByTheMarker) {
+    auto duties = publishedDuties(*makeRoster({{1, 3, 2027, {"DYŻUR WŁASNY"}}, {2, 3, 2027, {"APTEKA B"}}}),
+                                  {text::utf8ToCp852("APTEKA CENTRALNA"), "", "", ""});
+    EXPECT_TRUE(dutyNamesPharmacy(duties[0], "apteka centralna"));
+    EXPECT_TRUE(dutyNamesPharmacy(duties[0], "dyżur własny"));
+    EXPECT_FALSE(dutyNamesPharmacy(duties[1], "DYŻUR WŁASNY"));
+}
+
 }  // namespace
 }  // namespace publish

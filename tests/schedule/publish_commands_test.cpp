@@ -94,6 +94,21 @@ TEST_F(PublishCommandsTest, AnOwnDutysNoticeShowsTheOwnDutyText) {
     EXPECT_EQ(text.find("DYŻUR WŁASNY"), std::string::npos) << text;
 }
 
+TEST_F(PublishCommandsTest, OwnDutiesArePublishedWithTheOwnDutyText) {
+    dir.write("dyzury.dyz", record(1, 3, 2027, {"DYŻUR WŁASNY"_cp}) + record(8, 3, 2027, {"APTEKA B"}));
+    dir.write("wlasne.apt", "APTEKA CENTRALNA\r\nRYNEK 1\r\n\r\n\r\n");
+    ASSERT_EQ(runTool({"eksport", "m.pdf", "--miesiac", "3.2027"}).code, grafik::kExitOk);
+    const std::string text = pdfText("m.pdf");
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(01\.03\.2027\s+poniedziałek\s+APTEKA CENTRALNA)")))
+        << text;
+    EXPECT_EQ(text.find("DYŻUR WŁASNY"), std::string::npos) << text;
+    const ToolRun own = runTool({"eksport", "w.ics", "--apteka", "DYŻUR WŁASNY"});
+    ASSERT_EQ(own.code, grafik::kExitOk) << own.err;
+    EXPECT_EQ(own.out, "Zapisano 1 dyżur apteki DYŻUR WŁASNY do pliku w.ics.\n");
+    EXPECT_NE(dir.read("w.ics").find("SUMMARY:APTEKA CENTRALNA / RYNEK 1"), std::string::npos)
+        << dir.read("w.ics");
+}
+
 TEST_F(PublishCommandsTest, TheMonthScheduleHasEveryDayWithItsPharmacy) {
     const ToolRun r = runTool({"eksport", "--miesiac", "3.2027", "m.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;

@@ -34,11 +34,6 @@ std::string utf8(const sys::Error& error) {
     return text::cp852ToUtf8(error.reason);
 }
 
-// The roster's duties with real dates, for printing and publishing.
-std::vector<publish::PublishedDuty> published(const ExportRequest& request) {
-    return publish::publishedDuties(request.duties);
-}
-
 std::optional<Failure> scheduleRange(const std::vector<publish::PublishedDuty>& duties,
                                      const ExportRequest& request, publish::DayRange& range) {
     auto found = publish::scheduleRange(duties, day(request.from), day(request.to));
@@ -75,7 +70,7 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (auto failure = tool.loadRoster(duties, false)) return failure;
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
-    const auto dutiesOut = publish::publishedDuties(duties);
+    const auto dutiesOut = publish::publishedDuties(duties, own);
     auto pdf = publish::doorNoticePdf(dutiesOut, d, own);
     if (!pdf) return Failure{kExitBadInput, utf8(pdf.error())};
     bytes = std::move(*pdf);
@@ -101,6 +96,15 @@ std::string printSavePath(const std::string& name) {
     return (here / name).string();
 }
 
+// The roster's duties with real dates, own duties with the own-duty text, for printing and publishing.
+std::optional<Failure> published(const Tool& tool, const roster::DutyCollection& duties,
+                                 std::vector<publish::PublishedDuty>& out) {
+    std::vector<std::string> own;
+    if (auto failure = ownDutyLines(tool, own)) return failure;
+    out = publish::publishedDuties(duties, own);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Failure> monthOption(const Tool& tool, std::optional<sys::Date>& from,
@@ -122,8 +126,9 @@ std::optional<Failure> pharmacyOptionFits(const Tool& tool, const ExportFormat& 
     return std::nullopt;
 }
 
-std::optional<Failure> writePdfExport(const Tool&, const ExportRequest& request, std::string& said) {
-    const auto duties = published(request);
+std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& request, std::string& said) {
+    std::vector<publish::PublishedDuty> duties;
+    if (auto failure = published(tool, request.duties, duties)) return failure;
     publish::DayRange range;
     if (auto failure = scheduleRange(duties, request, range)) return failure;
     auto pdf = publish::schedulePdf(duties, range);
@@ -133,8 +138,9 @@ std::optional<Failure> writePdfExport(const Tool&, const ExportRequest& request,
     return std::nullopt;
 }
 
-std::optional<Failure> writeHtmlExport(const Tool&, const ExportRequest& request, std::string& said) {
-    const auto duties = published(request);
+std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said) {
+    std::vector<publish::PublishedDuty> duties;
+    if (auto failure = published(tool, request.duties, duties)) return failure;
     publish::DayRange range;
     if (auto failure = scheduleRange(duties, request, range)) return failure;
     if (auto failure = writeOutputFile(request.path, publish::scheduleHtml(duties, range))) return failure;
@@ -147,8 +153,10 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     const auto pharmacy = tool.args.value("--apteka");
     if (pharmacy && pharmacy->find_first_not_of(' ') == std::string::npos)
         return Failure{kExitUsage, "--apteka wymaga nazwy apteki"};
+    std::vector<publish::PublishedDuty> all;
+    if (auto failure = published(tool, request.duties, all)) return failure;
     const auto duties =
-        publish::calendarDuties(published(request), day(request.from), day(request.to),
+        publish::calendarDuties(all, day(request.from), day(request.to),
                                 pharmacy ? std::optional<std::string_view>(*pharmacy) : std::nullopt);
     if (auto failure = writeOutputFile(request.path, publish::renderCalendar(duties, std::time(nullptr))))
         return failure;
@@ -191,7 +199,9 @@ int runPrint(Tool& tool) {
                                              : publish::monthRange(today.month, today.year);
         roster::DutyCollection duties;
         if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
-        auto pdf = publish::schedulePdf(publish::publishedDuties(duties), range);
+        std::vector<publish::PublishedDuty> all;
+        if (auto failure = published(tool, duties, all)) return tool.fail(*failure);
+        auto pdf = publish::schedulePdf(all, range);
         if (!pdf) return tool.fail({kExitWriteFailed, utf8(pdf.error())});
         bytes = std::move(*pdf);
         name = publish::scheduleFileName(range);
