@@ -1,9 +1,8 @@
 #include "app/help_text_view.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
+#include "sys/directory.h"
 #include "sys/fixed_file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -13,15 +12,6 @@ namespace app {
 
 using namespace text::literals;
 
-namespace {
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-}  // namespace
-
 std::vector<std::string>& helpPageFolders() {
     static std::vector<std::string> folders{DYZURY_DATA_DIR, DYZURY_BUILD_HELP_DIR};
     return folders;
@@ -30,10 +20,10 @@ std::vector<std::string>& helpPageFolders() {
 std::string locateHelpPage(std::string_view fileName) {
     // Pages copied from a DOS disk are upper-case.
     std::string name = sys::findFixedFileName(fileName);
-    if (isFile(name)) return name;
+    if (sys::isRegularFile(name)) return name;
     for (const std::string& folder : helpPageFolders()) {
         std::string path = sys::fixedFilePath(fileName, folder);
-        if (isFile(path)) return path;
+        if (sys::isRegularFile(path)) return path;
     }
     return name;
 }

@@ -1,7 +1,5 @@
 #include "roster/recovery_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
@@ -65,10 +63,10 @@ sys::Result<std::string> WriteRecoveryFile(const DutyCollection& duties) {
         for (const sys::DirEntry& e : *entries) highest = std::max(highest, RecoveryFileNumber(e.name));
     for (int number = highest + 1; number <= highest + kMaxTries; ++number) {
         std::string name = RecoveryFileName(number);
-        struct stat st {};
-        // lstat: a dangling link, which the listing leaves out, still holds its name.
-        if (::lstat(name.c_str(), &st) == 0) continue;
-        if (errno != ENOENT) return sys::errorFromErrno(errno);
+        // A dangling link, which the listing leaves out, still holds its name.
+        const sys::Result<bool> taken = sys::nameInUse(name);
+        if (!taken) return taken.error();
+        if (*taken) continue;
         sys::Status written = WriteRosterFile(name, duties);
         if (!written) return written.error();
         return name;

@@ -32,6 +32,18 @@ std::uint8_t dosAttributes(unsigned mode, std::string_view name) {
     return attr;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Result<bool> nameInUse(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) return true;
+    if (errno == ENOENT) return false;
+    return errorFromErrno(errno);
+}
+
 std::uint32_t dosTime(long long epochSeconds) {
     std::time_t t = static_cast<std::time_t>(epochSeconds);
     std::tm tm{};

@@ -40,6 +40,12 @@ struct DirectoryFaults {
 };
 DirectoryFaults& directoryFaults();
 
+// Whether path names a regular file, a link followed to one.
+bool isRegularFile(const std::string& path);
+// Whether anything holds the name: a file, a directory, or a link, a dangling one too. A failure to look
+// other than the name being free is an error.
+Result<bool> nameInUse(const std::string& name);
+
 // The attribute byte of an entry from its stat mode and name.
 std::uint8_t dosAttributes(unsigned mode, std::string_view name);
 

@@ -61,6 +61,25 @@ TEST_F(ListDirectory, DescribesEachKindOfEntryWithItsDosAttributes) {
     EXPECT_EQ(m.size(), std::size(cases));
 }
 
+TEST_F(ListDirectory, TellsRegularFilesAndNamesInUseByWhatHoldsThem) {
+    struct Case {
+        const char* name;
+        bool regular;
+        bool inUse;
+    } cases[] = {
+        {"plain.dyz", true, true}, {"link.dyz", true, true},  {"dangling.dyz", false, true},
+        {"sub", false, true},      {"pipe.dyz", false, true}, {"free.dyz", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sys::isRegularFile(c.name), c.regular) << c.name;
+        const sys::Result<bool> taken = sys::nameInUse(c.name);
+        ASSERT_TRUE(taken) << c.name;
+        EXPECT_EQ(*taken, c.inUse) << c.name;
+    }
+    // A name below something that is no folder cannot be looked up: an error, not a free name.
+    EXPECT_FALSE(sys::nameInUse("plain.dyz/x"));
+}
+
 TEST_F(ListDirectory, KeepsOnlyNamesMatchingThePatternWhateverTheirCase) {
     dir.write("UPPER.DYZ", "");
     auto listed = sys::listDirectory(".", "*.dyz");
