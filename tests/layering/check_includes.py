@@ -4,7 +4,8 @@
 A file may include the headers of its own folder and those of any lower layer; between folders of one
 layer only the includes listed in SIDEWAYS are allowed, and only in the direction written. Every folder
 with sources must be in the table, every quoted include must name a file of the tree, no files may
-include each other in a circle, and only the ncurses backend includes curses.
+include each other in a circle, only the ncurses backend includes curses, and apart from it only sys
+includes the operating system's headers.
 
     check_includes.py [ROOT]     exit 0 when the tree keeps the order, 1 with one line per fault
 """
@@ -39,6 +40,17 @@ SIDEWAYS = {
 SOURCE_SUFFIXES = (".h", ".cpp")
 CURSES_HEADERS = {"curses.h", "ncurses.h", "ncursesw/curses.h", "ncursesw/ncurses.h", "term.h"}
 CURSES_PLACE = "src/tv/platform/ncurses"
+# Apart from the terminal, only sys talks to the operating system; the tools are programs of their own.
+OS_HEADER = re.compile(
+    r"^(unistd|fcntl|termios|poll|dirent|pwd|grp|signal|spawn|netdb|pty|fnmatch|langinfo|glob|dlfcn)\.h$"
+    r"|^(sys|arpa|netinet)/"
+)
+OS_PLACES = ("src/sys", CURSES_PLACE, "tools")
+# Files outside those places that still call the system, with why.
+OS_EXCEPTIONS = {
+    "src/sender/privileges.cpp": "dyzury-wyslij run by root gives up its rights for the data folder's owner",
+    "src/sender/run_sender.cpp": "whether the folder given with -C is a directory",
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SEARCHED = ("src", "tools")
 
@@ -66,6 +78,10 @@ def place_of(path, table):
             if best is None or len(name) > len(best.name):
                 best = place
     return best
+
+
+def in_places(path, places):
+    return any(path == p or path.startswith(p + "/") for p in places)
 
 
 def sideways_allowed(source, target):
@@ -144,6 +160,8 @@ def check(root):
             if not quoted:
                 if written in CURSES_HEADERS and source.name != CURSES_PLACE:
                     faults.append(f"{where}: includes <{written}>; only {CURSES_PLACE} talks to the terminal")
+                elif OS_HEADER.search(written) and not in_places(path, OS_PLACES) and path not in OS_EXCEPTIONS:
+                    faults.append(f"{where}: includes <{written}>; only src/sys talks to the operating system")
                 continue
             target_path = resolve(root, path, written)
             if target_path is None:

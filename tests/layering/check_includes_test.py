@@ -67,6 +67,14 @@ CASES = [
     ("a folder in no layer", {"src/extra/x.cpp": inc("sys/result.h")}, "in no layer"),
     ("an include of no file", {"src/roster/bad.cpp": inc("roster/missing.h")}, "names no file"),
     ("curses outside its backend", {"src/app/bad.cpp": "#include <curses.h>\n"}, "<curses.h>"),
+    ("the system outside sys", {"src/roster/bad.cpp": "#include <sys/stat.h>\n"}, "only src/sys talks"),
+    ("the system in sys, the backend and a tool", {
+        "src/sys/ok.cpp": "#include <unistd.h>\n",
+        "src/sys/port/ok.cpp": "#include <termios.h>\n",
+        "src/tv/platform/ncurses/ok.cpp": "#include <signal.h>\n",
+        "tools/board/ok.cpp": "#include <poll.h>\n",
+    }, None),
+    ("the C++ library anywhere", {"src/app/ok.cpp": "#include <csignal>\n#include <cstdio>\n"}, None),
     (
         "two headers in a circle",
         {"src/roster/a.h": inc("roster/b.h"), "src/roster/b.h": inc("roster/a.h")},
