@@ -43,6 +43,12 @@ for file in "$@"; do
     *.service)
       # The unit starts the sender installed beside it, under this prefix.
       grep -qx "ExecStart=$prefix/bin/dyzury-wyslij -C %f" "$path" || fail "$file: $(grep ExecStart "$path")"
+      # A unit that makes the file system read-only must leave the data directory writable: the sender
+      # takes the directory's lock there to remove the temporary files of saves a crash cut short.
+      if grep -q '^ProtectSystem=strict' "$path"; then
+        grep '^ReadWritePaths=' "$path" | tr ' =' '\n\n' | grep -qx -- '-\?%f' ||
+          fail "$file: the data directory %f is read-only for the sender"
+      fi
       ;;
   esac
 done
