@@ -25,6 +25,12 @@ class Palette {
     std::string data_;
 };
 
+// Two palette entries as one pair for View::getColor: the text's entry in the low byte, its hot letter's
+// (or icon's) in the high byte.
+constexpr std::uint16_t colorPair(std::uint8_t text, std::uint8_t hotLetter) {
+    return static_cast<std::uint16_t>(hotLetter << 8 | text);
+}
+
 // The colour of an index that no palette maps: blinking white on red, so a wrong index shows at once.
 inline constexpr std::uint8_t kErrorAttr = 0xCF;
 

@@ -21,6 +21,18 @@ Button::Button(const Rect& bounds, std::string_view aTitle, std::uint16_t aComma
     eventMask |= evBroadcast;
 }
 
+namespace {
+// The button's palette entries: the face of each state, the hot letters on it, the shadow.
+constexpr std::uint8_t cpNormal = 1;
+constexpr std::uint8_t cpDefault = 2;
+constexpr std::uint8_t cpSelected = 3;
+constexpr std::uint8_t cpDisabled = 4;
+constexpr std::uint8_t cpHotLetter = 5;
+constexpr std::uint8_t cpDefaultHotLetter = 6;
+constexpr std::uint8_t cpSelectedHotLetter = 7;
+constexpr std::uint8_t cpShadow = 8;
+}  // namespace
+
 const Palette& Button::getPalette() const {
     static const Palette p{10, 11, 12, 13, 14, 14, 14, 15};
     return p;
@@ -33,19 +45,19 @@ void Button::draw() {
 void Button::drawState(bool down) {
     std::uint16_t cButton;
     if (state & sfDisabled) {
-        cButton = getColor(0x0404);
+        cButton = getColor(colorPair(cpDisabled, cpDisabled));
     } else {
-        cButton = getColor(0x0501);
+        cButton = getColor(colorPair(cpNormal, cpHotLetter));
         if (state & sfActive) {
             if (state & sfSelected)
-                cButton = getColor(0x0703);
+                cButton = getColor(colorPair(cpSelected, cpSelectedHotLetter));
             else if (amDefault)
-                cButton = getColor(0x0602);
+                cButton = getColor(colorPair(cpDefault, cpDefaultHotLetter));
         }
     }
     const auto lo = static_cast<std::uint8_t>(cButton & 0xFF);
     const auto hi = static_cast<std::uint8_t>(cButton >> 8);
-    const auto shadow = static_cast<std::uint8_t>(getColor(8));
+    const auto shadow = static_cast<std::uint8_t>(getColor(cpShadow));
     const int s = size.x - 1;
     const int titleRow = size.y / 2 - 1;
     DrawBuffer b(size.x);

@@ -16,8 +16,16 @@ Cluster::Cluster(const Rect& bounds, std::vector<std::string> labels)
     eventMask |= evMouseMove;
 }
 
+namespace {
+// The cluster's palette entries.
+constexpr std::uint8_t cpNormal = 1;
+constexpr std::uint8_t cpSelected = 2;
+constexpr std::uint8_t cpHotLetter = 3;
+constexpr std::uint8_t cpSelectedHotLetter = 4;
+constexpr std::uint8_t cpUnavailable = 5;
+}  // namespace
+
 const Palette& Cluster::getPalette() const {
-    // normal, selected, hot letter, hot letter selected, unavailable
     static const Palette p{16, 17, 18, 18, 31};
     return p;
 }
@@ -65,9 +73,9 @@ int Cluster::findSel(Point local) const {
 }
 
 void Cluster::drawMultiBox(std::u32string_view icon, int markOffset, char32_t marker) {
-    std::uint16_t cNorm = getColor(0x0301);
-    std::uint16_t cSel = getColor(0x0402);
-    std::uint16_t cDis = getColor(0x0505);
+    std::uint16_t cNorm = getColor(colorPair(cpNormal, cpHotLetter));
+    std::uint16_t cSel = getColor(colorPair(cpSelected, cpSelectedHotLetter));
+    std::uint16_t cDis = getColor(colorPair(cpUnavailable, cpUnavailable));
     auto lo = [](std::uint16_t pair) { return static_cast<std::uint8_t>(pair & 0xFF); };
     auto hi = [](std::uint16_t pair) { return static_cast<std::uint8_t>(pair >> 8); };
     for (int y = 0; y < size.y; ++y) {

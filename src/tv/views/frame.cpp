@@ -33,6 +33,15 @@ Frame::Frame(const Rect& bounds) : View(bounds) {
     eventMask |= evBroadcast;
 }
 
+namespace {
+// The frame's palette entries.
+constexpr std::uint8_t cpPassiveFrame = 1;
+constexpr std::uint8_t cpPassiveTitle = 2;
+constexpr std::uint8_t cpActiveFrame = 3;
+constexpr std::uint8_t cpActiveTitle = 4;
+constexpr std::uint8_t cpIcons = 5;
+}  // namespace
+
 const Palette& Frame::getPalette() const {
     static const Palette p{1, 1, 2, 2, 3};
     return p;
@@ -48,8 +57,9 @@ void Frame::draw() {
     const bool active = state & sfActive;
     const bool dragging = state & sfDragging;
     const LineSet& lines = active && !dragging ? kDouble : kSingle;
-    const std::uint16_t cFrame = active ? getColor(0x0503) : getColor(0x0101);
-    const std::uint16_t cTitle = active ? getColor(0x0004) : getColor(0x0002);
+    const std::uint16_t cFrame = active ? getColor(colorPair(cpActiveFrame, cpIcons))
+                                        : getColor(colorPair(cpPassiveFrame, cpPassiveFrame));
+    const std::uint16_t cTitle = getColor(active ? cpActiveTitle : cpPassiveTitle);
     const auto frameAttr = static_cast<std::uint8_t>(cFrame & 0xFF);
     const auto iconAttr = static_cast<std::uint8_t>(cFrame >> 8);
     const int w = size.x;

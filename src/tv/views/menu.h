@@ -6,7 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "tv/core/palette.h"
+
 namespace tv {
+
+// The entries of the palette that the menu bar, the menu boxes and the status line share, and the pairs
+// they draw with.
+inline constexpr std::uint8_t cpMenuNormal = 1;
+inline constexpr std::uint8_t cpMenuDisabled = 2;
+inline constexpr std::uint8_t cpMenuHotLetter = 3;
+inline constexpr std::uint8_t cpMenuSelected = 4;
+inline constexpr std::uint8_t cpMenuSelectedDisabled = 5;
+inline constexpr std::uint8_t cpMenuSelectedHotLetter = 6;
+inline constexpr std::uint16_t kMenuNormalPair = colorPair(cpMenuNormal, cpMenuHotLetter);
+inline constexpr std::uint16_t kMenuSelectedPair = colorPair(cpMenuSelected, cpMenuSelectedHotLetter);
+inline constexpr std::uint16_t kMenuDisabledPair = colorPair(cpMenuDisabled, cpMenuDisabled);
+inline constexpr std::uint16_t kMenuSelectedDisabledPair =
+    colorPair(cpMenuSelectedDisabled, cpMenuSelectedDisabled);
 
 struct Menu;
 

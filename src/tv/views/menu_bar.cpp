@@ -35,10 +35,10 @@ int MenuBar::itemAt(Point local) const {
 }
 
 void MenuBar::draw() {
-    const std::uint16_t cNormal = getColor(0x0301);
-    const std::uint16_t cSelect = getColor(0x0604);
-    const std::uint16_t cNormDisabled = getColor(0x0202);
-    const std::uint16_t cSelDisabled = getColor(0x0505);
+    const std::uint16_t cNormal = getColor(kMenuNormalPair);
+    const std::uint16_t cSelect = getColor(kMenuSelectedPair);
+    const std::uint16_t cNormDisabled = getColor(kMenuDisabledPair);
+    const std::uint16_t cSelDisabled = getColor(kMenuSelectedDisabledPair);
     DrawBuffer b(size.x);
     b.moveChar(0, U' ', static_cast<std::uint8_t>(cNormal & 0xFF), size.x);
     int x = 1;

@@ -50,10 +50,10 @@ int MenuBox::itemAt(Point local) const {
 }
 
 void MenuBox::draw() {
-    const std::uint16_t cNormal = getColor(0x0301);
-    const std::uint16_t cSelect = getColor(0x0604);
-    const std::uint16_t cNormDisabled = getColor(0x0202);
-    const std::uint16_t cSelDisabled = getColor(0x0505);
+    const std::uint16_t cNormal = getColor(kMenuNormalPair);
+    const std::uint16_t cSelect = getColor(kMenuSelectedPair);
+    const std::uint16_t cNormDisabled = getColor(kMenuDisabledPair);
+    const std::uint16_t cSelDisabled = getColor(kMenuSelectedDisabledPair);
     const auto frameAttr = static_cast<std::uint8_t>(cNormal & 0xFF);
     DrawBuffer b(size.x);
     auto frameLine = [&](const BoxLine& line, std::uint8_t fillAttr) {

@@ -2,6 +2,7 @@
 
 #include "tv/core/commands.h"
 #include "tv/views/group.h"
+#include "tv/views/menu.h"
 
 namespace tv {
 
@@ -58,8 +59,8 @@ int StatusLine::itemAt(int x) const {
 }
 
 void StatusLine::draw() {
-    const std::uint16_t cNormal = getColor(0x0301);
-    const std::uint16_t cSelect = getColor(0x0604);
+    const std::uint16_t cNormal = getColor(kMenuNormalPair);
+    const std::uint16_t cSelect = getColor(kMenuSelectedPair);
     DrawBuffer b(size.x);
     b.moveChar(0, U' ', static_cast<std::uint8_t>(cNormal & 0xFF), size.x);
     int i = 0;
