@@ -9,7 +9,11 @@ cd "$root"
 
 case ${1:-} in
   format)
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+      git ls-files -z '*.cpp' '*.h'
+    else
+      find src tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
+    fi | xargs -0 clang-format --dry-run --Werror
     ;;
   tidy)
     build=${2:-$root/build/default}
