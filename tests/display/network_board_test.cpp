@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "display/display_link.h"
 #include "display/send_lines.h"
@@ -41,7 +42,8 @@ Bytes joined(std::initializer_list<Bytes> parts) {
 
 // Two frames, the second with the group byte 255 of the own-duty lines.
 const Bytes kFirst = display::EncodeFrame(1, "APTEKA NR 5");
-const Bytes kSecond = display::EncodeFrame(52, std::string("ŻŹ"_cp));
+constexpr std::string_view kSecondLine = "ŻŹ"_cp;
+const Bytes kSecond = display::EncodeFrame(52, std::string(kSecondLine));
 
 // What a Telnet server makes of the client's bytes: the data for the serial line, the option commands
 // (verb, option) and the subnegotiations.
@@ -178,8 +180,11 @@ std::uint16_t closedPort() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
+        ::close(fd);
+        throw std::runtime_error("no port of 127.0.0.1 to take");
+    }
     ::close(fd);
     return ntohs(a.sin_port);
 }
@@ -230,7 +235,7 @@ TEST_F(NetworkBoard, Rfc2217SetsTheLineAndDoublesByte255) {
     ASSERT_EQ(got.size(), 1u);
     const TelnetSeen seen = decodeTelnet(got[0]);
     EXPECT_EQ(seen.data, joined({kSecond, kFirst}));
-    const Bytes raw = got[0];
+    const Bytes& raw = got[0];
     const Bytes doubled = {0xFD, 0xFF, 0xFF, 0x02};
     EXPECT_NE(std::search(raw.begin(), raw.end(), doubled.begin(), doubled.end()), raw.end());
     EXPECT_EQ(seen.subs, (std::vector<Bytes>{{44, 1, 0, 0, 2, 0x58}, {44, 2, 8}, {44, 3, 2}, {44, 4, 1}}))

@@ -225,7 +225,8 @@ TEST(WrapText, BreaksAtNewLinesAndWordsAndCentresMarkedLines) {
 
 TEST_F(DrawingTest, StaticTextShowsItsLinesInTheDialogsTextColour) {
     auto* d = app.deskTop->insert(std::make_unique<Dialog>(Rect(0, 0, 40, 10), "D"));
-    const std::string text = std::string("Łódź i okolice\n"_cp) + kCentreLine + std::string("środek"_cp);
+    constexpr std::string_view kTop = "Łódź i okolice\n"_cp, kBottom = "środek"_cp;
+    const std::string text = std::string(kTop) + kCentreLine + std::string(kBottom);
     d->insert(std::make_unique<StaticText>(Rect(2, 2, 22, 5), text));
     app.flushScreen();
     EXPECT_EQ(term.textAt(2, 3, 20), "Łódź i okolice      ");
