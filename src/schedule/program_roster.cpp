@@ -14,6 +14,12 @@ namespace schedule {
 
 using namespace text::literals;
 
+namespace {
+
+constexpr std::size_t kConflictDatesShown = 2;
+
+}  // namespace
+
 roster::RosterViewer* programRoster() {
     roster::RosterViewer* found = nullptr;
     if (tv::desktop()) tv::message(tv::desktop(), tv::evBroadcast, cmFindRoster, &found);
@@ -24,9 +30,15 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes) {
     const std::size_t count = changes.conflicts.size();
     if (count == 0) return ConflictChoice::KeepExisting;
     std::string question = dutiesText(count);
-    question += pluralForm(count) == PluralForm::Few ? " tych samych dni mają inne linie. "_cp
-                                                     : " tych samych dni ma inne linie. "_cp;
-    question += "Zastąpić? (Nie: dodaj tylko nowe)"_cp;
+    question += pluralForm(count) == PluralForm::Few ? " tych samych dni mają inne linie: "_cp
+                                                     : " tych samych dni ma inne linie: "_cp;
+    // The box has room for the first few dates; the preview and the roster list show the rest.
+    for (std::size_t i = 0; i < count && i < kConflictDatesShown; ++i) {
+        if (i) question += ", ";
+        question += dutyStartText(changes.conflicts[i].existing);
+    }
+    if (count > kConflictDatesShown) question += " i inne";
+    question += ". Zastąpić? (Nie: dodaj tylko nowe)"_cp;
     switch (tv::messageBox(question, tv::mfConfirmation | tv::mfYesNoCancel)) {
         case tv::cmYes:
             return ConflictChoice::Replace;

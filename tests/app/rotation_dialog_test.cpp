@@ -65,6 +65,19 @@ TEST_F(RotationDialogTest, OkStoresTheDutiesAndFocusesTheDutyInForceAgain) {
     EXPECT_EQ(roster().focused, 19);
 }
 
+TEST_F(RotationDialogTest, ConflictsAreNamedAndACancelledQuestionChangesNothing) {
+    startProgram();
+    openAndTypeMarch();
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_NE(
+        boxWords.find("1 dyżur tych samych dni ma inne linie: 02.03.2024. Zastąpić? (Nie: dodaj tylko nowe)"),
+        std::string::npos)
+        << boxWords;
+    EXPECT_EQ(roster().Duties.count(), 2u);
+    EXPECT_FALSE(roster().Modified);
+}
+
 TEST_F(RotationDialogTest, TheSpreadsheetDialogsListCsvFiles) {
     dir.write("grafik.csv", "01.04.2024;APTEKA C\r\n");
     dir.write("inny.dyz", "");
