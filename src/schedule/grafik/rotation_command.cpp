@@ -18,6 +18,8 @@ namespace grafik {
 
 namespace {
 
+constexpr long long kMaxDaysOption = 20 * 366;
+
 std::string utf8(std::string_view cp852) {
     return text::cp852ToUtf8(cp852);
 }
@@ -91,7 +93,9 @@ std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedu
     long long every = 1, per = 1;
     if (auto failure = numberOption(tool, "--co", every)) return failure;
     if (auto failure = numberOption(tool, "--po", per)) return failure;
-    if (every < 1 || every > 100000) return Failure{kExitUsage, "--co: dyżur musi trwać co najmniej 1 dzień"};
+    if (every < 1) return Failure{kExitUsage, "--co: dyżur musi trwać co najmniej 1 dzień"};
+    // Longer than any period a rotation may cover; the number stays far from int's limits.
+    if (every > kMaxDaysOption) return Failure{kExitUsage, "--co: dyżur nie może trwać dłużej niż 20 lat"};
     if (per < 1 || per > 4) return Failure{kExitUsage, "--po: na dyżur przypada od 1 do 4 aptek"};
     rotation.daysPerDuty = static_cast<int>(every);
     rotation.perDuty = static_cast<std::size_t>(per);
