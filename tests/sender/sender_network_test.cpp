@@ -109,17 +109,7 @@ TEST_F(SenderOnTheNetwork, PutsTheSameBytesOnTheLineThroughSer2netAsALocalPort) 
 }
 
 TEST_F(SenderOnTheNetwork, TellsInOneLineWhyTheBoardCouldNotBeReached) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    // Port 0: the system picks a free one.
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-        a.sin_port = 0;
-    ::close(fd);
-    const std::string nobody = "tcp://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    const std::string nobody = "tcp://127.0.0.1:" + std::to_string(testing_support::freeLoopbackPort());
     struct Case {
         std::string com1;
         std::string reason;

@@ -19,6 +19,22 @@ namespace testing_support {
 
 inline constexpr const char* kSer2net = "/usr/sbin/ser2net";
 
+// A port on 127.0.0.1 that the system picked and nobody listens on now (0 if it would not pick one); it
+// stays free a moment later for another program to take, or for a test to find nobody there.
+inline std::uint16_t freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    // Port 0: the system picks a free one.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+        a.sin_port = 0;
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
 // A real ser2net in front of a device (the test's pseudo-terminal), on 127.0.0.1 and a port the system
 // picked, in the foreground with only the configuration given here; the test ends it.
 class Ser2net {
@@ -27,7 +43,7 @@ class Ser2net {
 
     // telnet: "telnet(rfc2217)" for RFC 2217, empty for raw TCP.
     Ser2net(const std::string& device, bool rfc2217) {
-        port_ = freePort();
+        port_ = freeLoopbackPort();
         const std::string accepter = std::string("  accepter: ") + (rfc2217 ? "telnet(rfc2217)," : "") +
                                      "tcp,127.0.0.1," + std::to_string(port_);
         // The device starts at other settings than the board's, so the test sees the settings change.
@@ -71,20 +87,6 @@ class Ser2net {
 
   private:
     std::string pidFile_;
-    // The system picks a port; it is free again a moment later for ser2net to take.
-    static std::uint16_t freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        // Port 0: the system picks a free one.
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            a.sin_port = 0;
-        ::close(fd);
-        return ntohs(a.sin_port);
-    }
     // Listening shows in /proc/net/tcp as state 0A on 127.0.0.1 (0100007F) and the port.
     void waitUntilListening() {
         char want[32];
