@@ -13,6 +13,7 @@
 #include "roster/duty_record.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
+#include "shell_fixture.h"
 #include "support/program_state_reset.h"
 #include "support/run_until_idle.h"
 #include "support/temp_dir.h"
@@ -31,15 +32,6 @@
 
 namespace shell_test {
 namespace {
-
-std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
-    roster::DutyRecord r;
-    r.setDate({day, month, year});
-    r.line(0).setText(text::utf8ToCp852(line1));
-    r.line(1).setText(text::utf8ToCp852(line2));
-    const roster::RecordBytes bytes = roster::encodeRecord(r);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 constexpr const char* kSettings = "Port COM=1\r\nTryb=2\r\nCOM1=./no-port-1\r\nCOM2=./no-port-2\r\n";
 

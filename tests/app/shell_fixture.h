@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/duty_application.h"
 #include "app/help_text_view.h"
+#include "roster/duty_record.h"
 #include "shared/program_state.h"
 #include "support/program_state_reset.h"
 #include "support/run_until_idle.h"
@@ -23,6 +25,16 @@
 #include "tv/views/window.h"
 
 namespace shell_test {
+
+// The bytes of a roster file record whose first two lines are given (UTF-8).
+inline std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
+    roster::DutyRecord r;
+    r.setDate({day, month, year});
+    r.line(0).setText(text::utf8ToCp852(line1));
+    r.line(1).setText(text::utf8ToCp852(line2));
+    const roster::RecordBytes bytes = roster::encodeRecord(r);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // A settings file for COM1 and mode 2 whose ports lead nowhere, so no test ever reaches a real port.
 inline constexpr const char* kSettings = "Port COM=1\r\nTryb=2\r\nCOM1=./no-port-1\r\nCOM2=./no-port-2\r\n";

@@ -15,15 +15,6 @@
 namespace shell_test {
 namespace {
 
-std::string record(int day, int month, int year, std::string_view line1, std::string_view line2) {
-    roster::DutyRecord r;
-    r.setDate({day, month, year});
-    r.line(0).setText(text::utf8ToCp852(line1));
-    r.line(1).setText(text::utf8ToCp852(line2));
-    const roster::RecordBytes bytes = roster::encodeRecord(r);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class StartupScreenTest : public ShellFixture {
   protected:
     StartupScreenTest() : guard(clock) {
