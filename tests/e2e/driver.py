@@ -143,7 +143,10 @@ class Session:
             # faketime comes in by LD_PRELOAD, before a sanitizer build's runtime.
             asan = os.environ.get("ASAN_OPTIONS", "")
             exports["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
-            command = f"faketime {shlex.quote(today + ' 10:00:00')} {command}"
+            # libfaketime itself rather than the faketime wrapper: the wrapper keeps a semaphore named
+            # after its process id, and one left by a killed run makes a later wrapper with that id fail.
+            exports["LD_PRELOAD"] = "/usr/$LIB/faketime/libfaketime.so.1"
+            exports["FAKETIME"] = f"@{today} 10:00:00"
         exports.update(env or {})
         prefix = " ".join(f"{k}={shlex.quote(v)}" for k, v in exports.items())
         command = _hide_machine_ports(f"env {prefix} {command}")
