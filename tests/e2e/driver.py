@@ -425,6 +425,25 @@ def read_bytes(folder, name):
         return f.read()
 
 
+def run_cases(cases, folder_prefix=None):
+    """Runs (name, case) pairs one after the other, each to its end even when another failed, and gives
+    the exit code. With folder_prefix every case is given a fresh temporary folder, removed after it."""
+    passed = failed = 0
+    for name, case in cases:
+        folder = tempfile.mkdtemp(prefix=folder_prefix) if folder_prefix else None
+        try:
+            case(folder) if folder else case()
+            passed += 1
+        except AssertionError as e:
+            print(f"{name} failed: {e}")
+            failed += 1
+        finally:
+            if folder:
+                shutil.rmtree(folder, ignore_errors=True)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
 def run_journey(main):
     """Runs a journey's main() and exits with its code; a failed check prints its message and exits 1."""
     try:

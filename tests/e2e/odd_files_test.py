@@ -93,16 +93,7 @@ def main():
         print("tmux is missing: skipped")
         return SKIPPED
     program = driver.built_program()
-    passed = failed = 0
-    for case in (odd_files, leftover_of_a_killed_save):
-        try:
-            case(program)
-            passed += 1
-        except AssertionError as e:
-            print(f"{case.__name__} failed: {e}")
-            failed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return driver.run_cases([("odd_files", lambda: odd_files(program)), ("leftover_of_a_killed_save", lambda: leftover_of_a_killed_save(program))])
 
 
 if __name__ == "__main__":

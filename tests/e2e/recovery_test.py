@@ -9,10 +9,8 @@ Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketim
 import fcntl
 import os
 import shlex
-import shutil
 import struct
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -164,19 +162,7 @@ def main():
         ("terminal closed", lambda folder: terminal_closed(program, folder)),
         ("second copy", lambda folder: second_copy(program, folder)),
     ]
-    passed = failed = 0
-    for name, case in cases:
-        folder = tempfile.mkdtemp(prefix="dyzury-e2e-recovery-")
-        try:
-            case(folder)
-            passed += 1
-        except AssertionError as e:
-            print(f"{name} failed: {e}")
-            failed += 1
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return driver.run_cases(cases, folder_prefix="dyzury-e2e-recovery-")
 
 
 if __name__ == "__main__":

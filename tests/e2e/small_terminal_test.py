@@ -8,9 +8,7 @@ at once. Shrunk and enlarged again, the screen comes back as it was.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
 import os
-import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -96,19 +94,7 @@ def main():
         ("started at 70x20, Ctrl-C", lambda folder: started_small(program, folder, "C-c")),
         ("enlarged again", lambda folder: enlarged_again(program, folder)),
     ]
-    passed = failed = 0
-    for name, case in cases:
-        folder = tempfile.mkdtemp(prefix="dyzury-e2e-small-")
-        try:
-            case(folder)
-            passed += 1
-        except AssertionError as e:
-            print(f"{name} failed: {e}")
-            failed += 1
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return driver.run_cases(cases, folder_prefix="dyzury-e2e-small-")
 
 
 if __name__ == "__main__":

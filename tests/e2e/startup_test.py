@@ -138,16 +138,7 @@ def main():
     if not os.path.exists(program):
         print(f"{program} is not built")
         return 1
-    passed = failed = 0
-    for case in (first_start, settings_kept_beside, settings_not_written):
-        try:
-            case(program)
-            passed += 1
-        except AssertionError as e:
-            print(f"{case.__name__} failed: {e}")
-            failed += 1
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return driver.run_cases([("first_start", lambda: first_start(program)), ("settings_kept_beside", lambda: settings_kept_beside(program)), ("settings_not_written", lambda: settings_not_written(program))])
 
 
 if __name__ == "__main__":
