@@ -1,7 +1,5 @@
 #include "sender/run_sender.h"
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <optional>
 #include <variant>
@@ -13,6 +11,7 @@
 #include "sender/options.h"
 #include "sender/send_plan.h"
 #include "sys/clock.h"
+#include "sys/directory.h"
 #include "sys/port/port_maker.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
@@ -96,9 +95,9 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     // A file at -C is a wrong option; a missing folder is, as before, a folder without settings.
-    struct stat folder {};
-    if (!options->dataDir.empty() && ::stat(options->dataDir.c_str(), &folder) == 0 &&
-        !S_ISDIR(folder.st_mode))
+    const sys::Result<bool> folder =
+        options->dataDir.empty() ? sys::Result<bool>(true) : sys::isDirectory(options->dataDir);
+    if (folder && !*folder)
         return fail(err, kExitUsage, "-C " + shownArgument(options->dataDir) + ": nie jest katalogiem");
     if (beforeFiles) {
         if (auto failure = beforeFiles(*options)) return fail(err, failure->exitCode, failure->reason);

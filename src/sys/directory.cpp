@@ -37,6 +37,12 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+Result<bool> isDirectory(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errorFromErrno(errno);
+    return S_ISDIR(st.st_mode);
+}
+
 Result<bool> nameInUse(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) == 0) return true;

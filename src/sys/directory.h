@@ -42,6 +42,8 @@ DirectoryFaults& directoryFaults();
 
 // Whether path names a regular file, a link followed to one.
 bool isRegularFile(const std::string& path);
+// Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
+Result<bool> isDirectory(const std::string& path);
 // Whether anything holds the name: a file, a directory, or a link, a dangling one too. A failure to look
 // other than the name being free is an error.
 Result<bool> nameInUse(const std::string& name);

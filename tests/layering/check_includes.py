@@ -46,11 +46,8 @@ OS_HEADER = re.compile(
     r"|^(sys|arpa|netinet)/"
 )
 OS_PLACES = ("src/sys", CURSES_PLACE, "tools")
-# Files outside those places that still call the system, with why.
-OS_EXCEPTIONS = {
-    "src/sender/privileges.cpp": "dyzury-wyslij run by root gives up its rights for the data folder's owner",
-    "src/sender/run_sender.cpp": "whether the folder given with -C is a directory",
-}
+# Files outside those places that still call the system, with why (none today).
+OS_EXCEPTIONS = {}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SEARCHED = ("src", "tools")
 

@@ -61,21 +61,33 @@ TEST_F(ListDirectory, DescribesEachKindOfEntryWithItsDosAttributes) {
     EXPECT_EQ(m.size(), std::size(cases));
 }
 
-TEST_F(ListDirectory, TellsRegularFilesAndNamesInUseByWhatHoldsThem) {
+TEST_F(ListDirectory, TellsRegularFilesDirectoriesAndNamesInUseByWhatHoldsThem) {
+    ASSERT_EQ(::symlink("sub", "sublink"), 0);
     struct Case {
         const char* name;
         bool regular;
+        bool directory;
         bool inUse;
     } cases[] = {
-        {"plain.dyz", true, true}, {"link.dyz", true, true},  {"dangling.dyz", false, true},
-        {"sub", false, true},      {"pipe.dyz", false, true}, {"free.dyz", false, false},
+        {"plain.dyz", true, false, true}, {"link.dyz", true, false, true},  {"sub", false, true, true},
+        {"sublink", false, true, true},   {"pipe.dyz", false, false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sys::isRegularFile(c.name), c.regular) << c.name;
+        const sys::Result<bool> directory = sys::isDirectory(c.name);
+        ASSERT_TRUE(directory) << c.name;
+        EXPECT_EQ(*directory, c.directory) << c.name;
         const sys::Result<bool> taken = sys::nameInUse(c.name);
         ASSERT_TRUE(taken) << c.name;
         EXPECT_EQ(*taken, c.inUse) << c.name;
     }
+    // A dangling link holds its name but leads nowhere; a free name holds nothing.
+    EXPECT_FALSE(sys::isRegularFile("dangling.dyz"));
+    EXPECT_FALSE(sys::isDirectory("dangling.dyz"));
+    EXPECT_TRUE(*sys::nameInUse("dangling.dyz"));
+    EXPECT_FALSE(sys::isRegularFile("free.dyz"));
+    EXPECT_FALSE(sys::isDirectory("free.dyz"));
+    EXPECT_FALSE(*sys::nameInUse("free.dyz"));
     // A name below something that is no folder cannot be looked up: an error, not a free name.
     EXPECT_FALSE(sys::nameInUse("plain.dyz/x"));
 }
