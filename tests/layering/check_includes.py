@@ -17,7 +17,7 @@ from dataclasses import dataclass
 
 # From the top down. A place is a folder (with everything under it that no longer entry names) or a file.
 LAYERS = [
-    ("main", ["src/main.cpp", "src/sender/main", "src/schedule/grafik"]),
+    ("main", ["src/main.cpp", "src/sender/main", "src/grafik"]),
     ("app", ["src/app"]),
     ("tools and senders", ["src/sender", "src/schedule", "src/publish", "tools/board"]),
     ("subsystems", ["src/pharmacies", "src/roster", "src/display", "src/calendar"]),

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/grafik/exit_codes.h"
+#include "grafik/exit_codes.h"
 #include "schedule_fixture.h"
 #include "support/temp_dir.h"
 #include "sys/directory_lock.h"

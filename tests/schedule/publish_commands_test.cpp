@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "schedule/grafik/exit_codes.h"
+#include "grafik/exit_codes.h"
 #include "schedule_fixture.h"
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"

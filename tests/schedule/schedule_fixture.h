@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "grafik/run_grafik.h"
 #include "roster/duty_record.h"
-#include "schedule/grafik/run_grafik.h"
 
 namespace schedule_test {
 

@@ -1,4 +1,4 @@
-#include "schedule/grafik/texts.h"
+#include "grafik/texts.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule/grafik/run_grafik.h"
+#include "grafik/run_grafik.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,10 +1,10 @@
-#include "schedule/grafik/export_formats.h"
+#include "grafik/export_formats.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "grafik/exit_codes.h"
 #include "schedule/csv_export.h"
-#include "schedule/grafik/exit_codes.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 

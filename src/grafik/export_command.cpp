@@ -1,10 +1,10 @@
 #include <string>
 
+#include "grafik/commands.h"
+#include "grafik/exit_codes.h"
+#include "grafik/export_formats.h"
+#include "grafik/texts.h"
 #include "schedule/change_text.h"
-#include "schedule/grafik/commands.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/export_formats.h"
-#include "schedule/grafik/texts.h"
 #include "text/cp852.h"
 
 namespace grafik {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "grafik/commands.h"
+#include "grafik/exit_codes.h"
+#include "grafik/texts.h"
 #include "pharmacies/own_duty_marker.h"
 #include "schedule/change_text.h"
-#include "schedule/grafik/commands.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/texts.h"
 #include "schedule/roster_changes.h"
 #include "schedule/rotation.h"
 #include "shared/program_state.h"

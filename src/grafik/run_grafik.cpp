@@ -1,10 +1,10 @@
-#include "schedule/grafik/run_grafik.h"
+#include "grafik/run_grafik.h"
 
 #include <algorithm>
 
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/texts.h"
-#include "schedule/grafik/tool.h"
+#include "grafik/exit_codes.h"
+#include "grafik/texts.h"
+#include "grafik/tool.h"
 #include "shared/program_state.h"
 
 namespace grafik {

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "display/own_duty_text.h"
+#include "grafik/commands.h"
+#include "grafik/exit_codes.h"
+#include "grafik/export_formats.h"
+#include "grafik/texts.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
 #include "publish/printing.h"
 #include "publish/publish_outputs.h"
-#include "schedule/grafik/commands.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/export_formats.h"
-#include "schedule/grafik/texts.h"
 #include "sys/calendar_date.h"
 #include "sys/directory_lock.h"
 #include "text/cp852.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "grafik/tool.h"
 #include "roster/duty_record.h"
-#include "schedule/grafik/tool.h"
 
 namespace grafik {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "grafik/tool.h"
 #include "roster/duty_collection.h"
 #include "schedule/duty_periods.h"
-#include "schedule/grafik/tool.h"
 
 namespace grafik {
 

@@ -1,9 +1,9 @@
 #include <string>
 
+#include "grafik/commands.h"
+#include "grafik/exit_codes.h"
+#include "grafik/texts.h"
 #include "schedule/csv_import.h"
-#include "schedule/grafik/commands.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/texts.h"
 #include "shared/program_state.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"

@@ -1,10 +1,10 @@
 #include <string>
 
+#include "grafik/commands.h"
+#include "grafik/exit_codes.h"
+#include "grafik/texts.h"
 #include "schedule/day_number.h"
 #include "schedule/duty_periods.h"
-#include "schedule/grafik/commands.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/texts.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
 

@@ -1,11 +1,11 @@
-#include "schedule/grafik/tool.h"
+#include "grafik/tool.h"
 
 #include <cerrno>
 
+#include "grafik/exit_codes.h"
+#include "grafik/texts.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "roster/roster_file.h"
-#include "schedule/grafik/exit_codes.h"
-#include "schedule/grafik/texts.h"
 #include "shared/settings_file.h"
 #include "sys/calendar_date.h"
 #include "sys/fixed_file_name.h"

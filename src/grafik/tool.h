@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "grafik/arguments.h"
 #include "pharmacies/pharmacy_collection.h"
 #include "roster/duty_collection.h"
-#include "schedule/grafik/arguments.h"
 #include "sys/clock.h"
 #include "sys/directory_lock.h"
 

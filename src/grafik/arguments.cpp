@@ -1,4 +1,4 @@
-#include "schedule/grafik/arguments.h"
+#include "grafik/arguments.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "schedule/grafik/commands.h"
+#include "grafik/commands.h"
 
 namespace grafik {
 
