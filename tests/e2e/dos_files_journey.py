@@ -78,8 +78,8 @@ def journey(session):
                        "the duty was not stored")
 
     session.keys("F2")
-    screen = session.wait_for("ZAPISANIE LISTY DYŻURÓW")
-    assert "DYZURY.DYZ" in screen, f"the dialog does not offer the roster file:\n{screen}"
+    # The dialog offers the roster file under its own name.
+    screen = session.wait_for_all("ZAPISANIE LISTY DYŻURÓW", "DYZURY.DYZ")
     session.keys("Enter")
     session.wait_gone("ZAPISANIE LISTY DYŻURÓW")
 

@@ -245,6 +245,12 @@ class Session:
             time.sleep(0.05)
         raise AssertionError(f"{text!r} did not appear; screen:\n{self.screen()}")
 
+    def wait_for_all(self, *texts, timeout=10.0):
+        """Like wait_for, for texts that one drawing puts on the screen: a busy terminal may show the first
+        rows of a box before its last ones."""
+        self.wait_until(lambda: all(t in self.screen() for t in texts), f"{texts!r} did not all appear", timeout)
+        return self.screen()
+
     def wait_gone(self, text, timeout=10.0):
         deadline = time.time() + timeout
         while time.time() < deadline:

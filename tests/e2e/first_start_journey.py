@@ -148,8 +148,7 @@ def journey(session):
 
     # F2: the folder has no roster file yet, so the name line offers nothing usable until a name is typed.
     session.keys("F2")
-    screen = session.wait_for("ZAPISANIE LISTY DYŻURÓW")
-    assert "nie dostępne" in screen, screen
+    screen = session.wait_for_all("ZAPISANIE LISTY DYŻURÓW", "nie dostępne")
     session.keys("Tab")
     session.keys("dyzury.dyz")
     session.wait_for("dyzury.dyz")

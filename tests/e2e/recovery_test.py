@@ -83,9 +83,7 @@ def made_to_end(program, folder, signame):
     # The next start tells about the file, over the windows with the roster loaded.
     session = driver.Session(program, folder, today=TODAY)
     try:
-        screen = session.wait_for("Znaleziono plik odzysk.dyz")
-        assert "Informacja" in screen and "Odczytaj Listę (F3)" in screen, screen
-        assert "LISTA DYZURÓW" in screen, screen
+        session.wait_for_all("Znaleziono plik odzysk.dyz", "Informacja", "Odczytaj Listę (F3)", "LISTA DYZURÓW")
         session.keys("Enter")
         session.wait_gone("Znaleziono")
         session.keys("M-x")
@@ -132,8 +130,7 @@ def second_copy(program, folder):
         first.wait_stable()
         second = driver.Session(program, folder, today=TODAY)
         try:
-            screen = second.wait_for(ALREADY_RUNNING)
-            assert "Błąd" in screen, screen
+            screen = second.wait_for_all(ALREADY_RUNNING, "Błąd")
             # Nothing behind the box: no window was opened.
             assert "LISTA DYZURÓW" not in screen and "Brak parametrów" not in screen, screen
             second.keys("Enter")

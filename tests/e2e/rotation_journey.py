@@ -55,8 +55,7 @@ def make_march(program, folder):
         for _ in range(5):
             session.keys("Tab")
         session.keys("01.03.2024", "Tab", "31.03.2024", "Tab")
-        screen = session.wait_for("Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024")
-        assert "> APTEKA A" in screen, screen
+        screen = session.wait_for_all("Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024", "> APTEKA A")
         session.keys("Enter")
         session.wait_for("Dodano 31 dyżurów, zastąpiono 0.")
         session.keys("Enter")
