@@ -16,7 +16,7 @@ std::optional<std::string> Arguments::value(std::string_view name) const {
 }
 
 sys::Status takeArgument(const std::vector<std::string>& args, std::size_t& i,
-                         std::span<const OptionSpec> specs, Arguments& into) {
+                         std::span<const AcceptedOption> accepted, Arguments& into) {
     const std::string& arg = args[i];
     if (!arg.starts_with("-") || arg == "-") {
         into.positional.push_back(arg);
@@ -24,10 +24,10 @@ sys::Status takeArgument(const std::vector<std::string>& args, std::size_t& i,
     }
     const std::size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const auto spec =
-        std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == specs.end()) return sys::Error{EINVAL, "nieznana opcja: " + name};
-    if (!spec->takesValue) {
+    const auto option = std::find_if(accepted.begin(), accepted.end(),
+                                     [&](const AcceptedOption& o) { return o.name == name; });
+    if (option == accepted.end()) return sys::Error{EINVAL, "nieznana opcja: " + name};
+    if (!option->takesValue) {
         if (eq != std::string::npos) return sys::Error{EINVAL, name + " nie przyjmuje wartości"};
         if (into.has(name)) return sys::Error{EINVAL, name + " podano więcej niż raz"};
         into.flags.push_back(name);

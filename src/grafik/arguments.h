@@ -12,7 +12,7 @@
 namespace grafik {
 
 // An option a subcommand accepts: "--od" with a value, "--zastap" without.
-struct OptionSpec {
+struct AcceptedOption {
     std::string_view name;
     bool takesValue = false;
 };
@@ -30,6 +30,6 @@ struct Arguments {
 // "--od X" and "--od=X"; an option given twice, one missing its value and an unknown one are errors
 // whose reason (UTF-8) names the option.
 sys::Status takeArgument(const std::vector<std::string>& args, std::size_t& i,
-                         std::span<const OptionSpec> specs, Arguments& into);
+                         std::span<const AcceptedOption> accepted, Arguments& into);
 
 }  // namespace grafik

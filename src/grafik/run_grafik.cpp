@@ -49,7 +49,8 @@ constexpr std::string_view kCommonOptions =
     "tych samych dni różnią się (bez --zastap), 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
     "ułożyć, 8 program dyzury pracuje w tym katalogu, 9 nie można zapisać pliku.\n";
 
-constexpr OptionSpec kGlobalOptions[] = {{"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
+constexpr AcceptedOption kGlobalOptions[] = {
+    {"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
 
 int usageError(std::ostream& err, const std::string& reason) {
     err << kProgramName << ": " << reason << " (zob. " << kProgramName << " --help)\n";
@@ -88,7 +89,7 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
         const bool glued = arg.size() > 2 && arg.starts_with("-C");
         const std::string name = glued ? "-C" : arg.substr(0, arg.find('='));
         const bool isGlobal = std::any_of(std::begin(kGlobalOptions), std::end(kGlobalOptions),
-                                          [&](const OptionSpec& s) { return s.name == name; });
+                                          [&](const AcceptedOption& s) { return s.name == name; });
         if (isGlobal) {
             std::vector<std::string> one = {glued ? "-C=" + arg.substr(2) : arg};
             if (!glued && i + 1 < args.size()) one.push_back(args[i + 1]);

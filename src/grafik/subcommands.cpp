@@ -4,15 +4,15 @@ namespace grafik {
 
 namespace {
 
-constexpr OptionSpec kRangeOptions[] = {{"--od", true}, {"--do", true}};
-constexpr OptionSpec kExportOptions[] = {
+constexpr AcceptedOption kRangeOptions[] = {{"--od", true}, {"--do", true}};
+constexpr AcceptedOption kExportOptions[] = {
     {"--od", true}, {"--do", true}, {"--miesiac", true}, {"--apteka", true}};
-constexpr OptionSpec kNoticeOptions[] = {{"--dzien", true}};
-constexpr OptionSpec kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
-constexpr OptionSpec kImportOptions[] = {{"--zastap", false}, {"--proba", false}};
-constexpr OptionSpec kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
-                                           {"--po", true},    {"--dni", true},     {"--apteki", true},
-                                           {"--start", true}, {"--zastap", false}, {"--proba", false}};
+constexpr AcceptedOption kNoticeOptions[] = {{"--dzien", true}};
+constexpr AcceptedOption kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
+constexpr AcceptedOption kImportOptions[] = {{"--zastap", false}, {"--proba", false}};
+constexpr AcceptedOption kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
+                                               {"--po", true},    {"--dni", true},     {"--apteki", true},
+                                               {"--start", true}, {"--zastap", false}, {"--proba", false}};
 
 // One row per subcommand. A new subcommand adds its row here and its run function beside the others.
 constexpr Subcommand kSubcommands[] = {

@@ -70,7 +70,7 @@ using RunFunction = int (*)(Tool&);
 struct Subcommand {
     std::string_view name;
     std::string_view usage;  // UTF-8, one or more lines, each starting with the program's name
-    std::span<const OptionSpec> options;
+    std::span<const AcceptedOption> options;
     std::size_t minPositional = 0;
     std::size_t maxPositional = 0;
     RunFunction run = nullptr;

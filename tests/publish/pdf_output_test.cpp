@@ -117,10 +117,10 @@ TEST(DoorNoticeTest, NoDutyInForceIsAnError) {
 
 TEST_F(PdfOutputTest, MonthScheduleHasEveryDayItsWeekdayAndPharmacy) {
     const char* names[] = {"APTEKA POD ORŁEM", "APTEKA ŻÓŁTA", "APTEKA ŚW. ŁUKASZA", "APTEKA GĘŚ"};
-    std::vector<publish_test::DutySpec> specs;
-    for (int d = 1; d <= 31; ++d) specs.push_back({d, 3, 2027, {names[d % 4]}});
-    specs.push_back({1, 4, 2027, {"APTEKA KWIECIEŃ"}});
-    auto duties = publishedDuties(*makeRoster(specs));
+    std::vector<publish_test::PlannedDuty> planned;
+    for (int d = 1; d <= 31; ++d) planned.push_back({d, 3, 2027, {names[d % 4]}});
+    planned.push_back({1, 4, 2027, {"APTEKA KWIECIEŃ"}});
+    auto duties = publishedDuties(*makeRoster(planned));
     auto holidays = [](Day d) -> std::optional<std::string> {
         if (d == day(28, 3, 2027)) return "Wielkanoc";
         if (d == day(29, 3, 2027)) return "Poniedziałek Wielkanocny";
@@ -143,10 +143,10 @@ TEST_F(PdfOutputTest, MonthScheduleHasEveryDayItsWeekdayAndPharmacy) {
 }
 
 TEST_F(PdfOutputTest, LongRangesRunOverPagesWithTheHeaderRepeated) {
-    std::vector<publish_test::DutySpec> specs;
+    std::vector<publish_test::PlannedDuty> planned;
     for (int m = 1; m <= 12; ++m)
-        specs.push_back({1, m, 2027, {"APTEKA " + std::to_string(m), "ULICA DŁUGA", "TEL. 1"}});
-    auto duties = publishedDuties(*makeRoster(specs));
+        planned.push_back({1, m, 2027, {"APTEKA " + std::to_string(m), "ULICA DŁUGA", "TEL. 1"}});
+    auto duties = publishedDuties(*makeRoster(planned));
     Schedule s = makeSchedule(duties, day(1, 1, 2027), day(31, 12, 2027), nullptr);
     auto pdf = renderSchedulePdf(s);
     std::string text = checkedText("y.pdf", pdf);

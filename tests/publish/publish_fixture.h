@@ -16,18 +16,18 @@
 namespace publish_test {
 
 // A duty given in UTF-8: its start and up to four lines.
-struct DutySpec {
+struct PlannedDuty {
     int day, month, year;
     std::vector<std::string> lines;
 };
 
-inline std::unique_ptr<roster::DutyCollection> makeRoster(const std::vector<DutySpec>& specs) {
+inline std::unique_ptr<roster::DutyCollection> makeRoster(const std::vector<PlannedDuty>& planned) {
     auto duties = std::make_unique<roster::DutyCollection>();
-    for (const DutySpec& spec : specs) {
+    for (const PlannedDuty& duty : planned) {
         auto record = std::make_unique<roster::DutyRecord>();
-        record->setDate({spec.day, spec.month, spec.year});
-        for (std::size_t i = 0; i < spec.lines.size(); ++i)
-            record->line(i).setText(text::utf8ToCp852(spec.lines[i]));
+        record->setDate({duty.day, duty.month, duty.year});
+        for (std::size_t i = 0; i < duty.lines.size(); ++i)
+            record->line(i).setText(text::utf8ToCp852(duty.lines[i]));
         duties->insert(std::move(record));
     }
     return duties;
