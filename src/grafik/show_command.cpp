@@ -3,6 +3,7 @@
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
 #include "grafik/texts.h"
+#include "schedule/change_text.h"
 #include "schedule/day_number.h"
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
@@ -20,15 +21,7 @@ std::string dutyDateText(const roster::DutyDate& date) {
 
 // The lines of a duty for one row of text: the ones with something in them, blanks at their ends dropped.
 std::string linesText(const roster::DutyRecord& duty) {
-    std::string out;
-    for (std::size_t i = 0; i < roster::kLineCount; ++i) {
-        std::string_view line = duty.line(i).text();
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-        if (line.empty()) continue;
-        if (!out.empty()) out += " | ";
-        out += text::cp852ToUtf8(line);
-    }
-    return out;
+    return text::cp852ToUtf8(schedule::dutyLinesText(duty));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "publish/published_duty.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "pharmacies/own_duty_marker.h"
+#include "sys/calendar_date.h"
 #include "text/cp852.h"
 
 namespace publish {
@@ -31,10 +31,7 @@ sys::Date toDate(Day d) {
 }
 
 std::string dateText(Day d) {
-    sys::Date date = toDate(d);
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", date.day, date.month, date.year);
-    return buffer;
+    return sys::formatDate(toDate(d));
 }
 
 std::string_view weekdayName(Day d) {

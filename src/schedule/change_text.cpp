@@ -1,7 +1,7 @@
 #include "schedule/change_text.h"
 
-#include <cstdio>
-
+#include "schedule/duty_periods.h"
+#include "sys/calendar_date.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -33,10 +33,7 @@ std::string dutiesText(std::size_t count) {
 }
 
 std::string dutyStartText(const roster::DutyRecord& duty) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", static_cast<int>(duty.Day), static_cast<int>(duty.Month),
-                  static_cast<int>(duty.Year));
-    return buf;
+    return sys::formatDate(toDate(duty.date()));
 }
 
 std::string dutyLinesText(const roster::DutyRecord& duty) {

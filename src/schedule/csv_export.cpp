@@ -1,7 +1,7 @@
 #include "schedule/csv_export.h"
 
-#include <cstdio>
-
+#include "schedule/duty_periods.h"
+#include "sys/calendar_date.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -28,13 +28,6 @@ void appendField(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string dateText(std::int32_t day, std::int32_t month, std::int32_t year) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", static_cast<int>(day), static_cast<int>(month),
-                  static_cast<int>(year));
-    return buf;
-}
-
 }  // namespace
 
 std::string exportCsv(const roster::DutyCollection& duties, DutyRange range) {
@@ -45,9 +38,9 @@ std::string exportCsv(const roster::DutyCollection& duties, DutyRange range) {
     out += kRowEnd;
     for (std::size_t i = range.first; i < range.end && i < duties.count(); ++i) {
         const auto duty = duties.at(i);
-        out += dateText(duty->Day, duty->Month, duty->Year);
+        out += sys::formatDate(toDate(duty->date()));
         out += ';';
-        if (const auto last = lastDayInForce(duties, i)) out += dateText(last->day, last->month, last->year);
+        if (const auto last = lastDayInForce(duties, i)) out += sys::formatDate(*last);
         for (std::size_t line = 0; line < roster::kLineCount; ++line) {
             out += ';';
             appendField(out, text::cp852ToUtf8(duty->line(line).text()));
