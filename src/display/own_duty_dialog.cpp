@@ -25,10 +25,8 @@ void showError(std::string_view what, const std::string& file, const sys::Error&
     tv::errorBox(std::string(what) + file + ": " + error.reason);
 }
 
-}  // namespace
-
-std::optional<OwnDutyText> readOwnDutyOrTell() {
-    const std::string file = ownDutyFile();
+// Reads file, or says why it could not.
+std::optional<OwnDutyText> readOrTell(const std::string& file) {
     auto text = ReadOwnDutyText(file);
     if (!text) {
         showError("Nie mogę odczytać pliku "_cp, file, text.error());
@@ -37,10 +35,18 @@ std::optional<OwnDutyText> readOwnDutyOrTell() {
     return std::move(*text);
 }
 
+}  // namespace
+
+std::optional<OwnDutyText> readOwnDutyOrTell() {
+    return readOrTell(ownDutyFile());
+}
+
 void EditOwnDuty() {
     if (!tv::application()) return;
-    // Saving over a file whose text could not be shown would lose it.
-    const std::optional<OwnDutyText> text = readOwnDutyOrTell();
+    // The text is written back to the file it was read from. Saving over a file whose text could not be
+    // shown would lose it.
+    const std::string file = ownDutyFile();
+    const std::optional<OwnDutyText> text = readOrTell(file);
     if (!text) return;
 
     static const BoardLinesForm form{.bounds = kOwnDutyDialogBounds,
@@ -57,7 +63,6 @@ void EditOwnDuty() {
 
     OwnDutyText edited;
     edited.lines = *typed;
-    const std::string file = ownDutyFile();
     if (auto written = WriteOwnDutyText(edited, file); !written)
         showError("Nie mogę zapisać pliku "_cp, file, written.error());
 }

@@ -90,7 +90,7 @@ const tv::Palette& RosterViewer::getPalette() const {
 
 std::string RosterViewer::getText(int item, int) {
     if (item < 0 || static_cast<std::size_t>(item) >= Duties.count()) return {};
-    return FormatDutyDate(Duties.at(static_cast<std::size_t>(item))->date());
+    return FormatDutyDate(Duties.dateAt(static_cast<std::size_t>(item)));
 }
 
 void RosterViewer::focusItem(int item) {
@@ -180,7 +180,7 @@ void RosterViewer::DeleteFocusedDuty() {
     if (Duties.empty()) return;
     const auto row = static_cast<std::size_t>(focused);
     if (row >= Duties.count()) return;
-    if (!confirmDuty(kDeletePrompt, Duties.at(row)->date())) return;
+    if (!confirmDuty(kDeletePrompt, Duties.dateAt(row))) return;
     Duties.removeAt(row);
     rosterChanged();
     Modified = true;

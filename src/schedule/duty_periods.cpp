@@ -19,8 +19,8 @@ bool isRealDate(const roster::DutyDate& date) {
 
 std::optional<sys::Date> lastDayInForce(const roster::DutyCollection& duties, std::size_t index) {
     if (index + 1 >= duties.count()) return std::nullopt;
-    const roster::DutyDate start = duties.at(index)->date();
-    const roster::DutyDate next = duties.at(index + 1)->date();
+    const roster::DutyDate start = duties.dateAt(index);
+    const roster::DutyDate next = duties.dateAt(index + 1);
     if (!isRealDate(start) || !isRealDate(next)) return std::nullopt;
     return addDays(toDate(next), -1);
 }

@@ -99,9 +99,8 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
 
     const auto inForce = roster::DutyInForce(duties, day);
     if (!inForce) {
-        std::string why = duties.count() == 0
-                              ? "lista dyżurów jest pusta"
-                              : "pierwszy dyżur zaczyna się " + formatDay(duties.at(0)->date());
+        std::string why = duties.count() == 0 ? "lista dyżurów jest pusta"
+                                              : "pierwszy dyżur zaczyna się " + formatDay(duties.dateAt(0));
         return Failure{kExitNothingToSend, "brak dyżuru w mocy w dniu " + formatDay(day) + " (" + why + ")"};
     }
     const roster::DutyRecord duty = duties.at(*inForce)->withLinesCut();
