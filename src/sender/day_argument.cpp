@@ -1,25 +1,15 @@
 #include "sender/day_argument.h"
 
-#include <cstdio>
+#include "sys/calendar_date.h"
 
 namespace sender {
 
-namespace {
-
-std::string format(long long day, long long month, long long year) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02lld.%02lld.%04lld", day, month, year);
-    return buf;
-}
-
-}  // namespace
-
 std::string formatDay(const sys::Date& day) {
-    return format(day.day, day.month, day.year);
+    return sys::formatDate(day);
 }
 
 std::string formatDay(const roster::DutyDate& date) {
-    return format(date.Day, date.Month, date.Year);
+    return sys::formatDate(sys::Date{date.Year, date.Month, date.Day});
 }
 
 }  // namespace sender

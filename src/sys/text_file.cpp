@@ -218,11 +218,7 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
 
     // Only a regular file is replaced: a directory, FIFO or device at the name stays as it is.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return errorFromErrno(EISDIR);
-        using namespace text::literals;
-        return Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
-    }
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notARegularFile(st);
 
     // The temporary file goes beside the target, so the rename stays within one file system.
     std::string tmpl = temporaryTemplate(directoryOf(target), baseOf(target));
