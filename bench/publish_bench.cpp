@@ -53,7 +53,7 @@ BENCHMARK(BM_YearScheduleToHtml)->Unit(benchmark::kMillisecond);
 
 void BM_RosterToCalendar(benchmark::State& state) {
     const auto duties = rotation(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(publish::renderCalendar(duties, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(publish::renderCalendar(duties, 0).value());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RosterToCalendar)->Arg(365)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -158,8 +158,9 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     const auto duties =
         publish::calendarDuties(all, day(request.from), day(request.to),
                                 pharmacy ? std::optional<std::string_view>(*pharmacy) : std::nullopt);
-    if (auto failure = writeOutputFile(request.path, publish::renderCalendar(duties, std::time(nullptr))))
-        return failure;
+    const auto calendar = publish::renderCalendar(duties, std::time(nullptr));
+    if (!calendar) return Failure{kExitWriteFailed, utf8(calendar.error())};
+    if (auto failure = writeOutputFile(request.path, *calendar)) return failure;
     said = "Zapisano " + dutiesText(duties.size()) +
            (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) + " do pliku " + shown(request.path) +
            ".";

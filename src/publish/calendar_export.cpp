@@ -1,9 +1,11 @@
 #include "publish/calendar_export.h"
 
-#include <libical/ical.h>
-
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <new>
 
+#include "formats/format_module.h"
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/upper_case_name.h"
 #include "text/cp852.h"
@@ -11,6 +13,8 @@
 namespace publish {
 
 namespace {
+
+using namespace text::literals;
 
 std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
     std::string out;
@@ -21,20 +25,9 @@ std::string joined(const std::vector<std::string>& lines, std::string_view separ
     return out;
 }
 
-icaltimetype icalDate(Day d) {
-    sys::Date date = toDate(d);
-    icaltimetype t = icaltime_null_date();
-    t.year = date.year;
-    t.month = date.month;
-    t.day = date.day;
-    return t;
-}
-
-// The text libical made, its buffer given back.
-std::string takeText(char* text) {
-    std::string out = text ? text : "";
-    icalmemory_free_buffer(text);
-    return out;
+formats::CalendarDate calendarDate(Day d) {
+    const sys::Date date = toDate(d);
+    return {date.year, date.month, date.day};
 }
 
 }  // namespace
@@ -65,40 +58,47 @@ std::string dutyUid(const PublishedDuty& duty) {
     return buffer;
 }
 
-std::string renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
-    icalcomponent* calendar = icalcomponent_new_vcalendar();
-    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar, icalproperty_new_prodid("-//dyzury//Dyżury aptek//PL"));
-    icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
-    icalcomponent_add_property(calendar, icalproperty_new_method(ICAL_METHOD_PUBLISH));
-    std::string out = takeText(icalcomponent_as_ical_string_r(calendar));
-    icalcomponent_free(calendar);
-    // The events go in before the calendar's end, each written by libical on its own: one tree of a
-    // hundred thousand events costs more to build and to write than the events one by one.
-    constexpr std::string_view kEnd = "END:VCALENDAR\r\n";
-    const std::size_t end = out.rfind(kEnd);
-    if (end == std::string::npos) return out;
-    out.resize(end);
-    out.reserve(out.size() + duties.size() * 300 + kEnd.size());
-
-    const icaltimetype stamp = icaltime_from_timet_with_zone(stampUtc, 0, icaltimezone_get_utc_timezone());
-    for (const PublishedDuty& duty : duties) {
-        icalcomponent* event = icalcomponent_new_vevent();
-        icalcomponent_add_property(event, icalproperty_new_uid(dutyUid(duty).c_str()));
-        icalcomponent_add_property(event, icalproperty_new_dtstamp(stamp));
-        icalcomponent_add_property(event, icalproperty_new_dtstart(icalDate(duty.start)));
-        icalcomponent_add_property(event,
-                                   icalproperty_new_dtend(icalDate(duty.lastDay() + std::chrono::days{1})));
+sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
+    auto library = formats::formatLibrary();
+    if (!library) return library.error();
+    std::string out;
+    bool outOfMemory = false;
+    struct Sink {
+        std::string& out;
+        bool& outOfMemory;
+    } sink{out, outOfMemory};
+    // Called from inside the module: nothing may be thrown back through it.
+    const formats::ByteSink append = [](void* context, const char* data, std::size_t length) {
+        auto* to = static_cast<Sink*>(context);
+        try {
+            to->out.append(data, length);
+            return true;
+        } catch (const std::bad_alloc&) {
+            to->outOfMemory = true;
+            return false;
+        }
+    };
+    out.reserve(duties.size() * 300 + 200);
+    bool ok = (*library)->calendarHead(append, &sink);
+    for (std::size_t i = 0; ok && i < duties.size(); ++i) {
+        const PublishedDuty& duty = duties[i];
+        const std::string uid = dutyUid(duty);
         const std::vector<std::string> lines = duty.shownLines();
-        icalcomponent_add_property(event, icalproperty_new_summary(joined(lines, " / ").c_str()));
-        if (lines.size() > 1)
-            icalcomponent_add_property(event, icalproperty_new_description(joined(lines, "\n").c_str()));
-        // A duty is the pharmacy's, not the reader's own time: it does not make the day busy.
-        icalcomponent_add_property(event, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-        out += takeText(icalcomponent_as_ical_string_r(event));
-        icalcomponent_free(event);
+        const std::string summary = joined(lines, " / ");
+        const std::string description = lines.size() > 1 ? joined(lines, "\n") : std::string();
+        const formats::CalendarEventData event{uid.c_str(),
+                                               calendarDate(duty.start),
+                                               calendarDate(duty.lastDay() + std::chrono::days{1}),
+                                               static_cast<std::int64_t>(stampUtc),
+                                               summary.c_str(),
+                                               lines.size() > 1 ? description.c_str() : nullptr};
+        ok = (*library)->calendarEvent(&event, append, &sink);
     }
-    out += kEnd;
+    if (ok) ok = (*library)->calendarTail(append, &sink);
+    if (!ok) {
+        constexpr std::string_view kCannot = "nie udało się utworzyć kalendarza: brak pamięci"_cp;
+        return sys::Error{ENOMEM, std::string(kCannot)};
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "publish/published_duty.h"
+#include "sys/result.h"
 
 namespace publish {
 
@@ -19,7 +20,8 @@ bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy);
 std::string dutyUid(const PublishedDuty& duty);
 
 // An iCalendar file, one all-day event per duty from its first day to the next duty's start (the last
-// duty lasts one day), its lines as the summary. stampUtc is the moment of the export (DTSTAMP).
-std::string renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc);
+// duty lasts one day), its lines as the summary. stampUtc is the moment of the export (DTSTAMP). Written
+// by the format module: an error when it cannot be opened, or when memory runs out.
+sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc);
 
 }  // namespace publish

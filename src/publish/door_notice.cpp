@@ -65,6 +65,7 @@ sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, 
 
 sys::Result<std::string> renderDoorNoticePdf(const DoorNotice& notice) {
     PdfDocument pdf("Apteka dyżurująca");
+    if (pdf.failure()) return *pdf.failure();
     double y = kMargin + 4;
 
     TextBlock heading(pdf, "APTEKA DYŻURUJĄCA", {30, true, kTextWidth, Align::Centre});

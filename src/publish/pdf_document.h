@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/format_library.h"
 #include "sys/result.h"
 
 namespace publish {
@@ -14,11 +12,6 @@ namespace publish {
 // A4 in millimetres; every length of the printed pages is in millimetres.
 inline constexpr double kA4Width = 210.0;
 inline constexpr double kA4Height = 297.0;
-inline constexpr double kPointsPerMm = 72.0 / 25.4;
-
-// The one face of every printed page: DejaVu has every Polish letter and is embedded in the file, so any
-// printer shows them right.
-inline constexpr const char* kFontFamily = "DejaVu Sans";
 
 enum class Align { Left, Centre, Right };
 
@@ -41,20 +34,21 @@ class TextBlock {
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
 
-    double widthMm() const;
-    double heightMm() const;
+    double widthMm() const { return extent_.widthMm; }
+    double heightMm() const { return extent_.heightMm; }
     // True when some line was wider than the width and had to wrap.
-    bool wrapped() const;
+    bool wrapped() const { return extent_.lines > paragraphs_; }
     void draw(double xMm, double yMm) const;
 
   private:
     PdfDocument& document_;
-    PangoLayout* layout_;
-    int lines_ = 0;
-    int paragraphs_ = 0;
+    formats::TextHandle* text_ = nullptr;
+    formats::TextExtent extent_{};
+    int paragraphs_ = 1;
 };
 
-// A PDF of A4 portrait pages drawn in millimetres, kept in memory until it is complete.
+// A PDF of A4 portrait pages drawn in millimetres, kept in memory until it is complete. It is drawn by
+// the format module; when that cannot be opened, nothing is drawn and failure() says why.
 class PdfDocument {
   public:
     explicit PdfDocument(std::string_view title);
@@ -62,8 +56,9 @@ class PdfDocument {
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    cairo_t* context() const { return cr_; }
-    PangoContext* pangoContext() const { return pango_; }
+    // Why no PDF can be made, known from the start: the module is missing or the document could not be
+    // begun. A page is drawn only when there is none.
+    const std::optional<sys::Error>& failure() const { return failure_; }
 
     void fillRect(double x, double y, double w, double h, double grey);
     void strokeRect(double x, double y, double w, double h, double lineMm);
@@ -71,16 +66,18 @@ class PdfDocument {
     // Ends the page being drawn and starts the next one.
     void nextPage();
 
-    // Ends the last page and gives the file's bytes, or why cairo could not make them.
+    // Ends the last page and gives the file's bytes, or why they could not be made.
     sys::Result<std::string> finish();
 
   private:
-    static cairo_status_t append(void* closure, const unsigned char* data, unsigned int length);
+    friend class TextBlock;
+    static bool append(void* context, const char* data, std::size_t length);
 
+    const formats::FormatLibrary* library_ = nullptr;
+    formats::PdfHandle* pdf_ = nullptr;
     std::string bytes_;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_t* cr_ = nullptr;
-    PangoContext* pango_ = nullptr;
+    bool outOfMemory_ = false;
+    std::optional<sys::Error> failure_;
 };
 
 }  // namespace publish

@@ -197,7 +197,9 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
         calendarDuties(*all, std::nullopt, std::nullopt,
                        pharmacy.empty() ? std::nullopt : std::optional<std::string_view>(pharmacy));
     const std::string path = trimmed(typed->first);
-    if (!written(path, renderCalendar(chosen, std::time(nullptr)))) return;
+    const auto calendar = renderCalendar(chosen, std::time(nullptr));
+    if (!calendar) return fail(utf8(calendar.error().reason) + ".");
+    if (!written(path, *calendar)) return;
     tell("Zapisano " + dutiesCountText(chosen.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
          " do pliku " + utf8(path) + ".");
 }

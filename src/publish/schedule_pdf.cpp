@@ -44,6 +44,7 @@ std::string dutyText(const ScheduleRow& row) {
 
 sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
     PdfDocument pdf(schedule.title);
+    if (pdf.failure()) return *pdf.failure();
 
     std::vector<RowText> rows;
     rows.reserve(schedule.rows.size());

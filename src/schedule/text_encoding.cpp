@@ -1,11 +1,12 @@
 #include "schedule/text_encoding.h"
 
 #include <iconv.h>
-#include <uchardet/uchardet.h>
 
 #include <cerrno>
 #include <memory>
+#include <new>
 
+#include "formats/format_module.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -39,18 +40,22 @@ std::size_t firstNonAscii(std::string_view bytes) {
     return bytes.size();
 }
 
-struct DetectorDeleter {
-    void operator()(uchardet_t d) const { uchardet_delete(d); }
-};
-
-// What the detector makes of bytes that are not all ASCII.
-std::string detectCharset(std::string_view bytes) {
-    std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
-    if (!detector) return {};
-    if (uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return {};
-    uchardet_data_end(detector.get());
-    const char* charset = uchardet_get_charset(detector.get());
-    return charset ? std::string(charset) : std::string();
+// What the detector makes of bytes that are not all ASCII: a charset name, empty when it cannot tell.
+sys::Result<std::string> detectCharset(std::string_view bytes) {
+    auto library = formats::formatLibrary();
+    if (!library) return library.error();
+    std::string charset;
+    // Called from inside the module: nothing may be thrown back through it.
+    const formats::ByteSink take = [](void* context, const char* data, std::size_t length) {
+        try {
+            static_cast<std::string*>(context)->assign(data, length);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
+    if (!(*library)->detectCharset(bytes.data(), bytes.size(), take, &charset)) return std::string();
+    return charset;
 }
 
 struct IconvCloser {
@@ -122,7 +127,9 @@ sys::Result<DecodedText> decodeToCp852(std::string_view bytes) {
         decoded.cp852 = std::string(bytes);
         return decoded;
     } else {
-        const std::string charset = detectCharset(bytes);
+        const auto detected = detectCharset(bytes);
+        if (!detected) return detected.error();
+        const std::string& charset = *detected;
         if (charset == "UTF-8") {
             decoded.encoding = FileEncoding::Utf8;
         } else if (charset == "WINDOWS-1250") {

@@ -69,5 +69,19 @@ if [ -n "$pages" ]; then
   done
 fi
 
+# The installed tool finds the format module installed beside it (never the build's): a spreadsheet in
+# UTF-8 without a byte order mark asks the charset detector, a schedule and a calendar ask cairo and libical.
+if [ -x "$prefix/bin/dyzury-grafik" ]; then
+  data=$(mktemp -d)
+  printf 'Data;Apteka\n1.1.2027;APTEKA ŻÓŁTA\n8.1.2027;APTEKA POD ORŁEM\n' >"$data/import.csv"
+  grafik=("$prefix/bin/dyzury-grafik" -C "$data" --tryb 2)
+  "${grafik[@]}" import "$data/import.csv" >"$data/log" 2>&1 || fail "import: $(cat "$data/log")"
+  "${grafik[@]}" eksport "$data/grafik.pdf" --miesiac 1.2027 >"$data/log" 2>&1 || fail "PDF: $(cat "$data/log")"
+  "${grafik[@]}" eksport "$data/grafik.ics" >"$data/log" 2>&1 || fail "iCalendar: $(cat "$data/log")"
+  [ "$(head -c 5 "$data/grafik.pdf" 2>/dev/null)" = %PDF- ] || fail "the installed tool made no PDF"
+  grep -q '^SUMMARY:APTEKA ŻÓŁTA' "$data/grafik.ics" 2>/dev/null || fail "the installed tool made no calendar"
+  rm -rf "$data"
+fi
+
 echo "install: $# files checked, $failures failures"
 [ "$failures" -eq 0 ]

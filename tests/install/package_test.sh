@@ -29,7 +29,8 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = dyzury ] || fail "package name is not dyzury"
 if printf '%s\n' "$@" | grep -qx 'bin/dyzury'; then
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libc6 libncursesw6 libstdc++6; do
+  # The format module's libraries are found from the module, which the programs open only on demand.
+  for lib in libc6 libncursesw6 libstdc++6 libcairo2 libpangocairo-1.0-0 libical3 libuchardet0; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
 fi

@@ -20,7 +20,7 @@ LAYERS = [
     ("main", ["src/main.cpp", "src/sender/main", "src/grafik"]),
     ("app", ["src/app"]),
     ("tools and senders", ["src/sender", "src/schedule", "src/publish", "tools/board"]),
-    ("subsystems", ["src/pharmacies", "src/roster", "src/display", "src/calendar"]),
+    ("subsystems", ["src/pharmacies", "src/roster", "src/display", "src/calendar", "src/formats"]),
     ("shared", ["src/shared"]),
     ("tv views", ["src/tv/views"]),
     ("tv core and platform", ["src/tv/core", "src/tv/platform/ncurses", "src/tv/platform/headless"]),

@@ -22,6 +22,13 @@ const std::string kAwkward1 = "APTEKA <B>&amp; \"SYN\"";
 const std::string kAwkward2 = "ZDRÓJ; SP. Z O.O., C:\\X 'X'";
 const std::string kAwkward3 = std::string("ŻÓŁW\x0A") + "NOWA\x0DLINIA";
 
+// The calendar file, or an empty one with the failure recorded.
+std::string calendarText(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
+    auto ics = renderCalendar(duties, stampUtc);
+    EXPECT_TRUE(ics.ok()) << (ics.ok() ? std::string() : ics.error().reason);
+    return ics.ok() ? *ics : std::string();
+}
+
 class WebAndCalendarTest : public ::testing::Test {
   protected:
     std::string write(const std::string& name, const std::string& bytes) {
@@ -86,7 +93,7 @@ TEST_F(WebAndCalendarTest, ThePageMarksWeekendsAndHolidaysForPrintAndPhone) {
 
 TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
     auto duties = publishedDuties(*awkwardRoster());
-    std::string ics = renderCalendar(duties, 1800000000);
+    std::string ics = calendarText(duties, 1800000000);
     auto read = readWithPython("read_calendar.py", write("r.ics", ics));
     ASSERT_EQ(read.status, 0) << read.out;
     auto rows = records(read.out);
@@ -123,7 +130,7 @@ TEST_F(WebAndCalendarTest, LongPolishSummariesFoldBetweenCharacters) {
     std::string polish;
     for (int i = 0; i < 40; ++i) polish += "Ż";
     auto duties = publishedDuties(*makeRoster({{1, 1, 2027, {polish, polish, polish, polish}}}));
-    auto read = readWithPython("read_calendar.py", write("p.ics", renderCalendar(duties, 0)));
+    auto read = readWithPython("read_calendar.py", write("p.ics", calendarText(duties, 0)));
     ASSERT_EQ(read.status, 0) << read.out;
     auto rows = records(read.out);
     ASSERT_EQ(rows.size(), 2u);
@@ -131,8 +138,8 @@ TEST_F(WebAndCalendarTest, LongPolishSummariesFoldBetweenCharacters) {
 }
 
 TEST_F(WebAndCalendarTest, TheSameRosterGivesTheSameUidsAndAnEditedDutyKeepsItsUid) {
-    auto first = renderCalendar(publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {8, 3, 2027, {"B"}}})), 0);
-    auto again = renderCalendar(publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}})), 99);
+    auto first = calendarText(publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {8, 3, 2027, {"B"}}})), 0);
+    auto again = calendarText(publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}})), 99);
     auto uids = [&](const std::string& ics, const std::string& name) {
         auto read = readWithPython("read_calendar.py", write(name, ics));
         std::vector<std::string> out;

@@ -1,0 +1,48 @@
+#include "formats/format_module.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+
+#include "sys/loadable_module.h"
+#include "text/cp852.h"
+
+namespace formats {
+
+namespace {
+
+using namespace text::literals;
+
+sys::Result<const FormatLibrary*> openFormatLibrary() {
+    const std::string path = formatModulePath();
+    constexpr std::string_view kCannotLoad = "nie można wczytać modułu PDF, kalendarza i kodowań: "_cp;
+    auto entry = sys::moduleSymbol(path, kFormatLibraryEntry);
+    if (!entry) return sys::Error{entry.error().code, std::string(kCannotLoad) + entry.error().reason};
+    const FormatLibrary* library = reinterpret_cast<FormatLibraryEntry>(*entry)(kFormatLibraryVersion);
+    if (!library || library->size < sizeof(FormatLibrary)) {
+        constexpr std::string_view kOtherVersion = " pochodzi z innej wersji programu"_cp;
+        return sys::Error{EINVAL,
+                          std::string(kCannotLoad) + text::utf8ToCp852(path) + std::string(kOtherVersion)};
+    }
+    return library;
+}
+
+}  // namespace
+
+std::string formatModulePath() {
+    const std::string folder = sys::executableFolder();
+    const std::string_view build = DYZURY_BUILD_DIR;
+    if (folder.starts_with(build) && (folder.size() == build.size() || folder[build.size()] == '/'))
+        return std::string(DYZURY_BUILD_MODULE_DIR) + "/" + kFormatModuleFile;
+    if (folder.empty()) return std::string(DYZURY_MODULE_DIR) + "/" + kFormatModuleFile;
+    const std::filesystem::path path =
+        std::filesystem::path(folder) / DYZURY_MODULE_DIR_FROM_PROGRAM / kFormatModuleFile;
+    return path.lexically_normal().string();
+}
+
+sys::Result<const FormatLibrary*> formatLibrary() {
+    static const sys::Result<const FormatLibrary*> library = openFormatLibrary();
+    return library;
+}
+
+}  // namespace formats

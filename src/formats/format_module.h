@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "formats/format_library.h"
+#include "sys/result.h"
+
+namespace formats {
+
+// The format libraries' table, the module opened on the first call and kept; or why it cannot be used
+// (code page 852), the same answer on every later call.
+sys::Result<const FormatLibrary*> formatLibrary();
+
+// Where the module is looked for: a program of the build tree takes the build's module, an installed one
+// the module installed beside it (found from its own folder, so a moved installation still finds it).
+std::string formatModulePath();
+
+}  // namespace formats

@@ -1,0 +1,88 @@
+// The format module as the program sees it: found for a program of the build tree, its table whole, and
+// a refusal by the program's side of the table (memory ran out) reported, not lost.
+#include "formats/format_module.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace formats {
+namespace {
+
+const FormatLibrary& library() {
+    static const auto opened = formatLibrary();
+    if (!opened) ADD_FAILURE() << opened.error().reason;
+    return **opened;
+}
+
+struct Collected {
+    std::string bytes;
+    bool refuse = false;
+};
+
+bool collect(void* context, const char* data, std::size_t length) {
+    auto* to = static_cast<Collected*>(context);
+    if (to->refuse) return false;
+    to->bytes.append(data, length);
+    return true;
+}
+
+TEST(FormatModuleTest, AProgramOfTheBuildTreeTakesTheBuildsModule) {
+    EXPECT_EQ(formatModulePath(), std::string(DYZURY_BINARY_DIR) + "/src/formaty.so");
+}
+
+TEST(FormatModuleTest, TheTableIsOfThisVersionAndWhole) {
+    const FormatLibrary& table = library();
+    EXPECT_EQ(table.version, kFormatLibraryVersion);
+    EXPECT_EQ(table.size, sizeof(FormatLibrary));
+    const void* entries[] = {
+        reinterpret_cast<const void*>(table.pdfOpen),       reinterpret_cast<const void*>(table.pdfClose),
+        reinterpret_cast<const void*>(table.textOpen),      reinterpret_cast<const void*>(table.textClose),
+        reinterpret_cast<const void*>(table.textExtent),    reinterpret_cast<const void*>(table.textDraw),
+        reinterpret_cast<const void*>(table.fillRect),      reinterpret_cast<const void*>(table.strokeRect),
+        reinterpret_cast<const void*>(table.line),          reinterpret_cast<const void*>(table.nextPage),
+        reinterpret_cast<const void*>(table.pdfFinish),     reinterpret_cast<const void*>(table.calendarHead),
+        reinterpret_cast<const void*>(table.calendarEvent), reinterpret_cast<const void*>(table.calendarTail),
+        reinterpret_cast<const void*>(table.detectCharset),
+    };
+    for (const void* entry : entries) EXPECT_NE(entry, nullptr);
+}
+
+TEST(FormatModuleTest, APdfWhoseBytesCannotBeKeptFails) {
+    for (bool refuse : {false, true}) {
+        Collected out;
+        out.refuse = refuse;
+        PdfHandle* pdf = library().pdfOpen("Próba", collect, &out);
+        ASSERT_NE(pdf, nullptr);
+        const TextStyleData style{12, 0, 100, TextAlign::Left};
+        const std::string_view text = "APTEKA ŻÓŁTA";
+        TextHandle* block = library().textOpen(pdf, text.data(), text.size(), &style);
+        ASSERT_NE(block, nullptr);
+        EXPECT_GT(library().textExtent(block).widthMm, 0);
+        library().textDraw(pdf, block, 10, 10);
+        const char* why = library().pdfFinish(pdf);
+        library().textClose(block);
+        library().pdfClose(pdf);
+        if (refuse) {
+            EXPECT_NE(why, nullptr);
+        } else {
+            EXPECT_EQ(why, nullptr) << why;
+            EXPECT_TRUE(out.bytes.starts_with("%PDF-"));
+        }
+    }
+}
+
+TEST(FormatModuleTest, ACharsetNamedOrARefusalReported) {
+    // "Zażółć gęślą jaźń" in Windows-1250, long enough for the detector to be sure.
+    std::string windows1250;
+    for (int i = 0; i < 20; ++i) windows1250 += "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1. ";
+    Collected out;
+    ASSERT_TRUE(library().detectCharset(windows1250.data(), windows1250.size(), collect, &out));
+    EXPECT_EQ(out.bytes, "WINDOWS-1250");
+    out = Collected{{}, true};
+    EXPECT_FALSE(library().detectCharset(windows1250.data(), windows1250.size(), collect, &out));
+}
+
+}  // namespace
+}  // namespace formats
