@@ -4,18 +4,22 @@
 #include <filesystem>
 #include <string_view>
 
+#include "sys/directory.h"
 #include "sys/loadable_module.h"
 #include "text/cp852.h"
 
 namespace formats {
 
-namespace {
-
 using namespace text::literals;
 
-sys::Result<const FormatLibrary*> openFormatLibrary() {
-    const std::string path = formatModulePath();
+sys::Result<const FormatLibrary*> openFormatLibrary(const std::string& path) {
     constexpr std::string_view kCannotLoad = "nie można wczytać modułu PDF, kalendarza i kodowań: "_cp;
+    // The usual fault is a module left out of an installation: said in words a pharmacy can act on.
+    if (!sys::isRegularFile(path)) {
+        constexpr std::string_view kMissing = " (zainstaluj program ponownie)"_cp;
+        return sys::Error{ENOENT, std::string(kCannotLoad) + std::string("brak pliku "_cp) +
+                                      text::utf8ToCp852(path) + std::string(kMissing)};
+    }
     auto entry = sys::moduleSymbol(path, kFormatLibraryEntry);
     if (!entry) return sys::Error{entry.error().code, std::string(kCannotLoad) + entry.error().reason};
     const FormatLibrary* library = reinterpret_cast<FormatLibraryEntry>(*entry)(kFormatLibraryVersion);
@@ -26,8 +30,6 @@ sys::Result<const FormatLibrary*> openFormatLibrary() {
     }
     return library;
 }
-
-}  // namespace
 
 std::string formatModulePath() {
     const std::string folder = sys::executableFolder();
@@ -41,7 +43,7 @@ std::string formatModulePath() {
 }
 
 sys::Result<const FormatLibrary*> formatLibrary() {
-    static const sys::Result<const FormatLibrary*> library = openFormatLibrary();
+    static const sys::Result<const FormatLibrary*> library = openFormatLibrary(formatModulePath());
     return library;
 }
 

@@ -11,6 +11,9 @@ namespace formats {
 // (code page 852), the same answer on every later call.
 sys::Result<const FormatLibrary*> formatLibrary();
 
+// Opens the module at path, each call anew; formatLibrary() opens the one of formatModulePath().
+sys::Result<const FormatLibrary*> openFormatLibrary(const std::string& path);
+
 // Where the module is looked for: a program of the build tree takes the build's module, an installed one
 // the module installed beside it (found from its own folder, so a moved installation still finds it).
 std::string formatModulePath();

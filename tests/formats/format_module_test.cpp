@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "support/temp_dir.h"
+#include "text/cp852.h"
+
 namespace formats {
 namespace {
 
@@ -30,6 +33,27 @@ bool collect(void* context, const char* data, std::size_t length) {
 
 TEST(FormatModuleTest, AProgramOfTheBuildTreeTakesTheBuildsModule) {
     EXPECT_EQ(formatModulePath(), std::string(DYZURY_BINARY_DIR) + "/src/formaty.so");
+}
+
+TEST(FormatModuleTest, AMissingOrForeignModuleIsRefusedWithTheReason) {
+    testing_support::TempDir dir;
+    dir.write("formaty.so", "to nie jest biblioteka\n");
+    struct Case {
+        std::string path;
+        std::string_view said;
+    } cases[] = {
+        {dir.path() + "/brak.so", "brak pliku"},
+        {dir.path() + "/formaty.so", "formaty.so"},
+        // A shared object of the system: a library, but not this table's.
+        {"/lib/x86_64-linux-gnu/libm.so.6", "brak symbolu dyzury_format_library"},
+    };
+    for (const Case& c : cases) {
+        auto library = openFormatLibrary(c.path);
+        ASSERT_FALSE(library.ok()) << c.path;
+        const std::string reason = text::cp852ToUtf8(library.error().reason);
+        EXPECT_TRUE(reason.starts_with("nie można wczytać modułu PDF, kalendarza i kodowań: ")) << reason;
+        EXPECT_NE(reason.find(c.said), std::string::npos) << reason;
+    }
 }
 
 TEST(FormatModuleTest, TheTableIsOfThisVersionAndWhole) {
