@@ -13,21 +13,24 @@
 
 namespace sys {
 
+bool TextLineCursor::next(std::string_view& line) {
+    const std::size_t end = bytes_.size();
+    if (pos_ >= end || bytes_[pos_] == kCtrlZ) return false;
+    // The line is taken whole up to its end, cut at 255 bytes.
+    const std::size_t stop = std::min(bytes_.find_first_of("\r\x1A", pos_), end);
+    line = bytes_.substr(pos_, std::min(stop - pos_, kMaxTextLine));
+    pos_ = stop;
+    if (pos_ < end && bytes_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < end && bytes_[pos_] == '\n') ++pos_;
+    }
+    return true;
+}
+
 std::vector<std::string> splitTextLines(std::string_view bytes) {
     std::vector<std::string> lines;
-    std::size_t pos = 0;
-    const std::size_t end = bytes.size();
-    while (pos < end && bytes[pos] != kCtrlZ) {
-        // The line is taken whole up to its end, cut at 255 bytes.
-        const std::size_t stop = std::min(bytes.find_first_of("\r\x1A", pos), end);
-        std::string line(bytes.substr(pos, std::min(stop - pos, kMaxTextLine)));
-        pos = stop;
-        if (pos < end && bytes[pos] == '\r') {
-            ++pos;
-            if (pos < end && bytes[pos] == '\n') ++pos;
-        }
-        lines.push_back(std::move(line));
-    }
+    TextLineCursor cursor(bytes);
+    for (std::string_view line; cursor.next(line);) lines.emplace_back(line);
     return lines;
 }
 
@@ -133,6 +136,10 @@ Result<std::vector<std::string>> readTextLines(const std::string& path, bool* op
     auto bytes = readWhole(path, opened, kMaxTextFileSize);
     if (!bytes) return bytes.error();
     return splitTextLines(*bytes);
+}
+
+Result<std::string> readTextFile(const std::string& path, bool* opened) {
+    return readWhole(path, opened, kMaxTextFileSize);
 }
 
 namespace {

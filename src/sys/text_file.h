@@ -22,6 +22,18 @@ inline constexpr std::size_t kMaxTextFileSize = 16u << 20;
 // longer than 255 bytes is cut there with the rest skipped. An empty file has no lines.
 std::vector<std::string> splitTextLines(std::string_view bytes);
 
+// The same lines one after another, as pieces of the bytes, so nothing is copied.
+class TextLineCursor {
+  public:
+    explicit TextLineCursor(std::string_view bytes) : bytes_(bytes) {}
+    // The next line, or false at the end of the text.
+    bool next(std::string_view& line);
+
+  private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
 // Reads a whole file. Only a regular file is read: anything else at the name (a directory, a FIFO, a
 // device) is refused before a byte is read, as a file that cannot be opened, so a pipe cannot stall the
 // program and a device cannot feed it forever. Failing to open it and failing to read it after it was
@@ -42,6 +54,9 @@ std::optional<std::size_t> regularFileSize(const std::string& path);
 // Reads a text file into lines (splitTextLines). A file larger than kMaxTextFileSize is refused as one
 // that cannot be opened.
 Result<std::vector<std::string>> readTextLines(const std::string& path, bool* opened = nullptr);
+// The bytes of a text file whole, refused past kMaxTextFileSize as readTextLines does, for a reader that
+// walks its lines with TextLineCursor.
+Result<std::string> readTextFile(const std::string& path, bool* opened = nullptr);
 
 // Writes bytes to a temporary file in the same directory, flushes it to disk and renames it over path:
 // on any failure the old file is left untouched and the error is returned.

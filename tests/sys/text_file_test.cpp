@@ -36,8 +36,19 @@ TEST(SplitTextLines, FollowsTheTextRules) {
         {"\x1A", {}},
         {std::string(300, 'x') + "\r\nz", {std::string(255, 'x'), "z"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(sys::splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+        // The cursor gives the same lines as pieces of the bytes themselves.
+        Lines walked;
+        sys::TextLineCursor cursor(c.bytes);
+        for (std::string_view line; cursor.next(line);) {
+            EXPECT_TRUE(line.empty() || (line.data() >= c.bytes.data() &&
+                                         line.data() + line.size() <= c.bytes.data() + c.bytes.size()))
+                << testing::PrintToString(c.bytes);
+            walked.emplace_back(line);
+        }
+        EXPECT_EQ(walked, c.lines) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(WriteFileAtomic, ReplacesTheFileAndLeavesNoTemporary) {
@@ -238,6 +249,11 @@ TEST(ReadFile, CapsTextFilesButNotRecordFiles) {
     ASSERT_FALSE(lines.ok());
     EXPECT_EQ(lines.error().code, EFBIG);
     EXPECT_FALSE(opened);
+    opened = true;
+    auto whole = sys::readTextFile("big", &opened);
+    ASSERT_FALSE(whole.ok());
+    EXPECT_EQ(whole.error().code, EFBIG);
+    EXPECT_FALSE(opened);
 
     std::size_t bytes = 0;
     ASSERT_TRUE(sys::readFileInPieces("big", [&](std::string_view piece) { bytes += piece.size(); }).ok());
@@ -245,6 +261,7 @@ TEST(ReadFile, CapsTextFilesButNotRecordFiles) {
 
     std::filesystem::resize_file("big", sys::kMaxTextFileSize);
     EXPECT_TRUE(sys::readTextLines("big").ok()) << "exactly at the limit is still read";
+    EXPECT_TRUE(sys::readTextFile("big").ok()) << "exactly at the limit is still read";
 }
 
 }  // namespace
