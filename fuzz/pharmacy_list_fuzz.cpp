@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> namesOf(const pharmacies::PharmacyCollection& list) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < list.count(); ++i)
-        if (const std::string* name = list.at(i)) names.push_back(*name);
+        if (const pharmacies::Name name = list.at(i)) names.emplace_back(*name);
     return names;
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t markers = 0, nulls = 0;
     std::set<std::string> kept;
     for (std::size_t i = 0; i < list.count(); ++i) {
-        const std::string* name = list.at(i);
+        const pharmacies::Name name = list.at(i);
         if (!name) {
             ++nulls;
             FUZZ_CHECK(i == markers);  // right after the markers
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++markers;
             continue;
         }
-        kept.insert(*name);
+        kept.emplace(*name);
         if (i > 0 && list.at(i - 1) && !pharmacies::isOwnDutyMarker(*list.at(i - 1)))
             FUZZ_CHECK(*list.at(i - 1) < *name);  // strictly ascending bytes
     }

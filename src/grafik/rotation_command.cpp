@@ -39,7 +39,7 @@ std::optional<Failure> numberOption(const Tool& tool, std::string_view name, lon
 
 bool onList(const pharmacies::PharmacyCollection& list, const std::string& name) {
     std::size_t index = 0;
-    return list.search(&name, index);
+    return list.search(name, index);
 }
 
 // A name of --apteki or --start as the list holds it, or why it cannot be one.
@@ -62,8 +62,8 @@ std::optional<Failure> chosenPharmacies(const Tool& tool, const pharmacies::Phar
     const auto typed = tool.args.value("--apteki");
     if (!typed) {
         for (std::size_t i = 0; i < list.count(); ++i) {
-            const std::string* name = list.at(i);
-            if (name && !name->empty() && !pharmacies::isOwnDutyMarker(*name)) chosen.push_back(*name);
+            const pharmacies::Name name = list.at(i);
+            if (name && !pharmacies::isOwnDutyMarker(*name)) chosen.emplace_back(*name);
         }
         return std::nullopt;
     }

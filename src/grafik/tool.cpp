@@ -89,10 +89,7 @@ std::optional<Failure> Tool::loadPharmacies(pharmacies::PharmacyCollection& name
         const std::string why = load.error ? utf8(load.error->reason) : std::string("brak pliku");
         return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + path + ": " + why};
     }
-    for (std::size_t i = 0; i < load.names->count(); ++i) {
-        const std::string* name = load.names->at(i);
-        names.insertName(name ? *name : std::string());
-    }
+    names = std::move(*load.names);
     return std::nullopt;
 }
 

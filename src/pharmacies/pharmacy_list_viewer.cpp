@@ -99,15 +99,16 @@ const tv::Palette& PharmacyListViewer::getPalette() const {
 std::string PharmacyListViewer::getText(int item, int) {
     PharmacyCollection* list = names();
     if (!list || item < 0 || static_cast<std::size_t>(item) >= list->count()) return {};
-    const std::string* name = list->at(static_cast<std::size_t>(item));
-    return name ? *name : std::string();
+    return std::string(list->textAt(static_cast<std::size_t>(item)));
 }
 
 void PharmacyListViewer::selectItem(int item) {
     PharmacyCollection* list = names();
     if (!list || item < 0 || static_cast<std::size_t>(item) >= list->count()) return;
     // The receiver copies the text at once; an entry without a name sends no name.
-    tv::message(tv::desktop(), tv::evBroadcast, cmPharmacyChosen, list->at(static_cast<std::size_t>(item)));
+    const Name entry = list->at(static_cast<std::size_t>(item));
+    std::string name(entry.value_or(std::string_view()));
+    tv::message(tv::desktop(), tv::evBroadcast, cmPharmacyChosen, entry ? &name : nullptr);
 }
 
 void PharmacyListViewer::handleEvent(tv::Event& event) {
@@ -155,8 +156,7 @@ bool PharmacyListViewer::focusedEditableName(std::string& name, std::string_view
         tv::errorBox(dialog_texts::kEmptyList);
         return false;
     }
-    const std::string* entry = list->at(static_cast<std::size_t>(focused));
-    name = entry ? *entry : std::string();
+    name = list->textAt(static_cast<std::size_t>(focused));
     if (isOwnDutyMarker(name)) {
         tv::errorBox(refusal);
         return false;
@@ -169,7 +169,7 @@ void PharmacyListViewer::addPharmacy() {
     if (tv::execOnDesktop(*dialog) != tv::cmOK) return;
     std::string name = dialog->nameLine->text();
     UpperCaseName(name);
-    names()->insertName(std::move(name));
+    names()->insertName(name);
     listChanged(focused);
 }
 
@@ -192,7 +192,7 @@ void PharmacyListViewer::renamePharmacy() {
     names()->removeAt(static_cast<std::size_t>(row));
     std::string newName = dialog->nameLine->text();
     UpperCaseName(newName);
-    names()->insertName(std::move(newName));
+    names()->insertName(newName);
     listChanged(row);
 }
 

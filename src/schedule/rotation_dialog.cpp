@@ -249,8 +249,8 @@ void RunRotation() {
     std::vector<std::string> chosen;
     if (names) {
         for (std::size_t i = 0; i < names->count(); ++i) {
-            const std::string* name = names->at(i);
-            if (name && !name->empty() && !pharmacies::isOwnDutyMarker(*name)) chosen.push_back(*name);
+            const pharmacies::Name name = names->at(i);
+            if (name && !pharmacies::isOwnDutyMarker(*name)) chosen.emplace_back(*name);
         }
     }
     if (chosen.empty()) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,48 @@ TEST(PharmacyListFile, TenThousandNamesRoundTrip) {
     std::string sorted;
     for (int i = 0; i < 10000; ++i) sorted += "APTEKA " + std::to_string(100000 + i) + "\r\n";
     EXPECT_EQ(dir.read("lista.apt"), sorted);
+}
+
+TEST(PharmacyListFile, AShuffledListWithRepeatsMarkersAndEmptyLinesSavesInListOrder) {
+    // Lines of a hand-kept list; the expected file is built from the rules, not by the code under test.
+    std::mt19937 random(42);
+    std::string bytes;
+    std::size_t markers = 0;
+    std::set<std::string> distinct;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        switch (random() % 25) {
+            case 0:
+                line = kMarkerBytes;
+                ++markers;
+                break;
+            case 1:
+                break;
+            default:
+                line = "APTEKA \x9D" + std::to_string(random() % 6000);
+                distinct.insert(line);
+        }
+        bytes += line + (random() % 2 ? "\r\n" : "\r");
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < markers; ++i) expected += kMarkerBytes + "\r\n";
+    for (const auto& name : distinct) expected += name + "\r\n";
+
+    TempDir dir;
+    dir.write("lista.apt", bytes);
+    auto load = LoadPharmacyList();
+    ASSERT_FALSE(load.error);
+    EXPECT_EQ(load.names->count(), markers + 1 + distinct.size());
+    EXPECT_FALSE(load.names->at(markers)) << "the entry without a name after the markers";
+    ASSERT_TRUE(SavePharmacyList(*load.names));
+    const std::string saved = dir.read("lista.apt");
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected);
+    // Loaded again, the list is the same, less the entry without a name, and saves to the same bytes.
+    auto again = LoadPharmacyList();
+    EXPECT_EQ(again.names->count(), markers + distinct.size());
+    ASSERT_TRUE(SavePharmacyList(*again.names));
+    EXPECT_TRUE(dir.read("lista.apt") == expected);
 }
 
 TEST(PharmacyListFile, AFailedSaveLeavesTheOldFileByteForByte) {

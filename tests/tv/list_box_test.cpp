@@ -10,7 +10,7 @@ namespace {
 
 using namespace tv;
 
-class Names : public SortedCollection<std::string> {
+class Names : public TextCollection {
   public:
     int compare(const std::string* a, const std::string* b) const override {
         if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
@@ -45,7 +45,7 @@ TEST_F(ListBoxTest, NewListSetsTheRangeAndFocusesTheFirstRow) {
     EXPECT_EQ(box->moves, std::vector<int>{0});
     EXPECT_EQ(bar->maxVal, 2);
     ASSERT_NE(box->list(), nullptr);
-    EXPECT_EQ(*box->list()->at(0), "ALFA");
+    EXPECT_EQ(box->list()->textAt(0), "ALFA");
     run();
     EXPECT_EQ(rowOf(box, 0), " ALFA               ");
     EXPECT_EQ(rowOf(box, 2), " GAMMA              ");

@@ -11,14 +11,12 @@ ListBox::~ListBox() = default;
 
 std::string ListBox::getText(int item, int maxLen) {
     if (!items_ || item < 0 || static_cast<std::size_t>(item) >= items_->count()) return {};
-    const std::string* text = items_->at(static_cast<std::size_t>(item));
-    if (!text) return {};
-    return maxLen >= 0 && text->size() > static_cast<std::size_t>(maxLen)
-               ? text->substr(0, static_cast<std::size_t>(maxLen))
-               : *text;
+    std::string_view text = items_->textAt(static_cast<std::size_t>(item));
+    if (maxLen >= 0) text = text.substr(0, static_cast<std::size_t>(maxLen));
+    return std::string(text);
 }
 
-void ListBox::newList(std::unique_ptr<Collection> list) {
+void ListBox::newList(std::unique_ptr<ListRows> list) {
     items_ = std::move(list);
     setRange(items_ ? static_cast<int>(items_->count()) : 0);
     if (range > 0) focusItem(0);
