@@ -73,12 +73,8 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     const auto dutiesOut = publish::publishedDuties(duties, own);
     auto pdf = publish::doorNoticePdf(dutiesOut, d, own);
     if (!pdf) return Failure{kExitBadInput, utf8(pdf.error())};
-    bytes = std::move(*pdf);
-    const auto index = publish::dutyInForceOn(dutiesOut, d);
-    const publish::PublishedDuty& duty = dutiesOut[*index];
-    std::optional<publish::Day> to;
-    if (duty.next) to = duty.lastDay();
-    said = "ogłoszenie o dyżurze " + publish::periodText(duty.start, to);
+    bytes = std::move(pdf->pdf);
+    said = "ogłoszenie o dyżurze " + pdf->period;
     return std::nullopt;
 }
 

@@ -177,11 +177,8 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     auto pdf = doorNoticePdf(all, toDay(*date), {own->lines.begin(), own->lines.end()});
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
     const std::string path = trimmed(typed->second);
-    if (!written(path, *pdf)) return;
-    const PublishedDuty& duty = all[*dutyInForceOn(all, toDay(*date))];
-    std::optional<Day> to;
-    if (duty.next) to = duty.lastDay();
-    tell("Zapisano ogłoszenie o dyżurze " + periodText(duty.start, to) + " do pliku " + utf8(path) + ".");
+    if (!written(path, pdf->pdf)) return;
+    tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + utf8(path) + ".");
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {

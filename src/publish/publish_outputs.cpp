@@ -82,13 +82,15 @@ std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duti
     return out;
 }
 
-sys::Result<std::string> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
-                                       const std::vector<std::string>& ownDutyCp852) {
+sys::Result<DoorNoticeFile> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
+                                          const std::vector<std::string>& ownDutyCp852) {
     std::vector<std::string> own;
     for (const std::string& line : ownDutyCp852) own.push_back(lineText(line));
     auto notice = doorNoticeFor(duties, day, own);
     if (!notice) return notice.error();
-    return renderDoorNoticePdf(*notice);
+    auto pdf = renderDoorNoticePdf(*notice);
+    if (!pdf) return pdf.error();
+    return DoorNoticeFile{std::move(*pdf), periodText(notice->from, notice->to)};
 }
 
 std::string scheduleFileName(DayRange range) {

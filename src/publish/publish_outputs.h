@@ -40,10 +40,16 @@ std::string scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange rang
 std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
                                           std::optional<Day> to, std::optional<std::string_view> pharmacy);
 
+// A door notice made: its PDF and the period it announces, "od 15.03.2027 do 21.03.2027" (UTF-8).
+struct DoorNoticeFile {
+    std::string pdf;
+    std::string period;
+};
+
 // The door notice of the duty in force on the day; an own duty shows the own-duty text (code page 852
 // lines, as read from its file).
-sys::Result<std::string> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
-                                       const std::vector<std::string>& ownDutyCp852);
+sys::Result<DoorNoticeFile> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
+                                          const std::vector<std::string>& ownDutyCp852);
 
 // "grafik-2027-03.pdf", "ogloszenie-2027-03-15.pdf": the names under which printing saves its PDF.
 std::string scheduleFileName(DayRange range);
