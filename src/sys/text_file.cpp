@@ -15,9 +15,9 @@ namespace sys {
 
 bool TextLineCursor::next(std::string_view& line) {
     const std::size_t end = bytes_.size();
-    if (pos_ >= end || bytes_[pos_] == kCtrlZ) return false;
+    if (pos_ >= end) return false;
     // The line is taken whole up to its end, cut at 255 bytes.
-    const std::size_t stop = std::min(bytes_.find_first_of("\r\x1A", pos_), end);
+    const std::size_t stop = std::min(bytes_.find('\r', pos_), end);
     line = bytes_.substr(pos_, std::min(stop - pos_, kMaxTextLine));
     pos_ = stop;
     if (pos_ < end && bytes_[pos_] == '\r') {

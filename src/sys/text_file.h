@@ -25,7 +25,8 @@ std::vector<std::string> splitTextLines(std::string_view bytes);
 // The same lines one after another, as pieces of the bytes, so nothing is copied.
 class TextLineCursor {
   public:
-    explicit TextLineCursor(std::string_view bytes) : bytes_(bytes) {}
+    // Nothing after the first Ctrl-Z counts, so the text is cut there once.
+    explicit TextLineCursor(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(kCtrlZ))) {}
     // The next line, or false at the end of the text.
     bool next(std::string_view& line);
 

@@ -35,6 +35,8 @@ TEST(SplitTextLines, FollowsTheTextRules) {
          {"ab"}},
         {"\x1A", {}},
         {std::string(300, 'x') + "\r\nz", {std::string(255, 'x'), "z"}},
+        {std::string(300, 'x') + "\x1A\r\nz", {std::string(255, 'x')}},
+        {"a\r\n\r\x1A", {"a", ""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sys::splitTextLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
