@@ -137,8 +137,13 @@ void PharmacyCollection::assign(Batch&& batch) {
     const auto order = [this](const Entry& a, const Entry& b) { return before(a, b); };
     // A saved list is in order already: recognised in one pass and kept. Equal names are equal bytes, so
     // which of them the sort keeps makes no difference.
-    if (!std::is_sorted(entries_.begin(), entries_.end(), order))
-        std::sort(entries_.begin(), entries_.end(), order);
+    if (!std::is_sorted(entries_.begin(), entries_.end(), order)) {
+        // Markers to the front first, so the sort compares plain bytes only.
+        const auto names = std::partition(entries_.begin(), entries_.end(),
+                                          [this](const Entry& entry) { return isMarker(textOf(entry)); });
+        std::sort(names, entries_.end(),
+                  [this](const Entry& a, const Entry& b) { return textOf(a) < textOf(b); });
+    }
     // Of equal names the first stays; markers are never equal.
     const auto equal = [this](const Entry& a, const Entry& b) {
         const std::string_view ta = textOf(a);
