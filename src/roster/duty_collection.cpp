@@ -90,44 +90,59 @@ void LinePool::writeField(Id id, char* out) const {
 }
 
 LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
-    std::uint64_t key[kKeyWords] = {};
-    auto* bytes = reinterpret_cast<char*>(key);
+    Key key{};
+    auto* bytes = reinterpret_cast<char*>(key.words);
     bytes[0] = static_cast<char>(lengthByte);
     const std::size_t size = std::min(text.size(), textSize(lengthByte));
     if (size > 0) std::memcpy(bytes + 1, text.data(), size);
-    return internKey(key, wordsFor(textSize(lengthByte)));
+    key.count = wordsFor(textSize(lengthByte));
+    key.hash = hashWords(key.words, key.count);
+    return internKey(key);
 }
 
-LinePool::Id LinePool::internField(const char* field) {
-    std::uint64_t key[kKeyWords];
-    auto* bytes = reinterpret_cast<char*>(key);
+LinePool::Key LinePool::fieldKey(const char* field) {
+    Key key;
+    auto* bytes = reinterpret_cast<char*>(key.words);
     std::memcpy(bytes, field, kLineFieldSize);
     const std::size_t size = textSize(static_cast<std::uint8_t>(field[0])) + 1;
-    const std::size_t words = wordsFor(size - 1);
+    key.count = wordsFor(size - 1);
     // The bytes after the text mean nothing: they do not take part.
-    for (std::size_t i = size; i < words * 8; ++i) bytes[i] = 0;
-    return internKey(key, words);
+    for (std::size_t i = size; i < key.count * 8; ++i) bytes[i] = 0;
+    key.hash = hashWords(key.words, key.count);
+    return key;
 }
 
-LinePool::Id LinePool::internKey(const std::uint64_t* key, std::size_t words) {
-    const std::uint64_t hash = hashWords(key, words);
-    const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+void LinePool::internFields(const char* const* fields, std::size_t count, Id* out) {
+    // The slots are asked of memory together: in a big table each is a cache miss, and waiting for them
+    // one after another was most of the time a big roster took to load.
+    Key keys[kFieldsAtOnce];
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        keys[i] = fieldKey(fields[i]);
+        __builtin_prefetch(slots_.data() + ((keys[i].hash >> 32) & mask));
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
+}
+
+LinePool::Id LinePool::internKey(const Key& key) {
+    const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = slots_[slot];
         if (entry == 0) {
-            const auto id = static_cast<Id>(offsets_.size());
-            offsets_.push_back(static_cast<std::uint32_t>(words_.size()));
-            words_.insert(words_.end(), key, key + words);
+            const auto id = static_cast<Id>(words_.size());
+            words_.insert(words_.end(), key.words, key.words + key.count);
             slots_[slot] = tag | (static_cast<std::uint64_t>(id) + 1);
             // Kept at most half full, so a search ends soon at a free slot.
-            if (offsets_.size() * 2 > slots_.size()) grow();
+            if (++count_ * 2 > slots_.size()) grow();
             return id;
         }
         if ((entry & 0xFFFFFFFF00000000ull) != tag) continue;
         const auto id = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
-        const std::uint64_t* stored = words_.data() + offsets_[id];
-        if (wordsFor(textSize(lengthByte(id))) == words && std::equal(key, key + words, stored)) return id;
+        const std::uint64_t* stored = words_.data() + id;
+        if (wordsFor(textSize(lengthByte(id))) == key.count &&
+            std::equal(key.words, key.words + key.count, stored))
+            return id;
     }
 }
 
@@ -146,7 +161,7 @@ void LinePool::grow() {
 
 void LinePool::clear() {
     std::vector<std::uint64_t>().swap(words_);
-    std::vector<std::uint32_t>().swap(offsets_);
+    count_ = 0;
     std::vector<std::uint64_t>(kInitialLineSlots, 0).swap(slots_);
     // Line 0 is the empty line, so a duty made of zeros has four empty lines.
     (void)intern(0, {});
@@ -230,13 +245,25 @@ void DutyCollection::Batch::add(const DutyRecord& duty) {
     arriving_.push_back(duties_->compact(duty));
 }
 
-void DutyCollection::Batch::addRecord(std::span<const char, kRecordSize> bytes) {
-    const char* raw = bytes.data();
-    CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
-    for (std::size_t i = 0; i < kLineCount; ++i) {
-        d.Lines[i] = duties_->lines_.internField(raw + kDateSize + i * kLineFieldSize);
+void DutyCollection::Batch::addRecords(std::string_view records) {
+    constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
+    while (records.size() >= kRecordSize) {
+        const std::size_t n = std::min(records.size() / kRecordSize, kRecordsAtOnce);
+        const char* fields[LinePool::kFieldsAtOnce];
+        for (std::size_t r = 0; r < n; ++r)
+            for (std::size_t i = 0; i < kLineCount; ++i)
+                fields[r * kLineCount + i] =
+                    records.data() + r * kRecordSize + kDateSize + i * kLineFieldSize;
+        LinePool::Id lines[LinePool::kFieldsAtOnce];
+        duties_->lines_.internFields(fields, n * kLineCount, lines);
+        for (std::size_t r = 0; r < n; ++r) {
+            const char* raw = records.data() + r * kRecordSize;
+            CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
+            std::copy_n(lines + r * kLineCount, kLineCount, d.Lines);
+            arriving_.push_back(d);
+        }
+        records.remove_prefix(n * kRecordSize);
     }
-    arriving_.push_back(d);
 }
 
 MergeResult DutyCollection::merge(std::vector<DutyRecord> arriving, SameDate rule) {

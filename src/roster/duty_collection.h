@@ -18,9 +18,10 @@ namespace roster {
 inline constexpr std::size_t kInitialDutyCapacity = 60;
 
 // Every distinct line of a roster, stored once in one block: its length byte, then its significant
-// characters (at most 40), padded with zeros to whole 8-byte words. Duties refer to lines by number, so
-// a roster that repeats the same pharmacies costs little more than its dates. Lines are never taken out;
-// the pool is emptied with the roster.
+// characters (at most 40), padded with zeros to whole 8-byte words. Duties refer to lines by number (the
+// word where the line starts, so a lookup goes straight from the hash table to the line), and a roster
+// that repeats the same pharmacies costs little more than its dates. Lines are never taken out; the pool
+// is emptied with the roster.
 class LinePool {
   public:
     using Id = std::uint32_t;
@@ -30,27 +31,38 @@ class LinePool {
     // The number of the line with this length byte and text (only min(length byte, 40) bytes count).
     Id intern(std::uint8_t lengthByte, std::string_view text);
     Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
-    // The same for a 41-byte line field of a roster file.
-    Id internField(const char* field);
+    // The most line fields internFields takes at once.
+    static constexpr std::size_t kFieldsAtOnce = 4 * kLineCount;
+    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file.
+    void internFields(const char* const* fields, std::size_t count, Id* out);
 
     std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
     std::string_view text(Id id) const;
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
 
-    std::size_t size() const { return offsets_.size(); }
+    // The number of distinct lines.
+    std::size_t size() const { return count_; }
     void clear();
 
   private:
     static constexpr std::size_t kKeyWords = (kLineFieldSize + 7) / 8;
 
-    const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + offsets_[id]); }
-    Id internKey(const std::uint64_t* key, std::size_t words);
+    // A line as the table compares it: the length byte and text, zeros after it, and the hash of that.
+    struct Key {
+        std::uint64_t words[kKeyWords];
+        std::size_t count;
+        std::uint64_t hash;
+    };
+    static Key fieldKey(const char* field);
+    Id internKey(const Key& key);
+
+    const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + id); }
     void grow();
 
-    std::vector<std::uint64_t> words_;    // the lines back to back
-    std::vector<std::uint32_t> offsets_;  // the word where each line starts
-    // Hash table: the hash's high half (which also places the entry) above the line number + 1; 0 is a
+    std::vector<std::uint64_t> words_;  // the lines back to back
+    std::size_t count_ = 0;
+    // Hash table: the hash's high half (which also places the entry) above the line's number + 1; 0 is a
     // free slot.
     std::vector<std::uint64_t> slots_;
 };
@@ -132,8 +144,8 @@ class DutyCollection {
         explicit Batch(DutyCollection& duties) : duties_(&duties) {}
         void reserve(std::size_t count) { arriving_.reserve(count); }
         void add(const DutyRecord& duty);
-        // One 176-byte record of a roster file.
-        void addRecord(std::span<const char, kRecordSize> bytes);
+        // Whole 176-byte records of a roster file, back to back.
+        void addRecords(std::string_view records);
         std::size_t size() const { return arriving_.size(); }
 
       private:

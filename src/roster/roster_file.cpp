@@ -27,13 +27,12 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
             partialSize += take;
             piece.remove_prefix(take);
             if (partialSize < kRecordSize) return;
-            batch.addRecord(partial);
+            batch.addRecords({partial.data(), kRecordSize});
             partialSize = 0;
         }
-        while (piece.size() >= kRecordSize) {
-            batch.addRecord(std::span<const char, kRecordSize>(piece.data(), kRecordSize));
-            piece.remove_prefix(kRecordSize);
-        }
+        const std::size_t whole = piece.size() / kRecordSize * kRecordSize;
+        batch.addRecords(piece.substr(0, whole));
+        piece.remove_prefix(whole);
         std::copy(piece.begin(), piece.end(), partial.begin());
         partialSize = piece.size();
     };
