@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 
 #include "formats/format_module.h"
+#include "formats/string_sink.h"
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/upper_case_name.h"
 #include "text/cp852.h"
@@ -61,25 +61,10 @@ std::string dutyUid(const PublishedDuty& duty) {
 sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
     auto library = formats::formatLibrary();
     if (!library) return library.error();
-    std::string out;
-    bool outOfMemory = false;
-    struct Sink {
-        std::string& out;
-        bool& outOfMemory;
-    } sink{out, outOfMemory};
-    // Called from inside the module: nothing may be thrown back through it.
-    const formats::ByteSink append = [](void* context, const char* data, std::size_t length) {
-        auto* to = static_cast<Sink*>(context);
-        try {
-            to->out.append(data, length);
-            return true;
-        } catch (const std::bad_alloc&) {
-            to->outOfMemory = true;
-            return false;
-        }
-    };
-    out.reserve(duties.size() * 300 + 200);
-    bool ok = (*library)->calendarHead(append, &sink);
+    formats::StringSink out;
+    const formats::ByteSink append = formats::StringSink::append;
+    out.bytes.reserve(duties.size() * 300 + 200);
+    bool ok = (*library)->calendarHead(append, &out);
     for (std::size_t i = 0; ok && i < duties.size(); ++i) {
         const PublishedDuty& duty = duties[i];
         const std::string uid = dutyUid(duty);
@@ -92,14 +77,14 @@ sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties
                                                static_cast<std::int64_t>(stampUtc),
                                                summary.c_str(),
                                                lines.size() > 1 ? description.c_str() : nullptr};
-        ok = (*library)->calendarEvent(&event, append, &sink);
+        ok = (*library)->calendarEvent(&event, append, &out);
     }
-    if (ok) ok = (*library)->calendarTail(append, &sink);
+    if (ok) ok = (*library)->calendarTail(append, &out);
     if (!ok) {
         constexpr std::string_view kCannot = "nie udało się utworzyć kalendarza: brak pamięci"_cp;
         return sys::Error{ENOMEM, std::string(kCannot)};
     }
-    return out;
+    return std::move(out.bytes);
 }
 
 }  // namespace publish

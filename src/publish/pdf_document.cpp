@@ -1,7 +1,6 @@
 #include "publish/pdf_document.h"
 
 #include <cerrno>
-#include <new>
 
 #include "formats/format_module.h"
 #include "text/cp852.h"
@@ -62,24 +61,12 @@ PdfDocument::PdfDocument(std::string_view title) {
     }
     library_ = *library;
     const std::string titleText(title);
-    pdf_ = library_->pdfOpen(titleText.c_str(), &PdfDocument::append, this);
+    pdf_ = library_->pdfOpen(titleText.c_str(), formats::StringSink::append, &bytes_);
     if (!pdf_) failure_ = pdfError("brak pamięci");
 }
 
 PdfDocument::~PdfDocument() {
     if (pdf_) library_->pdfClose(pdf_);
-}
-
-bool PdfDocument::append(void* context, const char* data, std::size_t length) {
-    // Called from inside the module: nothing may be thrown back through it.
-    auto* document = static_cast<PdfDocument*>(context);
-    try {
-        document->bytes_.append(data, length);
-        return true;
-    } catch (const std::bad_alloc&) {
-        document->outOfMemory_ = true;
-        return false;
-    }
 }
 
 void PdfDocument::fillRect(double x, double y, double w, double h, double grey) {
@@ -102,8 +89,8 @@ sys::Result<std::string> PdfDocument::finish() {
     if (failure_) return *failure_;
     // Finishing emits the page being drawn; nextPage runs only between pages.
     if (const char* why = library_->pdfFinish(pdf_)) return pdfError(why);
-    if (outOfMemory_) return pdfError("brak pamięci");
-    return std::move(bytes_);
+    if (bytes_.outOfMemory) return pdfError("brak pamięci");
+    return std::move(bytes_.bytes);
 }
 
 }  // namespace publish

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "formats/format_library.h"
+#include "formats/string_sink.h"
 #include "sys/result.h"
 
 namespace publish {
@@ -71,12 +72,10 @@ class PdfDocument {
 
   private:
     friend class TextBlock;
-    static bool append(void* context, const char* data, std::size_t length);
 
     const formats::FormatLibrary* library_ = nullptr;
     formats::PdfHandle* pdf_ = nullptr;
-    std::string bytes_;
-    bool outOfMemory_ = false;
+    formats::StringSink bytes_;
     std::optional<sys::Error> failure_;
 };
 

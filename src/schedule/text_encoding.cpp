@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <memory>
-#include <new>
 
 #include "formats/format_module.h"
+#include "formats/string_sink.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -44,18 +44,10 @@ std::size_t firstNonAscii(std::string_view bytes) {
 sys::Result<std::string> detectCharset(std::string_view bytes) {
     auto library = formats::formatLibrary();
     if (!library) return library.error();
-    std::string charset;
-    // Called from inside the module: nothing may be thrown back through it.
-    const formats::ByteSink take = [](void* context, const char* data, std::size_t length) {
-        try {
-            static_cast<std::string*>(context)->assign(data, length);
-            return true;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-    };
-    if (!(*library)->detectCharset(bytes.data(), bytes.size(), take, &charset)) return std::string();
-    return charset;
+    formats::StringSink charset;
+    if (!(*library)->detectCharset(bytes.data(), bytes.size(), formats::StringSink::append, &charset))
+        return std::string();
+    return std::move(charset.bytes);
 }
 
 struct IconvCloser {
