@@ -1,40 +1,42 @@
 #include "schedule/day_number.h"
 
+#include <chrono>
+
 namespace schedule {
 
-// The era-based conversion: 400-year eras of 146097 days, years counted from March so that the leap day
-// falls at the end of a year.
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+
+sys_days toSysDays(const sys::Date& date) {
+    return sys_days{std::chrono::year{date.year} / std::chrono::month{static_cast<unsigned>(date.month)} /
+                    std::chrono::day{static_cast<unsigned>(date.day)}};
+}
+
+sys::Date fromSysDays(sys_days d) {
+    const std::chrono::year_month_day ymd{d};
+    return sys::Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                     static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+}  // namespace
+
 int dayNumber(const sys::Date& date) {
-    const int y = date.year - (date.month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int m = date.month;
-    const int dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + date.day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    return static_cast<int>(toSysDays(date).time_since_epoch().count());
 }
 
 sys::Date dateOfDayNumber(int number) {
-    const int z = number + 719468;
-    const int era = (z >= 0 ? z : z - 146096) / 146097;
-    const int dayOfEra = z - era * 146097;
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int mp = (5 * dayOfYear + 2) / 153;
-    const int day = dayOfYear - (153 * mp + 2) / 5 + 1;
-    const int month = mp < 10 ? mp + 3 : mp - 9;
-    const int year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    return sys::Date{year, month, day};
+    return fromSysDays(sys_days{days{number}});
 }
 
 sys::Date addDays(const sys::Date& date, int days) {
-    return dateOfDayNumber(dayNumber(date) + days);
+    return fromSysDays(toSysDays(date) + std::chrono::days{days});
 }
 
 int weekday(const sys::Date& date) {
-    // 1 January 1970 was a Thursday (3 counting from Monday).
-    const int n = dayNumber(date) + 3;
-    return ((n % 7) + 7) % 7;
+    // iso_encoding counts Monday as 1 and Sunday as 7.
+    return static_cast<int>(std::chrono::weekday{toSysDays(date)}.iso_encoding()) - 1;
 }
 
 }  // namespace schedule
