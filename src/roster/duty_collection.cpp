@@ -9,14 +9,24 @@ namespace {
 
 constexpr std::size_t kInitialLineSlots = 64;
 
+// The 128-bit product of two words folded to one: the mixing step of the line hash.
+std::uint64_t multiplyFold(std::uint64_t a, std::uint64_t b) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+// Words are taken two at a time, each pair mixed on its own, so the multiplications of a line run side
+// by side instead of one after another.
 std::uint64_t hashWords(const std::uint64_t* words, std::size_t count) {
-    std::uint64_t h = count * 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < count; ++i) {
-        h = (h ^ words[i]) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
+    constexpr std::uint64_t kSeeds[] = {0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull,
+                                        0x589965CC75374CC3ull, 0x1D8E4E27C47D124Full, 0x9E3779B97F4A7C15ull};
+    std::uint64_t h = count * 0xBF58476D1CE4E5B9ull;
+    for (std::size_t i = 0; i < count; i += 2) {
+        const std::uint64_t second = i + 1 < count ? words[i + 1] : 0;
+        h ^= multiplyFold(words[i] ^ kSeeds[i], second ^ kSeeds[i + 1]);
     }
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
+    return multiplyFold(h ^ 0x94D049BB133111EBull, 0x2D358DCCAA6C78A5ull);
 }
 
 std::size_t wordsFor(std::size_t textSize) {
@@ -106,8 +116,9 @@ LinePool::Key LinePool::fieldKey(const char* field) {
     std::memcpy(bytes, field, kLineFieldSize);
     const std::size_t size = textSize(static_cast<std::uint8_t>(field[0])) + 1;
     key.count = wordsFor(size - 1);
-    // The bytes after the text mean nothing: they do not take part.
-    for (std::size_t i = size; i < key.count * 8; ++i) bytes[i] = 0;
+    // The bytes after the text mean nothing: they do not take part. They all lie in the last word.
+    const std::size_t tail = key.count * 8 - size;
+    if (tail > 0) std::memset(bytes + size, 0, tail);
     key.hash = hashWords(key.words, key.count);
     return key;
 }
