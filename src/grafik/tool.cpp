@@ -9,6 +9,7 @@
 #include "shared/settings_file.h"
 #include "sys/calendar_date.h"
 #include "sys/fixed_file_name.h"
+#include "sys/folder_path.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
 
@@ -20,13 +21,6 @@ std::string utf8(std::string_view cp852) {
     return text::cp852ToUtf8(cp852);
 }
 
-std::string joinPath(const std::string& dir, std::string_view name) {
-    if (dir.empty()) return std::string(name);
-    std::string path = dir;
-    if (path.back() != '/') path += '/';
-    return path + std::string(name);
-}
-
 }  // namespace
 
 std::string Tool::dataFile(std::string_view fixedName) const {
@@ -34,7 +28,7 @@ std::string Tool::dataFile(std::string_view fixedName) const {
 }
 
 std::string Tool::rosterPath() const {
-    if (rosterName) return joinPath(dataDir, *rosterName);
+    if (rosterName) return sys::pathInFolder(dataDir, *rosterName);
     return dataFile(roster::kDefaultRosterFile);
 }
 
@@ -94,7 +88,8 @@ std::optional<Failure> Tool::loadPharmacies(pharmacies::PharmacyCollection& name
 }
 
 std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
-    sys::DirectoryLockAttempt attempt = sys::lockDirectory(joinPath(dataDir, sys::kDirectoryLockFile));
+    sys::DirectoryLockAttempt attempt =
+        sys::lockDirectory(sys::pathInFolder(dataDir, sys::kDirectoryLockFile));
     switch (attempt.outcome) {
         case sys::LockOutcome::Held:
             held = std::move(attempt.lock);

@@ -9,6 +9,7 @@
 #include "sender/exit_codes.h"
 #include "shared/settings_file.h"
 #include "sys/fixed_file_name.h"
+#include "sys/folder_path.h"
 #include "sys/port/com_devices.h"
 #include "sys/port/network_address.h"
 #include "text/cp852.h"
@@ -42,11 +43,6 @@ std::optional<Failure> takeOwnDutyText(const Options& options, SendPlan& plan) {
     return std::nullopt;
 }
 
-// A path the settings give, taken from the data directory as it is written.
-std::string inDataDir(const Options& options, const std::string& path) {
-    return options.dataDir.back() == '/' ? options.dataDir + path : options.dataDir + "/" + path;
-}
-
 }  // namespace
 
 std::string dataFile(const Options& options, std::string_view name) {
@@ -73,7 +69,7 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
     // A relative device is meant from the data directory, where the program itself runs.
     if (!plan.device.empty() && plan.device.front() != '/' && !sys::isNetworkSetting(plan.device) &&
         !options.dataDir.empty())
-        plan.device = inDataDir(options, plan.device);
+        plan.device = sys::pathInFolder(options.dataDir, plan.device);
 
     if (options.ownDuty) {
         plan.source = PlanSource::OwnDuty;

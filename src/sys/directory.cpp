@@ -1,6 +1,5 @@
 #include "sys/directory.h"
 
-#include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -9,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
+
+#include "sys/directory_handle.h"
+#include "sys/text_file.h"
 
 namespace sys {
 
@@ -33,8 +34,7 @@ std::uint8_t dosAttributes(unsigned mode, std::string_view name) {
 }
 
 bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return regularFileSize(path).has_value();
 }
 
 Result<bool> isDirectory(const std::string& path) {
@@ -62,10 +62,6 @@ std::uint32_t dosTime(long long epochSeconds) {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
-
 bool isRoot(const std::string& dir) {
     char* real = ::realpath(dir.c_str(), nullptr);
     if (!real) return false;
@@ -83,7 +79,7 @@ DirectoryFaults& directoryFaults() {
 
 Result<std::vector<DirEntry>> listDirectory(const std::string& dir, std::string_view pattern) {
     if (directoryFaults().openErrno) return errorFromErrno(directoryFaults().openErrno);
-    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.c_str()));
+    DirectoryHandle d = openDirectory(dir);
     if (!d) return errorFromErrno(errno);
     const bool root = isRoot(dir);
     std::vector<DirEntry> entries;

@@ -1,15 +1,16 @@
 #include "sys/temporary_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
+#include "sys/ascii_case.h"
+#include "sys/directory_handle.h"
 #include "sys/directory_lock.h"
+#include "sys/folder_path.h"
 
 namespace sys {
 
@@ -21,33 +22,21 @@ bool isTemplateCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-bool endsWithNoCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    text = text.substr(text.size() - end.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != end[i]) return false;
-    }
-    return true;
-}
-
 // The data files earlier versions saved with ".NAME.XXXXXX" temporaries.
 bool isDataFileName(std::string_view name) {
     static constexpr std::array<std::string_view, 3> kFixed = {"apteka.ini", "lista.apt", "wlasne.apt"};
     for (std::string_view fixed : kFixed)
-        if (name.size() == fixed.size() && endsWithNoCase(name, fixed)) return true;
-    return name.size() > 4 && endsWithNoCase(name, ".dyz");
+        if (equalIgnoringAsciiCase(name, fixed)) return true;
+    return name.size() > 4 && endsWithIgnoringAsciiCase(name, ".dyz");
 }
 
-std::string pathIn(const std::string& dir, std::string_view name) {
-    if (dir.empty()) return std::string(name);
-    return dir + (dir.back() == '/' ? "" : "/") + std::string(name);
+// Returns how many of names in dir were removed.
+std::size_t removeNames(const std::string& dir, const std::vector<std::string>& names) {
+    std::size_t removed = 0;
+    for (const std::string& name : names)
+        if (::unlink(pathInFolder(dir, name).c_str()) == 0) ++removed;
+    return removed;
 }
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
 
 }  // namespace
 
@@ -55,8 +44,8 @@ std::string temporaryTemplate(const std::string& dir, std::string_view base) {
     // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-    return pathIn(dir,
-                  "." + std::string(base) + std::string(kTemporaryMark) + std::string(kRandomLength, 'X'));
+    return pathInFolder(
+        dir, "." + std::string(base) + std::string(kTemporaryMark) + std::string(kRandomLength, 'X'));
 #pragma GCC diagnostic pop
 }
 
@@ -78,7 +67,7 @@ bool isTemporaryFileName(std::string_view name) {
 
 std::vector<std::string> findTemporaryFiles(const std::string& dir) {
     std::vector<std::string> found;
-    std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
+    DirectoryHandle d = openDirectory(folderToOpen(dir));
     if (!d) return found;
     while (dirent* e = ::readdir(d.get())) {
         if (!isTemporaryFileName(e->d_name)) continue;
@@ -93,18 +82,18 @@ std::vector<std::string> findTemporaryFiles(const std::string& dir) {
 }
 
 std::size_t removeTemporaryFiles(const std::string& dir) {
-    std::size_t removed = 0;
-    for (const std::string& name : findTemporaryFiles(dir))
-        if (::unlink(pathIn(dir, name).c_str()) == 0) ++removed;
-    return removed;
+    return removeNames(dir, findTemporaryFiles(dir));
 }
 
 std::size_t removeTemporaryFilesUnderLock(const std::string& dir) {
     // Most runs find nothing, and then the folder is not touched at all, not even by a new lock file.
-    if (findTemporaryFiles(dir).empty()) return 0;
-    DirectoryLockAttempt attempt = lockDirectory(pathIn(dir, kDirectoryLockFile));
+    const std::vector<std::string> found = findTemporaryFiles(dir);
+    if (found.empty()) return 0;
+    DirectoryLockAttempt attempt = lockDirectory(pathInFolder(dir, kDirectoryLockFile));
     if (attempt.outcome != LockOutcome::Held) return 0;
-    return removeTemporaryFiles(dir);
+    // No save runs while the lock is held, so the files just found are the ones to remove; one that a
+    // save cut short in the instant before the lock leaves goes at the next start.
+    return removeNames(dir, found);
 }
 
 }  // namespace sys
