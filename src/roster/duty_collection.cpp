@@ -157,6 +157,16 @@ LinePool::Id LinePool::internKey(const Key& key) {
     }
 }
 
+std::vector<LinePool::Id> LinePool::adopt(const LinePool& other) {
+    std::vector<Id> here(other.words_.size());
+    for (std::size_t at = 0; at < other.words_.size();) {
+        const auto id = static_cast<Id>(at);
+        here[at] = intern(other.lengthByte(id), other.text(id));
+        at += wordsFor(textSize(other.lengthByte(id)));
+    }
+    return here;
+}
+
 void LinePool::grow() {
     // A line's place follows from the hash bits its slot keeps, so nothing is hashed again.
     std::vector<std::uint64_t> larger(slots_.size() * 2, 0);
@@ -256,7 +266,11 @@ void DutyCollection::Batch::add(const DutyRecord& duty) {
     arriving_.push_back(duties_->compact(duty));
 }
 
-void DutyCollection::Batch::addRecords(std::string_view records) {
+namespace {
+
+// Decodes whole records into compact duties, their lines into pool, handing each duty to take.
+template <class Take>
+void decodeRecords(LinePool& pool, std::string_view records, Take take) {
     constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
     while (records.size() >= kRecordSize) {
         const std::size_t n = std::min(records.size() / kRecordSize, kRecordsAtOnce);
@@ -266,15 +280,86 @@ void DutyCollection::Batch::addRecords(std::string_view records) {
                 fields[r * kLineCount + i] =
                     records.data() + r * kRecordSize + kDateSize + i * kLineFieldSize;
         LinePool::Id lines[LinePool::kFieldsAtOnce];
-        duties_->lines_.internFields(fields, n * kLineCount, lines);
+        pool.internFields(fields, n * kLineCount, lines);
         for (std::size_t r = 0; r < n; ++r) {
             const char* raw = records.data() + r * kRecordSize;
             CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
             std::copy_n(lines + r * kLineCount, kLineCount, d.Lines);
-            arriving_.push_back(d);
+            take(d);
         }
         records.remove_prefix(n * kRecordSize);
     }
+}
+
+}  // namespace
+
+void DutyCollection::Batch::addRecords(std::string_view records) {
+    decodeRecords(duties_->lines_, records, [&](const CompactDuty& d) { arriving_.push_back(d); });
+}
+
+DutyCollection::Batch::Part::Part(Batch& batch, std::size_t first, std::size_t places, bool ownLines)
+    : batch_(&batch),
+      first_(first),
+      next_(first),
+      end_(first + places),
+      own_(ownLines ? std::make_unique<LinePool>() : nullptr),
+      lines_(ownLines ? own_.get() : &batch.duties_->lines_) {}
+
+void DutyCollection::Batch::Part::addRecords(std::string_view records) {
+    decodeRecords(*lines_, records, [&](const CompactDuty& d) {
+        if (next_ < end_) {
+            batch_->arriving_[next_++] = d;
+        } else {
+            beyond_.push_back(d);
+        }
+    });
+}
+
+std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
+    const std::vector<std::size_t>& recordsOfPart) {
+    std::size_t total = arriving_.size();
+    for (std::size_t n : recordsOfPart) total += n;
+    std::vector<Part> parts;
+    parts.reserve(recordsOfPart.size());
+    std::size_t first = arriving_.size();
+    arriving_.resize(total);
+    for (std::size_t n : recordsOfPart) {
+        parts.push_back(Part(*this, first, n, !parts.empty()));
+        first += n;
+    }
+    return parts;
+}
+
+void DutyCollection::Batch::join(std::vector<Part>& parts) {
+    if (parts.empty()) return;
+    // A part whose stretch ended early (the file shrank) leaves places unused: what follows moves up.
+    // Records past a part's places (the file grew while it was read) go in right after its own.
+    std::size_t write = parts.front().first_;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        Part& part = parts[k];
+        const std::vector<LinePool::Id> here =
+            part.own_ ? duties_->lines_.adopt(*part.own_) : std::vector<LinePool::Id>();
+        auto renumber = [&](CompactDuty d) {
+            if (part.own_)
+                for (LinePool::Id& line : d.Lines) line = here[line];
+            return d;
+        };
+        for (std::size_t i = part.first_; i < part.next_; ++i) arriving_[write++] = renumber(arriving_[i]);
+        if (!part.beyond_.empty()) {
+            for (CompactDuty& d : part.beyond_) d = renumber(d);
+            const auto at = arriving_.begin() + static_cast<std::ptrdiff_t>(write);
+            arriving_.insert(at, part.beyond_.begin(), part.beyond_.end());
+            write += part.beyond_.size();
+            for (std::size_t j = k + 1; j < parts.size(); ++j) {
+                parts[j].first_ += part.beyond_.size();
+                parts[j].next_ += part.beyond_.size();
+                parts[j].end_ += part.beyond_.size();
+            }
+        }
+        part.own_.reset();
+        std::vector<CompactDuty>().swap(part.beyond_);
+    }
+    arriving_.resize(write);
 }
 
 MergeResult DutyCollection::merge(std::vector<DutyRecord> arriving, SameDate rule) {

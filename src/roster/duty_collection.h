@@ -43,6 +43,8 @@ class LinePool {
 
     // The number of distinct lines.
     std::size_t size() const { return count_; }
+    // Takes every line of another pool in: the number here of each of its lines, by its number there.
+    std::vector<Id> adopt(const LinePool& other);
     void clear();
 
   private:
@@ -147,6 +149,32 @@ class DutyCollection {
         // Whole 176-byte records of a roster file, back to back.
         void addRecords(std::string_view records);
         std::size_t size() const { return arriving_.size(); }
+
+        // One stretch of a roster file's records, decoded on a thread of its own into the places the
+        // batch keeps for it. The first part puts its lines straight into the roster's pool; every other
+        // part keeps them in a pool of its own until the batch takes them over.
+        class Part {
+          public:
+            // Whole records of the stretch, back to back, in file order.
+            void addRecords(std::string_view records);
+
+          private:
+            friend class Batch;
+            Part(Batch& batch, std::size_t first, std::size_t places, bool ownLines);
+            Batch* batch_;
+            std::size_t first_;
+            std::size_t next_;
+            std::size_t end_;
+            std::unique_ptr<LinePool> own_;  // none for the first part
+            LinePool* lines_;
+            std::vector<CompactDuty> beyond_;  // records past the places kept (the file grew)
+        };
+        // Keeps places for the parts' records after the duties gathered so far, the given number for
+        // each part, and makes the parts.
+        std::vector<Part> split(const std::vector<std::size_t>& recordsOfPart);
+        // Takes the parts' duties and lines over, in the parts' order: the same batch as the records
+        // added one part after the other.
+        void join(std::vector<Part>& parts);
 
       private:
         friend class DutyCollection;

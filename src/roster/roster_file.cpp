@@ -3,44 +3,103 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <new>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "sys/text_file.h"
 
 namespace roster {
 
+namespace {
+
+// Below this a file is read on one thread: starting the others would cost more than they save.
+constexpr std::size_t kStretchedFrom = 2 * 1024 * 1024;
+// Each stretch keeps a pool of its lines until the end: more of them would cost memory for little.
+constexpr unsigned kMostStretches = 3;
+
+// Hands a stretch's pieces on as whole records, keeping the start of a record that a piece cut.
+template <class Records>
+class RecordAssembler {
+  public:
+    explicit RecordAssembler(Records records) : records_(std::move(records)) {}
+
+    void piece(std::string_view piece) {
+        total_ += piece.size();
+        if (partialSize_ > 0) {
+            const std::size_t take = std::min(kRecordSize - partialSize_, piece.size());
+            std::copy_n(piece.begin(), take, partial_.begin() + static_cast<std::ptrdiff_t>(partialSize_));
+            partialSize_ += take;
+            piece.remove_prefix(take);
+            if (partialSize_ < kRecordSize) return;
+            records_({partial_.data(), kRecordSize});
+            partialSize_ = 0;
+        }
+        const std::size_t whole = piece.size() / kRecordSize * kRecordSize;
+        records_(piece.substr(0, whole));
+        piece.remove_prefix(whole);
+        std::copy(piece.begin(), piece.end(), partial_.begin());
+        partialSize_ = piece.size();
+    }
+    std::size_t total() const { return total_; }
+
+  private:
+    Records records_;
+    std::array<char, kRecordSize> partial_;  // the start of a record cut by the end of a piece
+    std::size_t partialSize_ = 0;
+    std::size_t total_ = 0;
+};
+
+// Reads a big file in stretches of whole records side by side, each decoded on its own thread.
+sys::Status readInStretches(const std::string& path, std::size_t size, unsigned count,
+                            DutyCollection::Batch& batch, std::size_t& total, bool* opened) {
+    const std::size_t records = size / kRecordSize;
+    std::vector<sys::FileStretch> stretches;
+    std::vector<std::size_t> recordsOf;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::size_t first = records * i / count;
+        const std::size_t end = records * (i + 1) / count;
+        stretches.push_back({first * kRecordSize, (end - first) * kRecordSize});
+        recordsOf.push_back(end - first);
+    }
+    std::vector<DutyCollection::Batch::Part> parts = batch.split(recordsOf);
+    using Assembler = RecordAssembler<std::function<void(std::string_view)>>;
+    std::vector<Assembler> assemblers;
+    assemblers.reserve(count);
+    for (auto& part : parts) assemblers.emplace_back([&part](std::string_view r) { part.addRecords(r); });
+    sys::Status read = sys::readFileInStretches(
+        path, stretches, [&](std::size_t i, std::string_view piece) { assemblers[i].piece(piece); }, opened);
+    batch.join(parts);
+    total = 0;
+    for (const Assembler& a : assemblers) total += a.total();
+    return read;
+}
+
+}  // namespace
+
 RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties) {
     RosterReadResult result;
     // Records are decoded into the roster's compact form as the file arrives, so a large roster is
     // never held twice in memory.
     DutyCollection::Batch batch(duties);
-    std::array<char, kRecordSize> partial;  // the start of a record cut by the end of a piece
-    std::size_t partialSize = 0;
-    std::size_t total = 0;
-    auto decode = [&](std::string_view piece) {
-        total += piece.size();
-        if (partialSize > 0) {
-            const std::size_t take = std::min(kRecordSize - partialSize, piece.size());
-            std::copy_n(piece.begin(), take, partial.begin() + static_cast<std::ptrdiff_t>(partialSize));
-            partialSize += take;
-            piece.remove_prefix(take);
-            if (partialSize < kRecordSize) return;
-            batch.addRecords({partial.data(), kRecordSize});
-            partialSize = 0;
-        }
-        const std::size_t whole = piece.size() / kRecordSize * kRecordSize;
-        batch.addRecords(piece.substr(0, whole));
-        piece.remove_prefix(whole);
-        std::copy(piece.begin(), piece.end(), partial.begin());
-        partialSize = piece.size();
-    };
     // A roster is limited only by memory. Running out of it is a read failure like any other: nothing
     // is merged and the roster keeps its duties.
     try {
-        if (const auto size = sys::regularFileSize(path)) batch.reserve(*size / kRecordSize);
-        sys::Status read = sys::readFileInPieces(path, decode, &result.opened);
+        const auto size = sys::regularFileSize(path);
+        const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostStretches));
+        std::size_t total = 0;
+        sys::Status read;
+        if (size && *size >= kStretchedFrom && cores > 1) {
+            read = readInStretches(path, *size, cores, batch, total, &result.opened);
+        } else {
+            if (size) batch.reserve(*size / kRecordSize);
+            RecordAssembler assembler([&](std::string_view records) { batch.addRecords(records); });
+            read = sys::readFileInPieces(
+                path, [&](std::string_view piece) { assembler.piece(piece); }, &result.opened);
+            total = assembler.total();
+        }
         if (!read) {
             result.error = read.error();
             // A directory opens but cannot be read: for the user it is a roster file that cannot be opened.

@@ -20,6 +20,14 @@ ssize_t faultyRead(int fd, void* data, std::size_t size) {
     return ::read(fd, data, size);
 }
 
+ssize_t faultyPread(int fd, void* data, std::size_t size, off_t offset) {
+    if (fileFaults().readErrno) {
+        errno = fileFaults().readErrno;
+        return -1;
+    }
+    return ::pread(fd, data, size, offset);
+}
+
 ssize_t faultyWrite(int fd, const void* data, std::size_t size) {
     if (fileFaults().writeErrno) {
         errno = fileFaults().writeErrno;

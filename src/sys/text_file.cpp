@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "sys/file_faults.h"
 #include "sys/temporary_files.h"
@@ -100,6 +103,25 @@ Status readPieces(const std::string& path, const std::function<void(std::string_
     return {};
 }
 
+// Reads [offset, offset + length) of fd, or to its end when toEnd, handing the pieces to consume.
+Status readStretch(int fd, std::size_t offset, std::size_t length, bool toEnd,
+                   const std::function<void(std::string_view)>& consume) {
+    char buf[65536];
+    std::size_t done = 0;
+    while (toEnd || done < length) {
+        const std::size_t want = toEnd ? sizeof buf : std::min(sizeof buf, length - done);
+        const ssize_t n = faultyPread(fd, buf, want, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errorFromErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+        consume(std::string_view(buf, static_cast<std::size_t>(n)));
+    }
+    return {};
+}
+
 Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t maxSize) {
     std::string bytes;
     std::size_t size = 0;
@@ -126,6 +148,46 @@ Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t
 Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
                         bool* opened) {
     return readPieces(path, consume, opened, 0, nullptr);
+}
+
+Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
+                           const std::function<void(std::size_t, std::string_view)>& consume, bool* opened) {
+    if (opened) *opened = false;
+    struct stat st {};
+    auto open = openRegularFile(path, st);
+    if (!open) return open.error();
+    const int fd = *open;
+    if (opened) *opened = true;
+    const std::size_t count = stretches.size();
+    std::vector<Status> results(count);
+    std::vector<std::exception_ptr> thrown(count);
+    auto read = [&](std::size_t i) {
+        try {
+            results[i] = readStretch(fd, stretches[i].offset, stretches[i].length, i + 1 == count,
+                                     [&](std::string_view piece) { consume(i, piece); });
+        } catch (...) {
+            thrown[i] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<std::size_t> onThisThread{0};
+    for (std::size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back(read, i);
+        } catch (const std::system_error&) {
+            // No thread to be had: the stretch is read here, after the first.
+            onThisThread.push_back(i);
+        }
+    }
+    if (count > 0)
+        for (std::size_t i : onThisThread) read(i);
+    for (std::thread& t : threads) t.join();
+    ::close(fd);
+    for (std::size_t i = 0; i < count; ++i)
+        if (thrown[i]) std::rethrow_exception(thrown[i]);
+    for (const Status& result : results)
+        if (!result) return result;
+    return {};
 }
 
 Result<std::string> readFile(const std::string& path, bool* opened) {

@@ -49,6 +49,21 @@ Result<std::string> readFile(const std::string& path, bool* opened = nullptr);
 Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
                         bool* opened = nullptr);
 
+// One stretch of a file: its first byte and its length; the last stretch of a read may run to the end.
+struct FileStretch {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// Reads stretches of one regular file side by side, each on a thread of its own (the first on the
+// calling thread), handing each stretch's bytes in order to consume(stretch, piece) on its thread. The
+// last stretch is read to the end of the file, however long it has become; a stretch past a file that
+// has shrunk simply ends early. The same errors as readFileInPieces: the first stretch's error in order
+// wins, and what consume throws comes out of this call once every thread has stopped.
+Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
+                           const std::function<void(std::size_t stretch, std::string_view piece)>& consume,
+                           bool* opened = nullptr);
+
 // The size of a regular file, or nothing when path names no regular file (a hint: it may change).
 std::optional<std::size_t> regularFileSize(const std::string& path);
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
+
 namespace {
 
 using roster::DutyCollection;
@@ -318,3 +320,50 @@ TEST(DutyInForce, IsTheLastDutyNotAfterToday) {
 }
 
 }  // namespace
+
+// A file read in parts side by side, each part's lines in its own pool, gives the roster that reading the
+// same records one after another gives: the same duties, the same lines, the first of one date kept,
+// whether a part got the records planned for it, fewer (the file shrank) or more (it grew).
+TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
+    auto record = [](int n) {
+        // Dates repeat across parts (n % 7) and lines repeat within and across them.
+        return roster_bytes::recordBytes({n % 7 + 1, 1, 2024}, "APTEKA " + std::to_string(n % 4));
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> planned;
+        std::vector<std::size_t> got;
+    } cases[] = {
+        {"as planned", {3, 3, 3}, {3, 3, 3}},
+        {"the first part ends early", {3, 3, 3}, {1, 3, 3}},
+        {"a middle part gets more", {3, 3, 3}, {3, 5, 3}},
+        {"the last part gets more", {2, 2, 2}, {2, 2, 6}},
+        {"empty parts", {0, 4, 0}, {0, 4, 0}},
+        {"one part", {9}, {9}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> parts;
+        int n = 0;
+        for (std::size_t count : c.got) {
+            std::string bytes;
+            for (std::size_t i = 0; i < count; ++i) bytes += record(n++);
+            parts.push_back(bytes);
+        }
+        DutyCollection onePass;
+        DutyCollection::Batch all(onePass);
+        for (const std::string& bytes : parts) all.addRecords(bytes);
+        (void)onePass.merge(std::move(all), roster::SameDate::KeepExisting);
+
+        DutyCollection inParts;
+        DutyCollection::Batch batch(inParts);
+        std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
+        for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
+        batch.join(split);
+        EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
+        (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
+
+        ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
+        for (std::size_t i = 0; i < onePass.count(); ++i)
+            EXPECT_EQ(*inParts.at(i), *onePass.at(i)) << c.what << ", duty " << i;
+    }
+}

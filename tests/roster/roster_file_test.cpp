@@ -102,6 +102,10 @@ TEST_F(RosterFile, EmptyRosterSavesAnEmptyFile) {
 
 TEST_F(RosterFile, ShortAndOddLengthsGiveTheCompleteRecordsAndReportTheTail) {
     const std::string one = recordBytes({5, 3, 2024}, "JEDEN");
+    // Big enough to be read in stretches side by side: the tail lies in the last one.
+    std::string big;
+    for (int n = 0; n < 20'000; ++n)
+        big += recordBytes({n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336}, "DUZY");
     struct Case {
         const char* name;
         std::string bytes;
@@ -114,6 +118,8 @@ TEST_F(RosterFile, ShortAndOddLengthsGiveTheCompleteRecordsAndReportTheTail) {
         {"176 bytes", one, 1, 0},
         {"177 bytes", one + "\x01", 1, 1},
         {"two records and a half", one + recordBytes({6, 3, 2024}, "DWA") + one.substr(0, 88), 2, 88},
+        {"20,000 records and a half", big + one.substr(0, 88), 20'000, 88},
+        {"20,000 records", big, 20'000, 0},
     };
     for (const auto& c : cases) {
         dir.write("r.dyz", c.bytes);

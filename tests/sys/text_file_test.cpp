@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 #include "support/temp_dir.h"
 #include "sys/file_faults.h"
@@ -267,3 +268,58 @@ TEST(ReadFile, CapsTextFilesButNotRecordFiles) {
 }
 
 }  // namespace
+
+// Stretches read side by side: each gets its own bytes in order, the last runs to the file's end, a
+// stretch past the end of a shrunk file gets nothing, and failures are those of one read.
+TEST(ReadFileInStretches, EachStretchGetsItsBytesInOrder) {
+    testing_support::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 300'000; ++i) bytes += static_cast<char>('a' + i % 26);
+    dir.write("f", bytes);
+    struct Case {
+        const char* what;
+        std::vector<sys::FileStretch> stretches;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"one stretch: the whole file", {{0, 10}}, {bytes}},
+        {"three stretches, the last to the end",
+         {{0, 100'000}, {100'000, 150'000}, {250'000, 1}},
+         {bytes.substr(0, 100'000), bytes.substr(100'000, 150'000), bytes.substr(250'000)}},
+        {"a stretch past the end gets nothing", {{0, 300'000}, {400'000, 5}}, {bytes, ""}},
+        {"an empty stretch", {{0, 0}, {0, 70'000}}, {"", bytes}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got(c.stretches.size());
+        bool opened = false;
+        sys::Status read = sys::readFileInStretches(
+            "f", c.stretches, [&](std::size_t i, std::string_view piece) { got[i] += piece; }, &opened);
+        ASSERT_TRUE(read.ok()) << c.what;
+        EXPECT_TRUE(opened) << c.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i] == c.expected[i])
+                << c.what << ", stretch " << i << ": " << got[i].size() << " bytes";
+    }
+}
+
+TEST(ReadFileInStretches, FailsAsAReadOfTheFileFails) {
+    testing_support::TempDir dir;
+    dir.write("f", std::string(200'000, 'x'));
+    std::filesystem::create_directory(dir.path() + "/d");
+    const std::vector<sys::FileStretch> two{{0, 100'000}, {100'000, 100'000}};
+    auto ignore = [](std::size_t, std::string_view) {};
+    bool opened = true;
+    EXPECT_EQ(sys::readFileInStretches("none", two, ignore, &opened).error().code, ENOENT);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(sys::readFileInStretches("d", two, ignore, &opened).error().code, EISDIR);
+    sys::fileFaults().readErrno = EIO;
+    const sys::Status broken = sys::readFileInStretches("f", two, ignore, &opened);
+    sys::fileFaults().readErrno = 0;
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.error().code, EIO);
+    EXPECT_TRUE(opened) << "opened, then reading failed";
+    // What the reader of a stretch throws comes out once every stretch has stopped.
+    auto throwing = [](std::size_t i, std::string_view) {
+        if (i == 1) throw std::bad_alloc();
+    };
+    EXPECT_THROW((void)sys::readFileInStretches("f", two, throwing), std::bad_alloc);
+}
