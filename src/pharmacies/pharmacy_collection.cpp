@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "pharmacies/own_duty_marker.h"
+#include "tv/core/sorted_collection.h"
 
 namespace pharmacies {
 
@@ -49,20 +50,8 @@ Name PharmacyCollection::at(std::size_t index) const {
 }
 
 bool PharmacyCollection::search(Name key, std::size_t& index) const {
-    std::size_t lo = 0, hi = entries_.size();
-    bool found = false;
-    while (lo < hi) {
-        const std::size_t mid = lo + (hi - lo) / 2;
-        const int c = compare(at(mid), key);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-            if (c == 0) found = true;
-        }
-    }
-    index = lo;
-    return found;
+    return tv::bisect(
+        entries_.size(), [&](std::size_t i) { return compare(at(i), key); }, index);
 }
 
 std::size_t PharmacyCollection::insertionIndex(Name name) const {

@@ -6,6 +6,26 @@
 
 namespace tv {
 
+// Bisection over count items in order, compareAt(i) telling how item i compares with the key (-1, 0,
+// +1): the first index whose item does not sort before the key, and whether an item compared equal.
+template <class CompareAt>
+bool bisect(std::size_t count, CompareAt compareAt, std::size_t& index) {
+    std::size_t lo = 0, hi = count;
+    bool found = false;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const int c = compareAt(mid);
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+            if (c == 0) found = true;
+        }
+    }
+    index = lo;
+    return found;
+}
+
 // A collection of owned items kept in the order of a virtual comparison. Items may be null (an entry
 // without a value), so the comparison receives pointers. Insertion refuses an item that compares equal
 // to one already present unless duplicates are allowed.
@@ -27,19 +47,8 @@ class SortedCollection {
     // Bisection: true and the index of an equal item, or false and the index where key would go
     // (the first position whose item does not sort before key).
     bool search(const T* key, std::size_t& index) const {
-        std::size_t lo = 0, hi = items_.size();
-        bool found = false;
-        while (lo < hi) {
-            std::size_t mid = lo + (hi - lo) / 2;
-            int c = compare(items_[mid].get(), key);
-            if (c < 0) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-                if (c == 0) found = true;
-            }
-        }
-        index = lo;
+        const bool found = bisect(
+            items_.size(), [&](std::size_t i) { return compare(items_[i].get(), key); }, index);
         return found && !duplicates_;
     }
 
