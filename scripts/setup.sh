@@ -7,7 +7,7 @@ packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux faketime clang libclang-rt-14-dev
           python3 dpkg-dev file procps lintian clang-format clang-tidy locales ser2net
           libcairo2-dev libpango1.0-dev libical-dev fonts-dejavu-core poppler-utils
-          libuchardet-dev
+          libuchardet-dev libtelnet-dev
           python3-icalendar python3-html5lib cups-client)
 
 missing=()

@@ -92,7 +92,7 @@ struct ScriptedServer {
         if (refuseComPort) say({kIac, kDont, kComPortOption});
         Bytes got;
         bool answered = false;
-        const Bytes request = sys::ComPortControl::settingsRequest();
+        const Bytes request = sys::ComPortControl().settingsRequest();
         while (!stopping) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;

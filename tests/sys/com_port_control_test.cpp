@@ -27,17 +27,18 @@ Bytes agreeing() {
 }
 
 TEST(ComPortControl, AsksForTheBoardsLine) {
-    EXPECT_EQ(sys::ComPortControl::greeting(), (Bytes{255, 251, 44, 255, 251, 0, 255, 253, 0}));
-    EXPECT_EQ(sys::ComPortControl::settingsRequest(),
-              (Bytes{255, 250, 44, 1, 0, 0,   2,   0x58, 255, 240,  // 600 baud
-                     255, 250, 44, 2, 8, 255, 240,                  // 8 data bits
-                     255, 250, 44, 3, 2, 255, 240,                  // odd parity
-                     255, 250, 44, 4, 1, 255, 240}));               // 1 stop bit
+    sys::ComPortControl control;
+    EXPECT_EQ(control.greeting(), (Bytes{255, 251, 44, 255, 251, 0, 255, 253, 0}));
+    EXPECT_EQ(control.settingsRequest(), (Bytes{255, 250, 44, 1, 0, 0,   2,   0x58, 255, 240,  // 600 baud
+                                                255, 250, 44, 2, 8, 255, 240,                  // 8 data bits
+                                                255, 250, 44, 3, 2, 255, 240,                  // odd parity
+                                                255, 250, 44, 4, 1, 255, 240}));               // 1 stop bit
 }
 
 TEST(ComPortControl, DoublesByte255OnlyInData) {
+    sys::ComPortControl control;
     Bytes out;
-    for (std::uint8_t b : Bytes{0xFA, 0xFF, 0xEE, 0x00}) sys::ComPortControl::appendData(b, out);
+    for (std::uint8_t b : Bytes{0xFA, 0xFF, 0xEE, 0x00}) control.appendData(b, out);
     EXPECT_EQ(out, (Bytes{0xFA, 0xFF, 0xFF, 0xEE, 0x00}));
 }
 
@@ -126,6 +127,25 @@ TEST(ComPortControl, AnEndlessSubnegotiationKeepsNoMoreThanItCanUse) {
     EXPECT_TRUE(replies.empty());
     control.receive(agreeing(), replies);
     EXPECT_TRUE(control.settingsAnswered());
+}
+
+TEST(ComPortControl, ReadsNothingMoreOnceTheServerCompressesUnasked) {
+    // IAC SB COMPRESS2 IAC SE starts compressed data; what follows (here no compressed data at all) is not
+    // read, whether it comes at once or a byte at a time.
+    Bytes all = {255, 250, 86, 255, 240, 'x', 'y'};
+    const Bytes answers = agreeing();
+    all.insert(all.end(), answers.begin(), answers.end());
+    for (const bool bytewise : {false, true}) {
+        SCOPED_TRACE(bytewise ? "a byte at a time" : "at once");
+        sys::ComPortControl c;
+        Bytes replies;
+        if (bytewise)
+            for (std::size_t i = 0; i < all.size(); ++i) c.receive(std::span(all).subspan(i, 1), replies);
+        else
+            c.receive(all, replies);
+        EXPECT_FALSE(c.settingsAnswered());
+        EXPECT_TRUE(replies.empty());
+    }
 }
 
 }  // namespace

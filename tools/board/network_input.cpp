@@ -6,7 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+// libtelnet.h needs size_t declared before it.
+#include <libtelnet.h>
+
+#include <new>
 
 #include "sys/port/com_port_control.h"
 
@@ -16,7 +22,16 @@ namespace {
 
 using namespace sys::telnet;
 
+// Longest subnegotiation used, counting its option byte.
 constexpr std::size_t kMaxSubnegotiation = 64;
+
+// As a device server: the COM port option and binary transmission from the client, binary transmission
+// to it; every other option refused.
+constexpr telnet_telopt_t kServerOptions[] = {
+    {kComPortOption, TELNET_WONT, TELNET_DO},
+    {kBinary, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+};
 
 char parityLetter(int parity) {
     switch (parity) {
@@ -64,10 +79,15 @@ std::string NetworkInput::address() const {
     return std::string(mode_ == Mode::Rfc2217 ? "rfc2217" : "tcp") + "://127.0.0.1:" + std::to_string(port_);
 }
 
+void NetworkInput::TelnetFree::operator()(telnet_t* t) const {
+    telnet_free(t);
+}
+
 void NetworkInput::drop() {
     if (client_ >= 0) ::close(client_);
     client_ = -1;
-    state_ = State::Data;
+    telnet_.reset();
+    unreadable_ = false;
 }
 
 sys::Result<std::vector<std::uint8_t>> NetworkInput::read(int timeoutMs) {
@@ -85,7 +105,12 @@ sys::Result<std::vector<std::uint8_t>> NetworkInput::read(int timeoutMs) {
         if (n <= 0) {
             drop();
         } else if (mode_ == Mode::Rfc2217) {
-            telnet(buf, static_cast<std::size_t>(n), data);
+            data_ = &data;
+            telnet_recv(telnet_.get(), reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+            data_ = nullptr;
+            if (!replies_.empty()) (void)::send(client_, replies_.data(), replies_.size(), MSG_NOSIGNAL);
+            replies_.clear();
+            if (unreadable_) drop();
         } else {
             data.assign(buf, buf + n);
         }
@@ -96,81 +121,60 @@ sys::Result<std::vector<std::uint8_t>> NetworkInput::read(int timeoutMs) {
             // One client at a time, as a device server with one serial port: the newest wins.
             drop();
             client_ = accepted;
+            if (mode_ == Mode::Rfc2217) {
+                telnet_.reset(telnet_init(kServerOptions, &NetworkInput::event, 0, this));
+                if (!telnet_) throw std::bad_alloc();
+            }
         }
     }
     return data;
 }
 
-void NetworkInput::answer(std::vector<std::uint8_t> reply) {
-    if (client_ >= 0) (void)::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
+void NetworkInput::event(telnet_t*, telnet_event_t* ev, void* self) {
+    static_cast<NetworkInput*>(self)->take(*ev);
 }
 
-void NetworkInput::telnet(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>& data) {
-    for (std::size_t i = 0; i < size; ++i) {
-        const std::uint8_t b = bytes[i];
-        switch (state_) {
-            case State::Data:
-                if (b == kIac)
-                    state_ = State::Iac;
-                else
-                    data.push_back(b);
-                break;
-            case State::Iac:
-                if (b == kIac) {
-                    data.push_back(b);
-                    state_ = State::Data;
-                } else if (b == kWill || b == kWont || b == kDo || b == kDont) {
-                    verb_ = b;
-                    state_ = State::Option;
-                } else if (b == kSb) {
-                    sub_.clear();
-                    state_ = State::Sub;
-                } else {
-                    state_ = State::Data;
-                }
-                break;
-            case State::Option: {
-                const bool known = b == kComPortOption || b == kBinary;
-                if (verb_ == kWill) answer({kIac, known ? kDo : kDont, b});
-                if (verb_ == kDo) answer({kIac, b == kBinary ? kWill : kWont, b});
-                state_ = State::Data;
-                break;
-            }
-            case State::Sub:
-                if (b == kIac)
-                    state_ = State::SubIac;
-                else if (sub_.size() < kMaxSubnegotiation)
-                    sub_.push_back(b);
-                break;
-            case State::SubIac:
-                if (b == kSe) {
-                    subnegotiation();
-                    state_ = State::Data;
-                } else {
-                    if (sub_.size() < kMaxSubnegotiation) sub_.push_back(b);
-                    state_ = State::Sub;
-                }
-                break;
-        }
+void NetworkInput::take(const telnet_event_t& ev) {
+    if (unreadable_) return;
+    switch (ev.type) {
+        case TELNET_EV_DATA:
+            if (data_) data_->insert(data_->end(), ev.data.buffer, ev.data.buffer + ev.data.size);
+            break;
+        case TELNET_EV_SEND:
+            replies_.insert(replies_.end(), ev.data.buffer, ev.data.buffer + ev.data.size);
+            break;
+        case TELNET_EV_SUBNEGOTIATION:
+            if (ev.sub.telopt == kComPortOption)
+                subnegotiation(reinterpret_cast<const std::uint8_t*>(ev.sub.buffer),
+                               std::min(ev.sub.size, kMaxSubnegotiation - 1));
+            break;
+        case TELNET_EV_COMPRESS:
+            if (ev.compress.state != 0) unreadable_ = true;
+            break;
+        case TELNET_EV_ERROR:
+            unreadable_ = true;
+            break;
+        default:
+            // Option answers are libtelnet's, after the table; other commands carry nothing for the board.
+            break;
     }
 }
 
 // Every setting is taken as asked and answered with its value, as RFC 2217 wants.
-void NetworkInput::subnegotiation() {
-    if (sub_.size() < 3 || sub_[0] != kComPortOption) return;
-    const std::uint8_t command = sub_[1];
+void NetworkInput::subnegotiation(const std::uint8_t* content, std::size_t size) {
+    if (size < 2) return;
+    const std::uint8_t command = content[0];
     std::uint32_t value = 0;
-    for (std::size_t k = 2; k < sub_.size(); ++k) value = (value << 8) | sub_[k];
+    for (std::size_t k = 1; k < size; ++k) value = (value << 8) | content[k];
     if (command == kSetBaudRate) baud_ = value;
     if (command == kSetDataSize) dataSize_ = static_cast<int>(value);
     if (command == kSetParity) parity_ = static_cast<int>(value);
     if (command == kSetStopSize) stopSize_ = static_cast<int>(value);
     if (command < kSetBaudRate || command > kSetStopSize) return;
-    std::vector<std::uint8_t> reply = {kIac, kSb, kComPortOption,
-                                       static_cast<std::uint8_t>(command + kServerReplyOffset)};
-    for (std::size_t k = 2; k < sub_.size(); ++k) sys::ComPortControl::appendData(sub_[k], reply);
-    reply.insert(reply.end(), {kIac, kSe});
-    answer(std::move(reply));
+    std::vector<std::uint8_t> reply(content, content + size);
+    reply[0] = static_cast<std::uint8_t>(command + kServerReplyOffset);
+    telnet_subnegotiation(telnet_.get(), kComPortOption, reinterpret_cast<const char*>(reply.data()),
+                          reply.size());
     settings_ = std::to_string(baud_) + " " + std::to_string(dataSize_) + parityLetter(parity_) +
                 std::to_string(stopSize_);
 }

@@ -1,25 +1,27 @@
 #include "sys/port/com_port_control.h"
 
+#include <cstddef>
+// libtelnet.h needs size_t declared before it.
+#include <libtelnet.h>
+
+#include <algorithm>
+#include <array>
+#include <new>
+
 #include "text/cp852.h"
 
 namespace sys {
 
 using namespace telnet;
 
+static_assert(kIac == TELNET_IAC && kDont == TELNET_DONT && kDo == TELNET_DO && kWont == TELNET_WONT &&
+              kWill == TELNET_WILL && kSb == TELNET_SB && kSe == TELNET_SE &&
+              kBinary == TELNET_TELOPT_BINARY);
+
 namespace {
 
-// Longest subnegotiation kept; anything longer is nothing the client asked for.
+// Longest subnegotiation used, counting its option byte; anything longer is nothing the client asked for.
 constexpr std::size_t kMaxSubnegotiation = 64;
-
-void sub(std::vector<std::uint8_t>& out, std::uint8_t command, std::span<const std::uint8_t> value) {
-    // A false -Wstringop-overflow of GCC 12 at -O3 inside std::vector's insert; only this is exempt.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-    out.insert(out.end(), {kIac, kSb, kComPortOption, command});
-#pragma GCC diagnostic pop
-    for (std::uint8_t b : value) ComPortControl::appendData(b, out);
-    out.insert(out.end(), {kIac, kSe});
-}
 
 struct Setting {
     std::uint8_t command;
@@ -33,108 +35,167 @@ constexpr Setting kSettings[] = {
     {kSetStopSize, kOneStopBit, "liczba bitów stopu"},
 };
 
+const char* chars(const std::uint8_t* bytes) {
+    return reinterpret_cast<const char*>(bytes);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> ComPortControl::greeting() {
-    return {kIac, kWill, kComPortOption, kIac, kWill, kBinary, kIac, kDo, kBinary};
+// libtelnet reads and writes the Telnet stream. It runs as a proxy, handing every option command on:
+// its own bookkeeping of options says nothing when the server refuses one we asked for, and the COM port
+// option's refusal is what the port must report.
+struct ComPortControl::Session {
+    Session() : telnet(telnet_init(nullptr, &event, TELNET_FLAG_PROXY, this)) {
+        if (!telnet) throw std::bad_alloc();
+    }
+    ~Session() { telnet_free(telnet); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // What libtelnet sends goes to out for the length of one call.
+    class Sending {
+      public:
+        Sending(Session& s, std::vector<std::uint8_t>& to) : session_(s) { session_.out = &to; }
+        ~Sending() { session_.out = nullptr; }
+        Sending(const Sending&) = delete;
+        Sending& operator=(const Sending&) = delete;
+
+      private:
+        Session& session_;
+    };
+
+    static void event(telnet_t*, telnet_event_t* ev, void* data) { static_cast<Session*>(data)->take(*ev); }
+    void take(const telnet_event_t& ev);
+    void option(unsigned char verb, unsigned char code);
+    void subnegotiation(std::span<const std::uint8_t> content);
+
+    telnet_t* telnet;
+    std::vector<std::uint8_t>* out = nullptr;
+    std::vector<std::uint8_t> greeting;
+    bool comPortRefused = false;
+    // The server began compressing what it sends, which was never agreed: nothing it sends is read after.
+    bool unreadable = false;
+    // The server's answers to the four settings, by setting (baud rate, data size, parity, stop size).
+    std::array<std::optional<std::uint32_t>, 4> answers;
+};
+
+void ComPortControl::Session::take(const telnet_event_t& ev) {
+    if (unreadable) return;
+    switch (ev.type) {
+        case TELNET_EV_SEND:
+            if (out) out->insert(out->end(), ev.data.buffer, ev.data.buffer + ev.data.size);
+            break;
+        case TELNET_EV_WILL:
+            option(TELNET_WILL, ev.neg.telopt);
+            break;
+        case TELNET_EV_DO:
+            option(TELNET_DO, ev.neg.telopt);
+            break;
+        case TELNET_EV_DONT:
+            option(TELNET_DONT, ev.neg.telopt);
+            break;
+        case TELNET_EV_SUBNEGOTIATION:
+            if (ev.sub.telopt == kComPortOption)
+                subnegotiation(std::span(reinterpret_cast<const std::uint8_t*>(ev.sub.buffer),
+                                         std::min(ev.sub.size, kMaxSubnegotiation - 1)));
+            break;
+        case TELNET_EV_COMPRESS:
+            // Compression the server started unasked: what follows cannot be read as it was meant.
+            if (ev.compress.state != 0) unreadable = true;
+            break;
+        case TELNET_EV_ERROR:
+            // Only a failed decompression is past repair, and there was no compression to ask for.
+            unreadable = true;
+            break;
+        default:
+            // Data, WONT, other commands: nothing for the board's line. After a warning libtelnet reads on
+            // from a sound state.
+            break;
+    }
+}
+
+void ComPortControl::Session::option(unsigned char verb, unsigned char code) {
+    // The options the greeting offered or asked for: the server's answer needs no reply.
+    const bool ours = code == kComPortOption || code == kBinary;
+    if (verb == TELNET_DO) {
+        if (!ours) telnet_negotiate(telnet, TELNET_WONT, code);
+    } else if (verb == TELNET_WILL) {
+        if (code != kBinary) telnet_negotiate(telnet, TELNET_DONT, code);
+    } else if (verb == TELNET_DONT && code == kComPortOption) {
+        comPortRefused = true;
+    }
+    // Other DONTs: the option stays off, as we have it.
+}
+
+// The server's answer to a setting: the command plus 100, then the value it took, highest byte first.
+void ComPortControl::Session::subnegotiation(std::span<const std::uint8_t> content) {
+    if (content.size() < 2) return;
+    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+        if (content[0] != kSettings[i].command + kServerReplyOffset) continue;
+        std::uint32_t value = 0;
+        for (std::uint8_t b : content.subspan(1)) value = (value << 8) | b;
+        answers[i] = value;
+    }
+}
+
+ComPortControl::ComPortControl() : session_(std::make_unique<Session>()) {
+    Session::Sending to(*session_, session_->greeting);
+    telnet_negotiate(session_->telnet, TELNET_WILL, kComPortOption);
+    telnet_negotiate(session_->telnet, TELNET_WILL, kBinary);
+    telnet_negotiate(session_->telnet, TELNET_DO, kBinary);
+}
+
+ComPortControl::~ComPortControl() = default;
+ComPortControl::ComPortControl(ComPortControl&&) noexcept = default;
+ComPortControl& ComPortControl::operator=(ComPortControl&&) noexcept = default;
+
+const std::vector<std::uint8_t>& ComPortControl::greeting() const {
+    return session_->greeting;
 }
 
 std::vector<std::uint8_t> ComPortControl::settingsRequest() {
     std::vector<std::uint8_t> out;
-    const std::uint8_t baud[] = {
-        static_cast<std::uint8_t>(kBoardBaudRate >> 24), static_cast<std::uint8_t>(kBoardBaudRate >> 16),
-        static_cast<std::uint8_t>(kBoardBaudRate >> 8), static_cast<std::uint8_t>(kBoardBaudRate)};
-    sub(out, kSetBaudRate, baud);
-    sub(out, kSetDataSize, std::span<const std::uint8_t>(&kBoardDataSize, 1));
-    sub(out, kSetParity, std::span<const std::uint8_t>(&kParityOdd, 1));
-    sub(out, kSetStopSize, std::span<const std::uint8_t>(&kOneStopBit, 1));
+    Session::Sending to(*session_, out);
+    const std::uint8_t baud[] = {kSetBaudRate, static_cast<std::uint8_t>(kBoardBaudRate >> 24),
+                                 static_cast<std::uint8_t>(kBoardBaudRate >> 16),
+                                 static_cast<std::uint8_t>(kBoardBaudRate >> 8),
+                                 static_cast<std::uint8_t>(kBoardBaudRate)};
+    const std::uint8_t dataSize[] = {kSetDataSize, kBoardDataSize};
+    const std::uint8_t parity[] = {kSetParity, kParityOdd};
+    const std::uint8_t stopSize[] = {kSetStopSize, kOneStopBit};
+    telnet_subnegotiation(session_->telnet, kComPortOption, chars(baud), sizeof baud);
+    telnet_subnegotiation(session_->telnet, kComPortOption, chars(dataSize), sizeof dataSize);
+    telnet_subnegotiation(session_->telnet, kComPortOption, chars(parity), sizeof parity);
+    telnet_subnegotiation(session_->telnet, kComPortOption, chars(stopSize), sizeof stopSize);
     return out;
 }
 
 void ComPortControl::appendData(std::uint8_t byte, std::vector<std::uint8_t>& out) {
-    out.push_back(byte);
-    if (byte == kIac) out.push_back(kIac);
+    Session::Sending to(*session_, out);
+    telnet_send(session_->telnet, chars(&byte), 1);
 }
 
 void ComPortControl::receive(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& replies) {
-    for (std::uint8_t b : bytes) {
-        switch (state_) {
-            case State::Data:
-                if (b == kIac) state_ = State::Iac;
-                break;
-            case State::Iac:
-                if (b == kWill || b == kWont || b == kDo || b == kDont) {
-                    verb_ = b;
-                    state_ = State::Option;
-                } else if (b == kSb) {
-                    sub_.clear();
-                    state_ = State::SubOption;
-                } else {
-                    // IAC IAC is a data byte; other commands (NOP, GA, ...) carry nothing for us.
-                    state_ = State::Data;
-                }
-                break;
-            case State::Option:
-                option(verb_, b, replies);
-                state_ = State::Data;
-                break;
-            case State::SubOption:
-                sub_.push_back(b);
-                state_ = State::SubData;
-                break;
-            case State::SubData:
-                if (b == kIac)
-                    state_ = State::SubIac;
-                else if (sub_.size() < kMaxSubnegotiation)
-                    sub_.push_back(b);
-                break;
-            case State::SubIac:
-                if (b == kSe) {
-                    subnegotiation();
-                    state_ = State::Data;
-                } else {
-                    if (sub_.size() < kMaxSubnegotiation) sub_.push_back(b);
-                    state_ = State::SubData;
-                }
-                break;
-        }
-    }
+    if (session_->unreadable || bytes.empty()) return;
+    Session::Sending to(*session_, replies);
+    telnet_recv(session_->telnet, chars(bytes.data()), bytes.size());
 }
 
-void ComPortControl::option(std::uint8_t verb, std::uint8_t code, std::vector<std::uint8_t>& replies) {
-    // The options the greeting offered or asked for: the server's answer needs no reply.
-    const bool ours = code == kComPortOption || code == kBinary;
-    if (verb == kDo) {
-        if (!ours) replies.insert(replies.end(), {kIac, kWont, code});
-    } else if (verb == kWill) {
-        if (code != kBinary) replies.insert(replies.end(), {kIac, kDont, code});
-    } else if (verb == kDont && code == kComPortOption) {
-        comPortRefused_ = true;
-    }
-    // WONT and other DONTs: the option stays off, as we have it.
-}
-
-void ComPortControl::subnegotiation() {
-    if (sub_.size() < 2 || sub_[0] != kComPortOption) return;
-    const std::uint8_t command = sub_[1];
-    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
-        if (command != kSettings[i].command + kServerReplyOffset) continue;
-        std::uint32_t value = 0;
-        for (std::size_t k = 2; k < sub_.size(); ++k) value = (value << 8) | sub_[k];
-        if (sub_.size() > 2) answers_[i] = value;
-    }
+bool ComPortControl::comPortRefused() const {
+    return session_->comPortRefused;
 }
 
 bool ComPortControl::settingsAnswered() const {
-    for (const auto& a : answers_)
+    for (const auto& a : session_->answers)
         if (!a) return false;
     return true;
 }
 
 std::optional<std::string> ComPortControl::refusedSetting() const {
     for (std::size_t i = 0; i < std::size(kSettings); ++i) {
-        if (!answers_[i] || *answers_[i] == kSettings[i].wanted) continue;
-        return text::utf8ToCp852(kSettings[i].name) + " " + std::to_string(*answers_[i]) + " zamiast " +
+        const auto& answer = session_->answers[i];
+        if (!answer || *answer == kSettings[i].wanted) continue;
+        return text::utf8ToCp852(kSettings[i].name) + " " + std::to_string(*answer) + " zamiast " +
                std::to_string(kSettings[i].wanted);
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,8 +10,10 @@
 namespace sys {
 
 // The client's side of Telnet with the COM port control option (RFC 2217), without the socket: what to
-// send, and what the server's bytes mean. The board's line is asked for as 600 baud, 8 data bits, odd
-// parity, 1 stop bit; options the server offers or asks for unasked are refused.
+// send, and what the server's bytes mean (the Telnet layer is libtelnet's). The board's line is asked for
+// as 600 baud, 8 data bits, odd parity, 1 stop bit; options the server offers or asks for unasked are
+// refused.
+// The protocol's numbers, for whoever writes or reads its bytes.
 namespace telnet {
 inline constexpr std::uint8_t kIac = 255;
 inline constexpr std::uint8_t kDont = 254;
@@ -36,20 +38,26 @@ inline constexpr std::uint8_t kOneStopBit = 1;
 
 class ComPortControl {
   public:
+    // A session just opened: the greeting is ready to go.
+    ComPortControl();
+    ~ComPortControl();
+    ComPortControl(ComPortControl&&) noexcept;
+    ComPortControl& operator=(ComPortControl&&) noexcept;
+
     // Offered right after connecting: the COM port option and binary transmission both ways, so every
     // byte of a frame passes unchanged.
-    static std::vector<std::uint8_t> greeting();
+    const std::vector<std::uint8_t>& greeting() const;
     // The four settings of the board's line.
-    static std::vector<std::uint8_t> settingsRequest();
+    std::vector<std::uint8_t> settingsRequest();
     // A data byte as it goes on the connection: 255 doubled.
-    static void appendData(std::uint8_t byte, std::vector<std::uint8_t>& out);
+    void appendData(std::uint8_t byte, std::vector<std::uint8_t>& out);
 
     // Takes what the server sent and appends the answers the protocol needs to replies. Data bytes from the
     // server (the board sends none the program reads) are dropped.
     void receive(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& replies);
 
     // The server refused the COM port option (DONT): it cannot set the line.
-    bool comPortRefused() const { return comPortRefused_; }
+    bool comPortRefused() const;
     // Every setting has been answered.
     bool settingsAnswered() const;
     // The first setting the server answered with a value other than the one asked for, as a reason
@@ -57,16 +65,9 @@ class ComPortControl {
     std::optional<std::string> refusedSetting() const;
 
   private:
-    enum class State { Data, Iac, Option, SubOption, SubData, SubIac };
-    void option(std::uint8_t verb, std::uint8_t code, std::vector<std::uint8_t>& replies);
-    void subnegotiation();
-
-    State state_ = State::Data;
-    std::uint8_t verb_ = 0;
-    std::vector<std::uint8_t> sub_;
-    bool comPortRefused_ = false;
-    // The server's answers to the four settings, by setting (baud rate, data size, parity, stop size).
-    std::array<std::optional<std::uint32_t>, 4> answers_;
+    // The connection's Telnet parser and what the server said, where the parser's callbacks find them.
+    struct Session;
+    std::unique_ptr<Session> session_;
 };
 
 }  // namespace sys

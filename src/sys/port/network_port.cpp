@@ -133,7 +133,7 @@ Status NetworkPort::open() {
         control_ = ComPortControl{};
         configured_ = false;
         if (telnet()) {
-            pending_ = ComPortControl::greeting();
+            pending_ = control_.greeting();
             if (Status s = flush(deadline); !s) {
                 hangUp();
                 return s;
@@ -175,7 +175,7 @@ Status NetworkPort::configure() {
 
 Status NetworkPort::negotiate() {
     const auto deadline = Steady::now() + kSettingsTimeout;
-    const std::vector<std::uint8_t> request = ComPortControl::settingsRequest();
+    const std::vector<std::uint8_t> request = control_.settingsRequest();
     pending_.insert(pending_.end(), request.begin(), request.end());
     if (Status s = flush(deadline); !s) return s;
     while (!control_.settingsAnswered() && !control_.comPortRefused()) {
@@ -204,7 +204,7 @@ Status NetworkPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeo
         return s;
     }
     if (telnet())
-        ComPortControl::appendData(byte, pending_);
+        control_.appendData(byte, pending_);
     else
         pending_.push_back(byte);
     Status s = flush(deadline);
