@@ -344,7 +344,12 @@ void DutyCollection::Batch::join(std::vector<Part>& parts) {
                 for (LinePool::Id& line : d.Lines) line = here[line];
             return d;
         };
-        for (std::size_t i = part.first_; i < part.next_; ++i) arriving_[write++] = renumber(arriving_[i]);
+        if (part.own_ || write != part.first_) {
+            for (std::size_t i = part.first_; i < part.next_; ++i)
+                arriving_[write++] = renumber(arriving_[i]);
+        } else {
+            write = part.next_;  // in place already, and numbered in the roster's own pool
+        }
         if (!part.beyond_.empty()) {
             for (CompactDuty& d : part.beyond_) d = renumber(d);
             const auto at = arriving_.begin() + static_cast<std::ptrdiff_t>(write);

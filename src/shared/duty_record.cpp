@@ -5,13 +5,6 @@
 
 namespace shared {
 
-int compareDates(const DutyDate& a, const DutyDate& b) {
-    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
-    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
-    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
-    return 0;
-}
-
 ShortString40 ShortString40::fromRaw(std::span<const char, kLineFieldSize> bytes) {
     ShortString40 s;
     std::copy(bytes.begin(), bytes.end(), s.raw_.begin());

@@ -30,7 +30,12 @@ struct DutyDate {
 };
 
 // -1 when a is earlier, 0 when the same day, +1 when later: year, then month, then day, each signed.
-int compareDates(const DutyDate& a, const DutyDate& b);
+inline int compareDates(const DutyDate& a, const DutyDate& b) {
+    if (a.Year != b.Year) return a.Year < b.Year ? -1 : 1;
+    if (a.Month != b.Month) return a.Month < b.Month ? -1 : 1;
+    if (a.Day != b.Day) return a.Day < b.Day ? -1 : 1;
+    return 0;
+}
 
 // One 41-byte line field of a roster file: a length byte and 40 character bytes. The length byte is kept
 // as it was read, even above 40; only the first min(length byte, 40) characters mean anything, and the
