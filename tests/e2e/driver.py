@@ -147,6 +147,9 @@ class Session:
             # after its process id, and one left by a killed run makes a later wrapper with that id fail.
             exports["LD_PRELOAD"] = "/usr/$LIB/faketime/libfaketime.so.1"
             exports["FAKETIME"] = f"@{today} 10:00:00"
+            # File times stay real: libfaketime's stat takes a lock that its own exit handler has already
+            # destroyed when a sanitizer build's leak check stats files at exit (glibc then aborts).
+            exports["NO_FAKE_STAT"] = "1"
         exports.update(env or {})
         prefix = " ".join(f"{k}={shlex.quote(v)}" for k, v in exports.items())
         command = _hide_machine_ports(f"env {prefix} {command}")
@@ -289,7 +292,7 @@ class Session:
 
     def expect_exit(self, want=0, timeout=10.0):
         code = self.exit_code(timeout)
-        assert code == want, f"exit code {code}"
+        assert code == want, f"exit code {code}; screen:\n" + self.screen()
 
     def signal(self, signame):
         pid = self._tmux("list-panes", "-t", "main", "-F", "#{pane_pid}").stdout.strip()
