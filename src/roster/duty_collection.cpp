@@ -388,7 +388,10 @@ MergeResult DutyCollection::merge(Batch&& batch, SameDate rule) {
     for (std::size_t i = 0; i < in.size();) {
         std::size_t j = i + 1;
         while (j < in.size() && in[j].date() == in[i].date()) ++j;
-        in[kept++] = rule == SameDate::KeepExisting ? in[i] : in[j - 1];
+        const std::size_t chosen = rule == SameDate::KeepExisting ? i : j - 1;
+        // Until the first repeated date every duty already stands where it stays.
+        if (chosen != kept) in[kept] = in[chosen];
+        ++kept;
         result.repeated += j - i - 1;
         i = j;
     }
