@@ -10,10 +10,8 @@ byte for byte.
 import datetime
 import os
 import random
-import shutil
 import struct
 import sys
-import tempfile
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
@@ -84,25 +82,19 @@ def load_and_save(program, folder):
         session.close()
 
 
+def saved_twice(program, folder):
+    expected = make(folder)
+    load_and_save(program, folder)
+    saved = driver.read_bytes(folder, "dyzury.dyz")
+    assert len(saved) == len(expected), (len(saved), len(expected))
+    for i in range(0, len(saved), 176):
+        assert saved[i:i + 176] == expected[i:i + 176], f"duty {i // 176}: {saved[i:i + 176].hex(' ')}"
+    load_and_save(program, folder)
+    assert driver.read_bytes(folder, "dyzury.dyz") == expected, "saved again, the roster changed"
+
+
 def main():
-    missing = driver.missing_tools("tmux", "faketime")
-    if missing:
-        return driver.skip(missing)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-big-")
-    try:
-        expected = make(folder)
-        load_and_save(program, folder)
-        saved = driver.read_bytes(folder, "dyzury.dyz")
-        assert len(saved) == len(expected), (len(saved), len(expected))
-        for i in range(0, len(saved), 176):
-            assert saved[i:i + 176] == expected[i:i + 176], f"duty {i // 176}: {saved[i:i + 176].hex(' ')}"
-        load_and_save(program, folder)
-        assert driver.read_bytes(folder, "dyzury.dyz") == expected, "saved again, the roster changed"
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+    return driver.journey_main(saved_twice, "dyzury-big-")
 
 
 if __name__ == "__main__":

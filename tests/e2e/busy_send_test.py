@@ -7,9 +7,7 @@ selected line of the editor.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -46,12 +44,7 @@ def journey(session, port):
     session.expect_exit()
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-busy-")
+def busy_while_sending(program, folder):
     port = driver.SerialPty()
     try:
         driver.write_settings(folder, com1=port.path)
@@ -66,9 +59,10 @@ def main():
             session.close()
     finally:
         port.close()
-        shutil.rmtree(folder, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+
+
+def main():
+    return driver.journey_main(busy_while_sending, "dyzury-e2e-busy-")
 
 
 if __name__ == "__main__":

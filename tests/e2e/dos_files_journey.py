@@ -7,10 +7,8 @@ the roster is saved under the name the save dialog offers, and the program is le
 upper-case files hold the changes, byte for byte, and no other file has appeared beside them.
 """
 import os
-import shutil
 import struct
 import sys
-import tempfile
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
@@ -88,22 +86,14 @@ def journey(session):
     session.expect_exit()
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-dos-")
+def files_kept_by_their_names(program, folder):
+    before = prepare(folder)
+    session = driver.Session(program, folder, height=24, today=TODAY)
     try:
-        before = prepare(folder)
-        session = driver.Session(program, folder, height=24, today=TODAY)
-        try:
-            journey(session)
-        finally:
-            session.close()
-        after = driver.snapshot(folder)
+        journey(session)
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        session.close()
+    after = driver.snapshot(folder)
 
     assert sorted(after) == sorted(before), f"the files are now {sorted(after)}"
     assert after["APTEKA.INI"] == before["APTEKA.INI"], after["APTEKA.INI"]
@@ -114,8 +104,10 @@ def main():
     day, month, year = struct.unpack("<iii", roster[176:188])
     assert (day, month, year) == (10, 3, 2024), (day, month, year)
     assert line_field(NEW) in roster[188:], roster[176:].hex(" ")
-    print("1 passed, 0 failed")
-    return 0
+
+
+def main():
+    return driver.journey_main(files_kept_by_their_names, "dyzury-e2e-dos-")
 
 
 if __name__ == "__main__":

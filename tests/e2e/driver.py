@@ -453,6 +453,22 @@ def run_cases(cases, folder_prefix=None):
     return 0 if failed == 0 else 1
 
 
+def journey_main(body, folder_prefix, tools=("tmux", "faketime"), checks=1):
+    """The main() of a script of one journey: skipped without its tools, else body(program, folder) in a
+    fresh folder that is removed afterwards, however the journey ended. checks: how many it reports."""
+    reason = missing_tools(*tools)
+    if reason:
+        return skip(reason)
+    program = built_program()
+    folder = tempfile.mkdtemp(prefix=folder_prefix)
+    try:
+        body(program, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"{checks} passed, 0 failed")
+    return 0
+
+
 def run_journey(main):
     """Runs a journey's main() and exits with its code; a failed check prints its message and exits 1."""
     try:

@@ -4,11 +4,10 @@ Esc and "Anuluj" go back to the program with the roster as it was; "Nie" ends it
 as it was; "Tak" opens the save dialog, and the program ends once the roster is in the file. A save dialog
 cancelled after "Tak" keeps the program running, so the changes are not lost.
 """
+import functools
 import os
-import shutil
 import struct
 import sys
-import tempfile
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
@@ -123,14 +122,8 @@ def main():
     if reason:
         return driver.skip(reason)
     program = driver.built_program()
-    for answer in (answer_no, answer_yes):
-        folder = tempfile.mkdtemp(prefix="dyzury-e2e-exit-")
-        try:
-            answer(program, folder)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-    print("2 passed, 0 failed")
-    return 0
+    cases = [(answer.__name__, functools.partial(answer, program)) for answer in (answer_no, answer_yes)]
+    return driver.run_cases(cases, folder_prefix="dyzury-e2e-exit-")
 
 
 if __name__ == "__main__":

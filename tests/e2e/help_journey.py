@@ -5,9 +5,7 @@ and the last; "Koniec" and Esc leave. The page shown is the page file's text, cu
 only the mouse on the scroll bar moves it. The About box shows its two lines at their indents.
 """
 import os
-import shutil
 import sys
-import tempfile
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
@@ -120,35 +118,29 @@ def with_mouse(session):
     session.wait_gone("Informacja")
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
+def help_by_keys_and_mouse(program, folder):
     assert os.path.exists(os.path.join(help_folder(), "dyz0K.hlp")), f"no help pages in {help_folder()}"
     assert len(page_lines(9)) > TEXT_H + 1, "page 9 is too short to scroll"
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-help-")
+    driver.write_settings(folder)
+    with open(os.path.join(folder, "lista.apt"), "wb") as f:
+        f.write(b"APTEKA NR 5\r\n")
+    with open(os.path.join(folder, "dyzury.dyz"), "wb"):
+        pass
+    session = driver.Session(program, folder, today=TODAY)
     try:
-        driver.write_settings(folder)
-        with open(os.path.join(folder, "lista.apt"), "wb") as f:
-            f.write(b"APTEKA NR 5\r\n")
-        with open(os.path.join(folder, "dyzury.dyz"), "wb"):
-            pass
-        session = driver.Session(program, folder, today=TODAY)
-        try:
-            session.wait_for("LISTA DYZURÓW")
-            screen = session.wait_stable()
-            assert "Błąd" not in screen, screen
-            with_keys(session)
-            with_mouse(session)
-            session.keys("M-x")
-            session.expect_exit()
-        finally:
-            session.close()
+        session.wait_for("LISTA DYZURÓW")
+        screen = session.wait_stable()
+        assert "Błąd" not in screen, screen
+        with_keys(session)
+        with_mouse(session)
+        session.keys("M-x")
+        session.expect_exit()
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print("2 passed, 0 failed")
-    return 0
+        session.close()
+
+
+def main():
+    return driver.journey_main(help_by_keys_and_mouse, "dyzury-e2e-help-", checks=2)
 
 
 if __name__ == "__main__":

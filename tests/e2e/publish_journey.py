@@ -8,12 +8,10 @@ web page (html5lib parses it without an error).
 """
 import datetime
 import os
-import shutil
 import stat
 import struct
 import subprocess
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -145,18 +143,8 @@ def journey(program, folder, bin_dir):
 
 
 def main():
-    reason = driver.missing_tools("tmux", "faketime", "pdftotext")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-publish-")
-    try:
-        bin_dir = prepare(folder)
-        journey(program, folder, bin_dir)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+    return driver.journey_main(lambda program, folder: journey(program, folder, prepare(folder)),
+                               "dyzury-e2e-publish-", tools=("tmux", "faketime", "pdftotext"))
 
 
 if __name__ == "__main__":

@@ -6,10 +6,8 @@ the editor. F2 writes them as ordinary roster records, the program ends without 
 start shows the same duty in force.
 """
 import os
-import shutil
 import struct
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -86,20 +84,14 @@ def start_again(program, folder):
         session.close()
 
 
+def march_made_and_kept(program, folder):
+    prepare(folder)
+    make_march(program, folder)
+    start_again(program, folder)
+
+
 def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-rotation-")
-    try:
-        prepare(folder)
-        make_march(program, folder)
-        start_again(program, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+    return driver.journey_main(march_made_and_kept, "dyzury-e2e-rotation-")
 
 
 if __name__ == "__main__":

@@ -7,10 +7,8 @@ the space bar stores the duty (the editor is a window, not a dialog: Enter press
 the record in the saved file holds the four lines exactly.
 """
 import os
-import shutil
 import struct
 import sys
-import tempfile
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
@@ -82,12 +80,7 @@ def journey(session, port, folder):
     assert record == expected, f"\n got  {record.hex(' ')}\n want {expected.hex(' ')}"
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-mode4-")
+def long_names_on_two_lines(program, folder):
     port = driver.SerialPty()
     try:
         settings = driver.write_settings(folder, port=1, mode=4, com1=port.path)
@@ -104,9 +97,10 @@ def main():
         assert driver.read_bytes(folder, "lista.apt") == pharmacies
     finally:
         port.close()
-        shutil.rmtree(folder, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+
+
+def main():
+    return driver.journey_main(long_names_on_two_lines, "dyzury-e2e-mode4-")
 
 
 if __name__ == "__main__":
