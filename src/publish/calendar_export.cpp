@@ -16,15 +16,6 @@ namespace {
 
 using namespace text::literals;
 
-std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
-    std::string out;
-    for (const std::string& line : lines) {
-        if (!out.empty()) out += separator;
-        out += line;
-    }
-    return out;
-}
-
 formats::CalendarDate calendarDate(Day d) {
     const sys::Date date = toDate(d);
     return {date.year, date.month, date.day};
@@ -69,8 +60,8 @@ sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties
         const PublishedDuty& duty = duties[i];
         const std::string uid = dutyUid(duty);
         const std::vector<std::string> lines = duty.shownLines();
-        const std::string summary = joined(lines, " / ");
-        const std::string description = lines.size() > 1 ? joined(lines, "\n") : std::string();
+        const std::string summary = joinedLines(lines, " / ");
+        const std::string description = lines.size() > 1 ? joinedLines(lines, "\n") : std::string();
         const formats::CalendarEventData event{uid.c_str(),
                                                calendarDate(duty.start),
                                                calendarDate(duty.lastDay() + std::chrono::days{1}),

@@ -26,15 +26,6 @@ std::vector<std::string> noticeLines(const PublishedDuty& duty,
     return shown.empty() ? duty.shownLines() : shown;
 }
 
-std::string joined(const std::vector<std::string>& lines, std::string_view separator) {
-    std::string out;
-    for (const std::string& line : lines) {
-        if (!out.empty()) out += separator;
-        out += line;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string periodText(Day from, std::optional<Day> to) {
@@ -75,7 +66,7 @@ sys::Result<std::string> renderDoorNoticePdf(const DoorNotice& notice) {
     y += 14;
 
     // The largest size at which no line has to wrap; the smallest one wraps what is still too long.
-    const std::string lines = joined(notice.lines, "\n");
+    const std::string lines = joinedLines(notice.lines, "\n");
     double size = kLinesLargestPt;
     while (size > kLinesSmallestPt) {
         TextBlock trial(pdf, lines, {size, true, kTextWidth, Align::Centre});
@@ -101,7 +92,7 @@ sys::Result<std::string> renderDoorNoticePdf(const DoorNotice& notice) {
             std::optional<Day> to;
             if (next.next) to = next.lastDay();
             TextBlock when(pdf, periodText(next.start, to), {13, true, kTextWidth, Align::Left});
-            TextBlock who(pdf, joined(next.shownLines(), "\n"),
+            TextBlock who(pdf, joinedLines(next.shownLines(), "\n"),
                           {13, false, kTextWidth - kIndent, Align::Left});
             when.draw(kMargin, y);
             y += when.heightMm() + 1;

@@ -58,6 +58,15 @@ std::string lineText(std::string_view cp852) {
     return text::cp852ToUtf8(end == std::string_view::npos ? std::string_view{} : cp852.substr(0, end + 1));
 }
 
+std::string joinedLines(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string out;
+    for (const std::string& line : lines) {
+        if (!out.empty()) out += separator;
+        out += line;
+    }
+    return out;
+}
+
 std::vector<std::string> PublishedDuty::shownLines() const {
     std::vector<std::string> shown;
     for (const std::string& line : lines)

@@ -54,6 +54,9 @@ std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& dutie
 // The duties in force on at least one day of [from, to].
 std::vector<PublishedDuty> dutiesOverlapping(const std::vector<PublishedDuty>& duties, Day from, Day to);
 
+// Lines one after another with the separator between them (shownLines and the like: lines with text).
+std::string joinedLines(const std::vector<std::string>& lines, std::string_view separator);
+
 // The code page 852 text of one line as UTF-8, trailing blanks dropped.
 std::string lineText(std::string_view cp852);
 

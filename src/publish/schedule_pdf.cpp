@@ -32,12 +32,7 @@ struct RowText {
 
 std::string dutyText(const ScheduleRow& row) {
     if (!row.duty) return "—";
-    std::string text;
-    for (const std::string& line : row.duty->shownLines()) {
-        if (!text.empty()) text += '\n';
-        text += line;
-    }
-    return text;
+    return joinedLines(row.duty->shownLines(), "\n");
 }
 
 }  // namespace
