@@ -41,8 +41,6 @@ class LinePool {
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
 
-    // The number of distinct lines.
-    std::size_t size() const { return count_; }
     // Takes every line of another pool in: the number here of each of its lines, by its number there.
     std::vector<Id> adopt(const LinePool& other);
     void clear();
@@ -63,7 +61,7 @@ class LinePool {
     void grow();
 
     std::vector<std::uint64_t> words_;  // the lines back to back
-    std::size_t count_ = 0;
+    std::size_t count_ = 0;             // distinct lines, which the table is kept twice as large as
     // Hash table: the hash's high half (which also places the entry) above the line's number + 1; 0 is a
     // free slot.
     std::vector<std::uint64_t> slots_;

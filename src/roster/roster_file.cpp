@@ -21,9 +21,9 @@ constexpr std::size_t kStretchedFrom = 2 * 1024 * 1024;
 constexpr unsigned kMostStretches = 3;
 
 // Hands a stretch's pieces on as whole records, keeping the start of a record that a piece cut.
-template <class Records>
 class RecordAssembler {
   public:
+    using Records = std::function<void(std::string_view)>;
     explicit RecordAssembler(Records records) : records_(std::move(records)) {}
 
     void piece(std::string_view piece) {
@@ -65,15 +65,14 @@ sys::Status readInStretches(const std::string& path, std::size_t size, unsigned 
         recordsOf.push_back(end - first);
     }
     std::vector<DutyCollection::Batch::Part> parts = batch.split(recordsOf);
-    using Assembler = RecordAssembler<std::function<void(std::string_view)>>;
-    std::vector<Assembler> assemblers;
+    std::vector<RecordAssembler> assemblers;
     assemblers.reserve(count);
     for (auto& part : parts) assemblers.emplace_back([&part](std::string_view r) { part.addRecords(r); });
     sys::Status read = sys::readFileInStretches(
         path, stretches, [&](std::size_t i, std::string_view piece) { assemblers[i].piece(piece); }, opened);
     batch.join(parts);
     total = 0;
-    for (const Assembler& a : assemblers) total += a.total();
+    for (const RecordAssembler& a : assemblers) total += a.total();
     return read;
 }
 

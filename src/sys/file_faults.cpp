@@ -12,14 +12,6 @@ FileFaults& fileFaults() {
     return faults;
 }
 
-ssize_t faultyRead(int fd, void* data, std::size_t size) {
-    if (fileFaults().readErrno) {
-        errno = fileFaults().readErrno;
-        return -1;
-    }
-    return ::read(fd, data, size);
-}
-
 ssize_t faultyPread(int fd, void* data, std::size_t size, off_t offset) {
     if (fileFaults().readErrno) {
         errno = fileFaults().readErrno;

@@ -16,7 +16,6 @@ struct FileFaults {
 };
 FileFaults& fileFaults();
 
-ssize_t faultyRead(int fd, void* data, std::size_t size);
 ssize_t faultyPread(int fd, void* data, std::size_t size, off_t offset);
 ssize_t faultyWrite(int fd, const void* data, std::size_t size);
 int faultyFsync(int fd);

@@ -67,44 +67,16 @@ Result<int> openRegularFile(const std::string& path, struct stat& st) {
     return fd;
 }
 
-Status readPieces(const std::string& path, const std::function<void(std::string_view)>& consume, bool* opened,
-                  std::size_t maxSize, std::size_t* sizeHint) {
-    if (opened) *opened = false;
-    struct stat st {};
-    auto open = openRegularFile(path, st);
-    if (!open) return open.error();
-    const int fd = *open;
-    if (maxSize != 0 && static_cast<unsigned long long>(st.st_size) > maxSize) {
-        ::close(fd);
-        return errorFromErrno(EFBIG);
-    }
-    if (sizeHint) *sizeHint = static_cast<std::size_t>(st.st_size);
-    if (opened) *opened = true;
-    std::size_t total = 0;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = faultyRead(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return errorFromErrno(err);
-        }
-        if (n == 0) break;
-        total += static_cast<std::size_t>(n);
-        // A file that grows while it is read is still held to the limit.
-        if (maxSize != 0 && total > maxSize) {
-            ::close(fd);
-            return errorFromErrno(EFBIG);
-        }
-        consume(std::string_view(buf, static_cast<std::size_t>(n)));
-    }
-    ::close(fd);
-    return {};
-}
+// Closes a descriptor however the read that uses it ends, a throwing consumer included.
+struct DescriptorCloser {
+    int fd;
+    ~DescriptorCloser() { ::close(fd); }
+};
 
-// Reads [offset, offset + length) of fd, or to its end when toEnd, handing the pieces to consume.
-Status readStretch(int fd, std::size_t offset, std::size_t length, bool toEnd,
+// Reads [offset, offset + length) of fd, or to its end when toEnd, handing the pieces to consume. A read
+// past maxSize bytes (0: no limit) fails with EFBIG: a file that grows while it is read is still held
+// to the limit.
+Status readStretch(int fd, std::size_t offset, std::size_t length, bool toEnd, std::size_t maxSize,
                    const std::function<void(std::string_view)>& consume) {
     char buf[65536];
     std::size_t done = 0;
@@ -117,9 +89,23 @@ Status readStretch(int fd, std::size_t offset, std::size_t length, bool toEnd,
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        if (maxSize != 0 && done > maxSize) return errorFromErrno(EFBIG);
         consume(std::string_view(buf, static_cast<std::size_t>(n)));
     }
     return {};
+}
+
+Status readPieces(const std::string& path, const std::function<void(std::string_view)>& consume, bool* opened,
+                  std::size_t maxSize, std::size_t* sizeHint) {
+    if (opened) *opened = false;
+    struct stat st {};
+    auto open = openRegularFile(path, st);
+    if (!open) return open.error();
+    const DescriptorCloser closer{*open};
+    if (maxSize != 0 && static_cast<unsigned long long>(st.st_size) > maxSize) return errorFromErrno(EFBIG);
+    if (sizeHint) *sizeHint = static_cast<std::size_t>(st.st_size);
+    if (opened) *opened = true;
+    return readStretch(closer.fd, 0, 0, true, maxSize, consume);
 }
 
 Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t maxSize) {
@@ -156,33 +142,32 @@ Status readFileInStretches(const std::string& path, const std::vector<FileStretc
     struct stat st {};
     auto open = openRegularFile(path, st);
     if (!open) return open.error();
-    const int fd = *open;
+    const DescriptorCloser closer{*open};
     if (opened) *opened = true;
     const std::size_t count = stretches.size();
     std::vector<Status> results(count);
     std::vector<std::exception_ptr> thrown(count);
     auto read = [&](std::size_t i) {
         try {
-            results[i] = readStretch(fd, stretches[i].offset, stretches[i].length, i + 1 == count,
+            results[i] = readStretch(closer.fd, stretches[i].offset, stretches[i].length, i + 1 == count, 0,
                                      [&](std::string_view piece) { consume(i, piece); });
         } catch (...) {
             thrown[i] = std::current_exception();
         }
     };
+    // The first stretch is read here, and any for which no thread was to be had after it.
     std::vector<std::thread> threads;
-    std::vector<std::size_t> onThisThread{0};
+    std::vector<std::size_t> here;
+    if (count > 0) here.push_back(0);
     for (std::size_t i = 1; i < count; ++i) {
         try {
             threads.emplace_back(read, i);
         } catch (const std::system_error&) {
-            // No thread to be had: the stretch is read here, after the first.
-            onThisThread.push_back(i);
+            here.push_back(i);
         }
     }
-    if (count > 0)
-        for (std::size_t i : onThisThread) read(i);
+    for (std::size_t i : here) read(i);
     for (std::thread& t : threads) t.join();
-    ::close(fd);
     for (std::size_t i = 0; i < count; ++i)
         if (thrown[i]) std::rethrow_exception(thrown[i]);
     for (const Status& result : results)
