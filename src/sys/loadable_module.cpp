@@ -9,8 +9,6 @@
 
 namespace sys {
 
-using namespace text::literals;
-
 Result<void*> moduleSymbol(const std::string& path, const char* symbol) {
     // RTLD_LOCAL keeps the module's libraries out of the program's own lookups. The handle is never
     // closed: the libraries behind it keep process-long caches (fonts), and a second open is free.
