@@ -122,26 +122,29 @@ std::optional<Failure> pharmacyOptionFits(const Tool& tool, const ExportFormat& 
     return std::nullopt;
 }
 
-std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& request, std::string& said) {
+// A schedule of the chosen days written by render: the PDF for printing or the web page.
+template <class Render>
+std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest& request, std::string& said,
+                                           Render render) {
     std::vector<publish::PublishedDuty> duties;
     if (auto failure = published(tool, request.duties, duties)) return failure;
     publish::DayRange range;
     if (auto failure = scheduleRange(duties, request, range)) return failure;
-    auto pdf = publish::schedulePdf(duties, range);
-    if (!pdf) return Failure{kExitWriteFailed, utf8(pdf.error())};
-    if (auto failure = writeOutputFile(request.path, *pdf)) return failure;
+    sys::Result<std::string> bytes = render(duties, range);
+    if (!bytes) return Failure{kExitWriteFailed, utf8(bytes.error())};
+    if (auto failure = writeOutputFile(request.path, *bytes)) return failure;
     said = rangeSaid(range, request.path);
     return std::nullopt;
 }
 
+std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& request, std::string& said) {
+    return writeScheduleExport(tool, request, said, publish::schedulePdf);
+}
+
 std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said) {
-    std::vector<publish::PublishedDuty> duties;
-    if (auto failure = published(tool, request.duties, duties)) return failure;
-    publish::DayRange range;
-    if (auto failure = scheduleRange(duties, request, range)) return failure;
-    if (auto failure = writeOutputFile(request.path, publish::scheduleHtml(duties, range))) return failure;
-    said = rangeSaid(range, request.path);
-    return std::nullopt;
+    return writeScheduleExport(tool, request, said, [](const auto& duties, publish::DayRange range) {
+        return sys::Result<std::string>(publish::scheduleHtml(duties, range));
+    });
 }
 
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request,
