@@ -87,10 +87,13 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
     // is merged and the roster keeps its duties.
     try {
         const auto size = sys::regularFileSize(path);
-        const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMostStretches));
+        // Asked only of a big file: the system answers from a file of its own.
+        const unsigned cores = size && *size >= kStretchedFrom
+                                   ? std::min(std::thread::hardware_concurrency(), kMostStretches)
+                                   : 1;
         std::size_t total = 0;
         sys::Status read;
-        if (size && *size >= kStretchedFrom && cores > 1) {
+        if (cores > 1) {
             read = readInStretches(path, *size, cores, batch, total, &result.opened);
         } else {
             if (size) batch.reserve(*size / kRecordSize);
