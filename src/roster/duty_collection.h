@@ -44,6 +44,11 @@ class LinePool {
     // Takes every line of another pool in: the number here of each of its lines, by its number there.
     std::vector<Id> adopt(const LinePool& other);
     void clear();
+    void swap(LinePool& other) noexcept {
+        words_.swap(other.words_);
+        std::swap(count_, other.count_);
+        slots_.swap(other.slots_);
+    }
 
   private:
     static constexpr std::size_t kKeyWords = (kLineFieldSize + 7) / 8;
@@ -137,6 +142,11 @@ class DutyCollection {
     void removeAt(std::size_t index);
     // Empties the roster and gives its memory back.
     void clear();
+    // Exchanges the duties and lines of two rosters; both stay whole.
+    void swap(DutyCollection& other) noexcept {
+        duties_.swap(other.duties_);
+        lines_.swap(other.lines_);
+    }
 
     // Duties gathered for one merge, decoded straight into the roster's compact form.
     class Batch {

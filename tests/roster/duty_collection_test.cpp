@@ -282,6 +282,23 @@ TEST(DutyCollection, KeepsALengthByteAboveFortyAndOnlyTheSignificantCharacters) 
     EXPECT_EQ(c.at(0)->Line2.raw()[5], '\0');
 }
 
+TEST(DutyCollection, SwappedRostersKeepTheirLinesAndTakeNewOnes) {
+    DutyCollection loaded;
+    DutyCollection empty;
+    ASSERT_TRUE(loaded.insert(duty({1, 2, 2025}, "APTEKA POD LWEM")));
+    ASSERT_TRUE(loaded.insert(duty({2, 2, 2025}, "APTEKA NOVA")));
+    empty.swap(loaded);
+    EXPECT_TRUE(loaded.empty());
+    ASSERT_EQ(empty.count(), 2u);
+    EXPECT_EQ(empty.at(1)->Line1.text(), "APTEKA NOVA");
+    // Both pools still find their lines and intern new ones.
+    ASSERT_TRUE(empty.insert(duty({3, 2, 2025}, "APTEKA POD LWEM")));
+    ASSERT_TRUE(loaded.insert(duty({3, 2, 2025}, "APTEKA NOVA")));
+    EXPECT_EQ(empty.at(2)->Line1.text(), "APTEKA POD LWEM");
+    EXPECT_EQ(loaded.at(0)->Line1.text(), "APTEKA NOVA");
+    EXPECT_EQ(loaded.at(0)->Line2.text(), "");
+}
+
 TEST(CompareWithToday, SaysWhetherTodayIsLaterEarlierOrTheSame) {
     const sys::Date today{2024, 3, 20};
     struct Case {
