@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "roster/date_input_line.h"
 #include "roster/date_text.h"
@@ -120,7 +122,7 @@ void RosterViewer::handleEvent(tv::Event& event) {
             LoadChosenRoster();
             break;
         case cmLoadDefaultRoster:
-            LoadDefaultRoster();
+            LoadDefaultRoster(static_cast<RosterPreload*>(event.message.infoPtr));
             break;
         case cmSaveRoster:
             (void)SaveRoster();
@@ -186,9 +188,11 @@ void RosterViewer::DeleteFocusedDuty() {
     Modified = true;
 }
 
-bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
+bool RosterViewer::mergeFile(const std::string& name, bool defaultFile, RosterPreload* preload) {
     const bool wasEmpty = Duties.empty();
-    RosterReadResult read = ReadRosterFile(name, Duties);
+    std::optional<RosterReadResult> preloaded;
+    if (preload) preloaded = preload->take(name, Duties);
+    RosterReadResult read = preloaded ? std::move(*preloaded) : ReadRosterFile(name, Duties);
     if (!read.opened) {
         // A new folder has no roster yet: nothing to report.
         if (defaultFile && shared::NewDataFolder && read.error && read.error->code == ENOENT) return false;
@@ -215,8 +219,8 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile) {
     return true;
 }
 
-void RosterViewer::LoadDefaultRoster() {
-    if (!mergeFile(sys::findFixedFileName(kDefaultRosterFile), true)) return;
+void RosterViewer::LoadDefaultRoster(RosterPreload* preload) {
+    if (!mergeFile(sys::findFixedFileName(kDefaultRosterFile), true, preload)) return;
     SelectDutyInForce();
 }
 

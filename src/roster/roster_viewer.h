@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "roster/duty_collection.h"
+#include "roster/roster_preload.h"
 #include "tv/views/list_viewer.h"
 
 namespace roster {
@@ -35,7 +36,9 @@ class RosterViewer : public tv::ListViewer {
 
     // The roster operations, run by the broadcasts of the same names.
     void StoreDuty();
-    void LoadDefaultRoster();
+    // With a preload of the default roster (the broadcast's info), its duties are used when they are still
+    // what the file holds; the messages are the same either way.
+    void LoadDefaultRoster(RosterPreload* preload = nullptr);
     void LoadChosenRoster();
     SaveOutcome SaveRoster();
     void DeleteFocusedDuty();
@@ -53,7 +56,7 @@ class RosterViewer : public tv::ListViewer {
   private:
     // Merges a file into the roster and tells the user what went wrong. False when the file could not
     // be opened at all.
-    bool mergeFile(const std::string& name, bool defaultFile);
+    bool mergeFile(const std::string& name, bool defaultFile, RosterPreload* preload = nullptr);
     void rosterChanged();
 };
 
