@@ -1,8 +1,10 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "app/duty_application.h"
+#include "app/early_start.h"
 #include "shared/program_state.h"
 #include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
@@ -17,9 +19,11 @@ constexpr int kExitAlreadyRunning = 2;
 int main() {
     bool refused = false;
     try {
+        // The data folder is held, and its roster being read, while the terminal is set up.
+        app::EarlyStart early = app::beginStart();
         auto terminal = std::make_unique<tv::NcursesBackend>();
         {
-            app::DutyApplication program(*terminal);
+            app::DutyApplication program(*terminal, app::openDesktopWindows, std::move(early));
             refused = program.anotherCopyRunning();
             if (!refused) program.run();
         }

@@ -81,7 +81,17 @@ DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openW
     : tv::Application(backend) {
     init();
     // Before any data file is read: what another copy holds is neither read nor written.
-    if (!lockDirectory()) return;
+    start(openWindows, sys::lockDirectory());
+}
+
+DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openWindows, EarlyStart early)
+    : tv::Application(backend), rosterPreload_(std::move(early.roster)) {
+    init();
+    start(openWindows, std::move(early.lock));
+}
+
+void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockAttempt attempt) {
+    if (!lockDirectory(std::move(attempt))) return;
     readSettings();
     if (::DutyApp.ComPort == shared::kNoPort) runSetupDialog();
     // Told to end while a start-up dialog or box waited for the user: the rest of the start-up is skipped
@@ -89,7 +99,9 @@ DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openW
     if (terminating_) return;
     if (openWindows) windows_ = openWindows(*this);
     if (terminating_) return;
-    tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, nullptr);
+    tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, rosterPreload_.get());
+    // Unused when no window loads the roster; either way its thread is gone before anything can fork.
+    rosterPreload_.reset();
     if (terminating_) return;
     greetNewFolder();
     if (terminating_) return;
@@ -134,8 +146,7 @@ DutyApplication::~DutyApplication() {
     deskTop = nullptr;
 }
 
-bool DutyApplication::lockDirectory() {
-    sys::DirectoryLockAttempt attempt = sys::lockDirectory();
+bool DutyApplication::lockDirectory(sys::DirectoryLockAttempt attempt) {
     if (attempt.outcome == sys::LockOutcome::Busy) {
         anotherCopyRunning_ = true;
         tv::errorBox(kAlreadyRunning);
