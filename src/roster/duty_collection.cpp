@@ -1,6 +1,7 @@
 #include "roster/duty_collection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace roster {
@@ -16,17 +17,22 @@ std::uint64_t multiplyFold(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
-// Words are taken two at a time, each pair mixed on its own, so the multiplications of a line run side
-// by side instead of one after another.
-std::uint64_t hashWords(const std::uint64_t* words, std::size_t count) {
-    constexpr std::uint64_t kSeeds[] = {0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull,
-                                        0x589965CC75374CC3ull, 0x1D8E4E27C47D124Full, 0x9E3779B97F4A7C15ull};
-    std::uint64_t h = count * 0xBF58476D1CE4E5B9ull;
-    for (std::size_t i = 0; i < count; i += 2) {
-        const std::uint64_t second = i + 1 < count ? words[i + 1] : 0;
-        h ^= multiplyFold(words[i] ^ kSeeds[i], second ^ kSeeds[i + 1]);
-    }
+// The same amount of work for every line, long or short: no branch on its length to guess wrong. The
+// three multiplications run side by side.
+template <std::size_t N>
+std::uint64_t hashWords(const std::uint64_t (&w)[N]) {
+    static_assert(N == 6);
+    const std::uint64_t h = multiplyFold(w[0] ^ 0xA0761D6478BD642Full, w[1] ^ 0xE7037ED1A0B428DBull) ^
+                            multiplyFold(w[2] ^ 0x8EBC6AF09C88C6E3ull, w[3] ^ 0x589965CC75374CC3ull) ^
+                            multiplyFold(w[4] ^ 0x1D8E4E27C47D124Full, w[5] ^ 0x9E3779B97F4A7C15ull);
     return multiplyFold(h ^ 0x94D049BB133111EBull, 0x2D358DCCAA6C78A5ull);
+}
+
+// The first `valid` bytes of a word (all of them from 8 on, none from 0 down).
+std::uint64_t firstBytes(std::ptrdiff_t valid) {
+    if (valid >= 8) return ~0ull;
+    if (valid <= 0) return 0;
+    return ~(~0ull << (8 * valid));
 }
 
 std::size_t wordsFor(std::size_t textSize) {
@@ -48,7 +54,7 @@ std::uint32_t ordered(std::int32_t value) {
 
 // Sorts by date, stably: a radix sort over day, month and year, 16 bits a pass, skipping the passes in
 // which every duty has the same digit (the high halves of real dates). Small inputs take a plain sort.
-void sortByDate(std::vector<CompactDuty>& duties) {
+void sortByDate(CompactDuties& duties) {
     constexpr std::size_t kSmall = 4096;
     if (duties.size() < kSmall) {
         std::stable_sort(duties.begin(), duties.end(), earlier);
@@ -63,7 +69,7 @@ void sortByDate(std::vector<CompactDuty>& duties) {
     std::vector<std::uint32_t> counts(kDigits * kBuckets, 0);
     for (const CompactDuty& d : duties)
         for (std::size_t k = 0; k < kDigits; ++k) ++counts[k * kBuckets + digit(d, k)];
-    std::vector<CompactDuty> other(duties.size());
+    CompactDuties other(duties.size());
     for (std::size_t k = 0; k < kDigits; ++k) {
         std::uint32_t* count = counts.data() + k * kBuckets;
         if (count[digit(duties.front(), k)] == duties.size()) continue;
@@ -100,71 +106,124 @@ void LinePool::writeField(Id id, char* out) const {
 }
 
 LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
-    Key key{};
-    auto* bytes = reinterpret_cast<char*>(key.words);
-    bytes[0] = static_cast<char>(lengthByte);
+    char field[kLineFieldSize] = {};
+    field[0] = static_cast<char>(lengthByte);
     const std::size_t size = std::min(text.size(), textSize(lengthByte));
-    if (size > 0) std::memcpy(bytes + 1, text.data(), size);
-    key.count = wordsFor(textSize(lengthByte));
-    key.hash = hashWords(key.words, key.count);
+    if (size > 0) std::memcpy(field + 1, text.data(), size);
+    Key key;
+    fieldKey(field, key);
     return internKey(key);
 }
 
-LinePool::Key LinePool::fieldKey(const char* field) {
-    Key key;
-    auto* bytes = reinterpret_cast<char*>(key.words);
-    std::memcpy(bytes, field, kLineFieldSize);
-    const std::size_t size = textSize(static_cast<std::uint8_t>(field[0])) + 1;
-    key.count = wordsFor(size - 1);
-    // The bytes after the text mean nothing: they do not take part. They all lie in the last word.
-    const std::size_t tail = key.count * 8 - size;
-    if (tail > 0) std::memset(bytes + size, 0, tail);
-    key.hash = hashWords(key.words, key.count);
-    return key;
+void LinePool::fieldKey(const char* field, Key& key) {
+    static_assert(std::endian::native == std::endian::little, "a word's first bytes are its low bytes");
+    static_assert(kLineFieldSize == 5 * 8 + 1);
+    // The bytes after the text mean nothing: they do not take part.
+    const auto size = static_cast<std::ptrdiff_t>(textSize(static_cast<std::uint8_t>(field[0])) + 1);
+    for (std::size_t w = 0; w + 1 < kKeyWords; ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, field + 8 * w, 8);
+        key.words[w] = word & firstBytes(size - static_cast<std::ptrdiff_t>(8 * w));
+    }
+    // The 41st byte alone: the field ends there.
+    key.words[kKeyWords - 1] = size > 40 ? static_cast<std::uint8_t>(field[40]) : 0u;
+    key.count = wordsFor(static_cast<std::size_t>(size) - 1);
+    key.hash = hashWords(key.words);
 }
 
-void LinePool::internFields(const char* const* fields, std::size_t count, Id* out) {
+void LinePool::internFields(const char* const* fields, std::size_t count, Id* out, const LinePool* beside) {
     // The slots are asked of memory together: in a big table each is a cache miss, and waiting for them
     // one after another was most of the time a big roster took to load.
     Key keys[kFieldsAtOnce];
-    const std::size_t mask = slots_.size() - 1;
+    const LinePool& first = beside ? *beside : *this;
+    const std::size_t mask = first.slots_.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
-        keys[i] = fieldKey(fields[i]);
-        __builtin_prefetch(slots_.data() + ((keys[i].hash >> 32) & mask));
+        fieldKey(fields[i], keys[i]);
+        __builtin_prefetch(first.slots_.data() + ((keys[i].hash >> 32) & mask));
     }
-    for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
+    if (!beside) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
+        return;
+    }
+    // A pool's numbers are word offsets, far below kOwnLine.
+    for (std::size_t i = 0; i < count; ++i) {
+        const Id found = beside->findKey(keys[i]);
+        out[i] = found != kNoLine ? found : kOwnLine | internKey(keys[i]);
+    }
+}
+
+bool LinePool::holds(Id id, const Key& key) const {
+    // The length bytes are in the first words: lines of one length byte take the same number of words.
+    const std::uint64_t* stored = words_.data() + id;
+    std::uint64_t differ = 0;
+    for (std::size_t w = 0; w < kKeyWords; ++w)
+        differ |= (stored[w] ^ key.words[w]) & (w < key.count ? ~0ull : 0);
+    return differ == 0;
 }
 
 LinePool::Id LinePool::internKey(const Key& key) {
+    // Only the hash's high half is used: it places the line and tells lines apart in the table.
     const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = slots_[slot];
         if (entry == 0) {
-            const auto id = static_cast<Id>(words_.size());
-            words_.insert(words_.end(), key.words, key.words + key.count);
+            const auto id = static_cast<Id>(end());
+            // The new line takes the place of the spare words, and as many zero words come after it.
+            words_.resize(words_.size() + key.count, 0);
+            std::copy_n(key.words, key.count, words_.begin() + static_cast<std::ptrdiff_t>(id));
             slots_[slot] = tag | (static_cast<std::uint64_t>(id) + 1);
             // Kept at most half full, so a search ends soon at a free slot.
             if (++count_ * 2 > slots_.size()) grow();
             return id;
         }
-        if ((entry & 0xFFFFFFFF00000000ull) != tag) continue;
+        if ((entry & 0xFFFFFFFF00000000ull) == tag &&
+            holds(static_cast<Id>((entry & 0xFFFFFFFFull) - 1), key))
+            return static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
+    }
+}
+
+LinePool::Key LinePool::lineKey(Id id) const {
+    Key key;
+    key.count = wordsFor(textSize(lengthByte(id)));
+    for (std::size_t w = 0; w < kKeyWords; ++w) key.words[w] = w < key.count ? words_[id + w] : 0;
+    key.hash = hashWords(key.words);
+    return key;
+}
+
+LinePool::Id LinePool::findKey(const Key& key) const {
+    const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = slots_[slot];
+        if (entry == 0) return kNoLine;
         const auto id = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
-        const std::uint64_t* stored = words_.data() + id;
-        if (wordsFor(textSize(lengthByte(id))) == key.count &&
-            std::equal(key.words, key.words + key.count, stored))
-            return id;
+        if ((entry & 0xFFFFFFFF00000000ull) == tag && holds(id, key)) return id;
     }
 }
 
 std::vector<LinePool::Id> LinePool::adopt(const LinePool& other) {
-    std::vector<Id> here(other.words_.size());
-    for (std::size_t at = 0; at < other.words_.size();) {
-        const auto id = static_cast<Id>(at);
-        here[at] = intern(other.lengthByte(id), other.text(id));
-        at += wordsFor(textSize(other.lengthByte(id)));
+    std::vector<Id> missing;
+    std::vector<Id> here = match(other, missing);
+    take(other, missing, here);
+    return here;
+}
+
+std::vector<LinePool::Id> LinePool::match(const LinePool& other, std::vector<Id>& missing) const {
+    // In the order of the other table's slots, which is much the order of this table's: its lines are
+    // looked for close to each other.
+    std::vector<Id> here(other.end(), kNoLine);
+    for (const std::uint64_t entry : other.slots_) {
+        if (entry == 0) continue;
+        const auto there = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
+        here[there] = findKey(other.lineKey(there));
+        if (here[there] == kNoLine) missing.push_back(there);
     }
     return here;
+}
+
+void LinePool::take(const LinePool& other, const std::vector<Id>& missing, std::vector<Id>& here) {
+    for (const Id there : missing) here[there] = internKey(other.lineKey(there));
 }
 
 void LinePool::grow() {
@@ -181,7 +240,7 @@ void LinePool::grow() {
 }
 
 void LinePool::clear() {
-    std::vector<std::uint64_t>().swap(words_);
+    std::vector<std::uint64_t>(kKeyWords - 1, 0).swap(words_);
     count_ = 0;
     std::vector<std::uint64_t>(kInitialLineSlots, 0).swap(slots_);
     // Line 0 is the empty line, so a duty made of zeros has four empty lines.
@@ -257,7 +316,7 @@ void DutyCollection::removeAt(std::size_t index) {
 }
 
 void DutyCollection::clear() {
-    std::vector<CompactDuty>().swap(duties_);
+    CompactDuties().swap(duties_);
     duties_.reserve(kInitialDutyCapacity);
     lines_.clear();
 }
@@ -270,7 +329,7 @@ namespace {
 
 // Decodes whole records into compact duties, their lines into pool, handing each duty to take.
 template <class Take>
-void decodeRecords(LinePool& pool, std::string_view records, Take take) {
+void decodeRecords(LinePool& pool, std::string_view records, Take take, const LinePool* beside = nullptr) {
     constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
     while (records.size() >= kRecordSize) {
         const std::size_t n = std::min(records.size() / kRecordSize, kRecordsAtOnce);
@@ -280,7 +339,7 @@ void decodeRecords(LinePool& pool, std::string_view records, Take take) {
                 fields[r * kLineCount + i] =
                     records.data() + r * kRecordSize + kDateSize + i * kLineFieldSize;
         LinePool::Id lines[LinePool::kFieldsAtOnce];
-        pool.internFields(fields, n * kLineCount, lines);
+        pool.internFields(fields, n * kLineCount, lines, beside);
         for (std::size_t r = 0; r < n; ++r) {
             const char* raw = records.data() + r * kRecordSize;
             CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
@@ -306,13 +365,19 @@ DutyCollection::Batch::Part::Part(Batch& batch, std::size_t first, std::size_t p
       lines_(ownLines ? own_.get() : &batch.duties_->lines_) {}
 
 void DutyCollection::Batch::Part::addRecords(std::string_view records) {
-    decodeRecords(*lines_, records, [&](const CompactDuty& d) {
-        if (next_ < end_) {
-            batch_->arriving_[next_++] = d;
-        } else {
-            beyond_.push_back(d);
-        }
-    });
+    // A part of its own looks its lines up in the roster's pool first, which no part changes until all
+    // are read: a roster repeats its pharmacies, so the part keeps few lines of its own.
+    const LinePool* roster = own_ ? &batch_->duties_->lines_ : nullptr;
+    decodeRecords(
+        *lines_, records,
+        [&](const CompactDuty& d) {
+            if (next_ < end_) {
+                batch_->arriving_[next_++] = d;
+            } else {
+                beyond_.push_back(d);
+            }
+        },
+        roster);
 }
 
 std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
@@ -330,6 +395,37 @@ std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
     return parts;
 }
 
+void DutyCollection::Batch::Part::finish() {
+    matchLines();
+    takeLines();
+}
+
+void DutyCollection::Batch::Part::matchLines() {
+    if (matched_) return;
+    matched_ = true;
+    // The first part's lines are in the roster's pool already.
+    if (own_) here_ = batch_->duties_->lines_.match(*own_, missing_);
+}
+
+void DutyCollection::Batch::Part::takeLines() {
+    if (finished_) return;
+    finished_ = true;
+    if (!own_) return;
+    if (!missing_.empty()) {
+        const std::lock_guard<std::mutex> lock(batch_->adopting_);
+        batch_->duties_->lines_.take(*own_, missing_, here_);
+    }
+    auto renumber = [&](CompactDuty& d) {
+        for (LinePool::Id& line : d.Lines)
+            if (line & LinePool::kOwnLine) line = here_[line & ~LinePool::kOwnLine];
+    };
+    for (std::size_t i = first_; i < next_; ++i) renumber(batch_->arriving_[i]);
+    for (CompactDuty& d : beyond_) renumber(d);
+    own_.reset();
+    std::vector<LinePool::Id>().swap(here_);
+    std::vector<LinePool::Id>().swap(missing_);
+}
+
 void DutyCollection::Batch::join(std::vector<Part>& parts) {
     if (parts.empty()) return;
     // A part whose stretch ended early (the file shrank) leaves places unused: what follows moves up.
@@ -337,21 +433,13 @@ void DutyCollection::Batch::join(std::vector<Part>& parts) {
     std::size_t write = parts.front().first_;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         Part& part = parts[k];
-        const std::vector<LinePool::Id> here =
-            part.own_ ? duties_->lines_.adopt(*part.own_) : std::vector<LinePool::Id>();
-        auto renumber = [&](CompactDuty d) {
-            if (part.own_)
-                for (LinePool::Id& line : d.Lines) line = here[line];
-            return d;
-        };
-        if (part.own_ || write != part.first_) {
-            for (std::size_t i = part.first_; i < part.next_; ++i)
-                arriving_[write++] = renumber(arriving_[i]);
+        part.finish();
+        if (write != part.first_) {
+            for (std::size_t i = part.first_; i < part.next_; ++i) arriving_[write++] = arriving_[i];
         } else {
-            write = part.next_;  // in place already, and numbered in the roster's own pool
+            write = part.next_;  // in place already
         }
         if (!part.beyond_.empty()) {
-            for (CompactDuty& d : part.beyond_) d = renumber(d);
             const auto at = arriving_.begin() + static_cast<std::ptrdiff_t>(write);
             arriving_.insert(at, part.beyond_.begin(), part.beyond_.end());
             write += part.beyond_.size();
@@ -361,8 +449,7 @@ void DutyCollection::Batch::join(std::vector<Part>& parts) {
                 parts[j].end_ += part.beyond_.size();
             }
         }
-        part.own_.reset();
-        std::vector<CompactDuty>().swap(part.beyond_);
+        CompactDuties().swap(part.beyond_);
     }
     arriving_.resize(write);
 }
@@ -377,7 +464,7 @@ MergeResult DutyCollection::merge(std::vector<DutyRecord> arriving, SameDate rul
 
 MergeResult DutyCollection::merge(Batch&& batch, SameDate rule) {
     MergeResult result;
-    std::vector<CompactDuty> in = std::move(batch.arriving_);
+    CompactDuties in = std::move(batch.arriving_);
     // Input in date order (a saved file always is) is recognised in one pass and left as it is. The
     // sort is stable, so duties of one date keep their order of arrival.
     if (!std::is_sorted(in.begin(), in.end(), earlier)) sortByDate(in);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,8 +34,13 @@ class LinePool {
     Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
     // The most line fields internFields takes at once.
     static constexpr std::size_t kFieldsAtOnce = 4 * kLineCount;
-    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file.
-    void internFields(const char* const* fields, std::size_t count, Id* out);
+    // Marks the number of a line of this pool where numbers of two pools meet (see internFields).
+    static constexpr Id kOwnLine = Id{1} << 31;
+    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file. With beside, each line is
+    // looked for there first, and only the lines it lacks are taken here, their numbers marked kOwnLine:
+    // threads share one pool that none of them changes meanwhile.
+    void internFields(const char* const* fields, std::size_t count, Id* out,
+                      const LinePool* beside = nullptr);
 
     std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
     std::string_view text(Id id) const;
@@ -43,6 +49,12 @@ class LinePool {
 
     // Takes every line of another pool in: the number here of each of its lines, by its number there.
     std::vector<Id> adopt(const LinePool& other);
+    // The same in two steps, so that several pools can be matched against this one side by side: match
+    // only looks (kNoLine for a line not here, and the lines there that were not found); take then
+    // adds those, one pool at a time.
+    static constexpr Id kNoLine = ~Id{0};
+    std::vector<Id> match(const LinePool& other, std::vector<Id>& missing) const;
+    void take(const LinePool& other, const std::vector<Id>& missing, std::vector<Id>& here);
     void clear();
     void swap(LinePool& other) noexcept {
         words_.swap(other.words_);
@@ -53,34 +65,70 @@ class LinePool {
   private:
     static constexpr std::size_t kKeyWords = (kLineFieldSize + 7) / 8;
 
-    // A line as the table compares it: the length byte and text, zeros after it, and the hash of that.
+    // A line as the table compares it: the length byte and text, zeros after it, in all kKeyWords words
+    // (the words that hold it: count), and the hash of all of them.
     struct Key {
         std::uint64_t words[kKeyWords];
         std::size_t count;
         std::uint64_t hash;
     };
-    static Key fieldKey(const char* field);
+    // Inlined where a roster is read: a call returning the key through memory costs as much as making it.
+    [[gnu::always_inline]] static inline void fieldKey(const char* field, Key& key);
+    // The key of line id of this pool.
+    Key lineKey(Id id) const;
     Id internKey(const Key& key);
+    Id findKey(const Key& key) const;
+    // Whether line id is the key's line. Six words are compared whatever the line's length, which the
+    // zero words kept after the last line allow.
+    bool holds(Id id, const Key& key) const;
 
     const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + id); }
+    // Where the next line goes: before the spare words.
+    std::size_t end() const { return words_.size() - (kKeyWords - 1); }
     void grow();
 
-    std::vector<std::uint64_t> words_;  // the lines back to back
+    std::vector<std::uint64_t> words_;  // the lines back to back, then kKeyWords - 1 zero words
     std::size_t count_ = 0;             // distinct lines, which the table is kept twice as large as
     // Hash table: the hash's high half (which also places the entry) above the line's number + 1; 0 is a
     // free slot.
     std::vector<std::uint64_t> slots_;
 };
 
-// One duty in the roster's compact form: its date and the numbers of its four lines.
+// One duty in the roster's compact form: its date and the numbers of its four lines. Made without
+// values (always filled in before use), so room for many of them costs nothing until it is written.
 struct CompactDuty {
-    std::int32_t Day = 0;
-    std::int32_t Month = 0;
-    std::int32_t Year = 0;
-    LinePool::Id Lines[kLineCount] = {};
+    std::int32_t Day;
+    std::int32_t Month;
+    std::int32_t Year;
+    LinePool::Id Lines[kLineCount];
 
     DutyDate date() const { return {Day, Month, Year}; }
 };
+
+// Gives elements made without arguments no value: a big roster's array is written once, by the
+// threads that read it, instead of being cleared first on one.
+template <class T>
+class UnclearedAllocator : public std::allocator<T> {
+  public:
+    template <class U>
+    struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    UnclearedAllocator() = default;
+    template <class U>
+    explicit UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using CompactDuties = std::vector<CompactDuty, UnclearedAllocator<CompactDuty>>;
 
 // A duty of the roster read out of its compact form. It stands where a pointer to the record stood:
 // at(i)->date(), *at(i). Texts taken from it live as long as it does.
@@ -159,12 +207,20 @@ class DutyCollection {
         std::size_t size() const { return arriving_.size(); }
 
         // One stretch of a roster file's records, decoded on a thread of its own into the places the
-        // batch keeps for it. The first part puts its lines straight into the roster's pool; every other
-        // part keeps them in a pool of its own until the batch takes them over.
+        // batch keeps for it. The first part puts its lines straight into the roster's pool. Every other
+        // part looks its lines up there and keeps those it does not find in a pool of its own until the
+        // batch takes them over; while other parts add records, the first adds none.
         class Part {
           public:
             // Whole records of the stretch, back to back, in file order.
             void addRecords(std::string_view records);
+            // Once every part's records are in: takes the part's lines into the roster's pool and
+            // numbers its duties there; join finishes the parts that did not finish on their own.
+            void finish();
+            // The same in two steps for parts finishing side by side, each on a thread of its own:
+            // every part matches its lines against the roster's pool before any part takes a line in.
+            void matchLines();
+            void takeLines();
 
           private:
             friend class Batch;
@@ -175,7 +231,11 @@ class DutyCollection {
             std::size_t end_;
             std::unique_ptr<LinePool> own_;  // none for the first part
             LinePool* lines_;
-            std::vector<CompactDuty> beyond_;  // records past the places kept (the file grew)
+            CompactDuties beyond_;               // records past the places kept (the file grew)
+            std::vector<LinePool::Id> here_;     // the roster's number of each line of own_
+            std::vector<LinePool::Id> missing_;  // lines of own_ that the roster's pool lacked
+            bool matched_ = false;
+            bool finished_ = false;
         };
         // Keeps places for the parts' records after the duties gathered so far, the given number for
         // each part, and makes the parts.
@@ -187,7 +247,8 @@ class DutyCollection {
       private:
         friend class DutyCollection;
         DutyCollection* duties_;
-        std::vector<CompactDuty> arriving_;
+        CompactDuties arriving_;
+        std::mutex adopting_;  // one finishing part at a time takes its lines into the roster's pool
     };
 
     // Bulk insert: merges m duties into the n of the roster in one pass, in O(n + m) (duties arriving out
@@ -206,7 +267,7 @@ class DutyCollection {
   private:
     CompactDuty compact(const DutyRecord& duty);
 
-    std::vector<CompactDuty> duties_;
+    CompactDuties duties_;
     LinePool lines_;
 };
 

@@ -17,8 +17,11 @@ namespace {
 
 // Below this a file is read on one thread: starting the others would cost more than they save.
 constexpr std::size_t kStretchedFrom = 2 * 1024 * 1024;
-// Each stretch keeps a pool of its lines until the end: more of them would cost memory for little.
-constexpr unsigned kMostStretches = 3;
+// Threads that read stretches after the first (its own thread reads one of them too).
+constexpr unsigned kMostWorkers = 4;
+// The first stretch: a sixteenth of the records, and not fewer than this.
+constexpr std::size_t kLeadingShare = 16;
+constexpr std::size_t kLeadingAtLeast = 2048;
 
 // Hands a stretch's pieces on as whole records, keeping the start of a record that a piece cut.
 class RecordAssembler {
@@ -52,24 +55,30 @@ class RecordAssembler {
     std::size_t total_ = 0;
 };
 
-// Reads a big file in stretches of whole records side by side, each decoded on its own thread.
-sys::Status readInStretches(const std::string& path, std::size_t size, unsigned count,
+// Reads a big file in stretches of whole records, each decoded on its own thread. The first stretch, a
+// small one, is read alone into the roster's pool, so the others find most of their lines there instead
+// of each gathering the same pharmacies again.
+sys::Status readInStretches(const std::string& path, std::size_t size, unsigned workers,
                             DutyCollection::Batch& batch, std::size_t& total, bool* opened) {
     const std::size_t records = size / kRecordSize;
-    std::vector<sys::FileStretch> stretches;
-    std::vector<std::size_t> recordsOf;
-    for (unsigned i = 0; i < count; ++i) {
-        const std::size_t first = records * i / count;
-        const std::size_t end = records * (i + 1) / count;
+    const std::size_t leading = std::min(records, std::max(records / kLeadingShare, kLeadingAtLeast));
+    std::vector<sys::FileStretch> stretches{{0, leading * kRecordSize}};
+    std::vector<std::size_t> recordsOf{leading};
+    for (unsigned i = 0; i < workers; ++i) {
+        const std::size_t first = leading + (records - leading) * i / workers;
+        const std::size_t end = leading + (records - leading) * (i + 1) / workers;
         stretches.push_back({first * kRecordSize, (end - first) * kRecordSize});
         recordsOf.push_back(end - first);
     }
     std::vector<DutyCollection::Batch::Part> parts = batch.split(recordsOf);
     std::vector<RecordAssembler> assemblers;
-    assemblers.reserve(count);
+    assemblers.reserve(parts.size());
     for (auto& part : parts) assemblers.emplace_back([&part](std::string_view r) { part.addRecords(r); });
+    // Once all are read, each stretch's thread numbers its own duties in the roster's pool.
     sys::Status read = sys::readFileInStretches(
-        path, stretches, [&](std::size_t i, std::string_view piece) { assemblers[i].piece(piece); }, opened);
+        path, stretches, [&](std::size_t i, std::string_view piece) { assemblers[i].piece(piece); },
+        {[&](std::size_t i) { parts[i].matchLines(); }, [&](std::size_t i) { parts[i].takeLines(); }},
+        sys::StretchOrder::FirstAlone, opened);
     batch.join(parts);
     total = 0;
     for (const RecordAssembler& a : assemblers) total += a.total();
@@ -88,9 +97,8 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
     try {
         const auto size = sys::regularFileSize(path);
         // Asked only of a big file: the system answers from a file of its own.
-        const unsigned cores = size && *size >= kStretchedFrom
-                                   ? std::min(std::thread::hardware_concurrency(), kMostStretches)
-                                   : 1;
+        const unsigned cores =
+            size && *size >= kStretchedFrom ? std::min(std::thread::hardware_concurrency(), kMostWorkers) : 1;
         std::size_t total = 0;
         sys::Status read;
         if (cores > 1) {

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <exception>
+#include <latch>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -138,6 +141,13 @@ Status readFileInPieces(const std::string& path, const std::function<void(std::s
 
 Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
                            const std::function<void(std::size_t, std::string_view)>& consume, bool* opened) {
+    return readFileInStretches(path, stretches, consume, {}, StretchOrder::SideBySide, opened);
+}
+
+Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
+                           const std::function<void(std::size_t, std::string_view)>& consume,
+                           const std::vector<std::function<void(std::size_t)>>& steps, StretchOrder order,
+                           bool* opened) {
     if (opened) *opened = false;
     struct stat st {};
     auto open = openRegularFile(path, st);
@@ -147,26 +157,56 @@ Status readFileInStretches(const std::string& path, const std::vector<FileStretc
     const std::size_t count = stretches.size();
     std::vector<Status> results(count);
     std::vector<std::exception_ptr> thrown(count);
-    auto read = [&](std::size_t i) {
-        try {
-            results[i] = readStretch(closer.fd, stretches[i].offset, stretches[i].length, i + 1 == count, 0,
-                                     [&](std::string_view piece) { consume(i, piece); });
-        } catch (...) {
-            thrown[i] = std::current_exception();
+    // One count per stage (the read, then each step but the last) that every stretch counts itself in at,
+    // whatever happened to it, so no thread waits for one that stopped.
+    std::vector<std::unique_ptr<std::latch>> stageDone;
+    for (std::size_t s = 0; s < steps.size(); ++s)
+        stageDone.push_back(std::make_unique<std::latch>(static_cast<std::ptrdiff_t>(count)));
+    std::atomic<bool> faulty{false};
+    const bool firstAlone = order == StretchOrder::FirstAlone && count > 1;
+    std::latch firstRead(firstAlone ? 1 : 0);
+    auto stage = [&](std::size_t i, std::size_t s) {
+        if (s == 0) {
+            if (firstAlone && i > 0) firstRead.wait();
+            try {
+                results[i] = readStretch(closer.fd, stretches[i].offset, stretches[i].length, i + 1 == count,
+                                         0, [&](std::string_view piece) { consume(i, piece); });
+            } catch (...) {
+                thrown[i] = std::current_exception();
+            }
+            if (thrown[i] || !results[i]) faulty = true;
+            if (firstAlone && i == 0) firstRead.count_down();
+        } else {
+            stageDone[s - 1]->wait();
+            if (!faulty) {
+                try {
+                    steps[s - 1](i);
+                } catch (...) {
+                    thrown[i] = std::current_exception();
+                    faulty = true;
+                }
+            }
         }
+        if (s < stageDone.size()) stageDone[s]->count_down();
     };
-    // The first stretch is read here, and any for which no thread was to be had after it.
+    const std::size_t stages = steps.size() + 1;
+    // The first stretch is read here (then the second, when the first is read alone, since this thread
+    // would only wait), and any for which no thread was to be had after them.
     std::vector<std::thread> threads;
     std::vector<std::size_t> here;
     if (count > 0) here.push_back(0);
-    for (std::size_t i = 1; i < count; ++i) {
+    if (firstAlone) here.push_back(1);
+    for (std::size_t i = here.size(); i < count; ++i) {
         try {
-            threads.emplace_back(read, i);
+            threads.emplace_back([&stage, stages, i] {
+                for (std::size_t s = 0; s < stages; ++s) stage(i, s);
+            });
         } catch (const std::system_error&) {
             here.push_back(i);
         }
     }
-    for (std::size_t i : here) read(i);
+    for (std::size_t s = 0; s < stages; ++s)
+        for (std::size_t i : here) stage(i, s);
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < count; ++i)
         if (thrown[i]) std::rethrow_exception(thrown[i]);

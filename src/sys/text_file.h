@@ -63,6 +63,18 @@ struct FileStretch {
 Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
                            const std::function<void(std::size_t stretch, std::string_view piece)>& consume,
                            bool* opened = nullptr);
+// Whether the other stretches wait for the first to be read to its end (their threads start meanwhile,
+// and the calling thread goes on with the second), or all are read side by side.
+enum class StretchOrder { SideBySide, FirstAlone };
+
+// The same, then the steps in turn for every stretch, each on the thread that read the stretch: work
+// each thread can go on with on its own. A step begins for any stretch only once every stretch has done
+// the one before (or been read, for the first step); after a fault no further step runs. What a step
+// throws comes out of this call like what consume throws.
+Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
+                           const std::function<void(std::size_t stretch, std::string_view piece)>& consume,
+                           const std::vector<std::function<void(std::size_t stretch)>>& steps,
+                           StretchOrder order, bool* opened = nullptr);
 
 // The size of a regular file, or nothing when path names no regular file (a hint: it may change).
 std::optional<std::size_t> regularFileSize(const std::string& path);

@@ -338,13 +338,18 @@ TEST(DutyInForce, IsTheLastDutyNotAfterToday) {
 
 }  // namespace
 
-// A file read in parts side by side, each part's lines in its own pool, gives the roster that reading the
-// same records one after another gives: the same duties, the same lines, the first of one date kept,
-// whether a part got the records planned for it, fewer (the file shrank) or more (it grew).
+// A file read in parts, each later part looking its lines up in the first part's and keeping the others in
+// a pool of its own, gives the roster that reading the same records one after another gives: the same
+// duties, the same lines, the first of one date kept, whether a part got the records planned for it,
+// fewer (the file shrank) or more (it grew), and whether the parts finish in two steps or in join.
 TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
     auto record = [](int n) {
-        // Dates repeat across parts (n % 7) and lines repeat within and across them.
-        return roster_bytes::recordBytes({n % 7 + 1, 1, 2024}, "APTEKA " + std::to_string(n % 4));
+        // Dates repeat after nine records; some lines repeat within and across parts, others come once,
+        // so later parts find some lines in the first part's and keep the rest. The bytes after a text
+        // differ from record to record and must not tell lines apart.
+        const std::string line =
+            n % 3 == 0 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 4);
+        return roster_bytes::recordBytes({n % 9 + 1, 1, 2024}, line, -1, static_cast<char>('a' + n % 5));
     };
     struct Case {
         const char* what;
@@ -366,21 +371,32 @@ TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
             for (std::size_t i = 0; i < count; ++i) bytes += record(n++);
             parts.push_back(bytes);
         }
+        // Merged into a roster that has a line of the file already.
+        auto rosterBefore = [](DutyCollection& r) { ASSERT_TRUE(r.insert(duty({1, 1, 2000}, "APTEKA 2"))); };
         DutyCollection onePass;
+        rosterBefore(onePass);
         DutyCollection::Batch all(onePass);
         for (const std::string& bytes : parts) all.addRecords(bytes);
         (void)onePass.merge(std::move(all), roster::SameDate::KeepExisting);
 
-        DutyCollection inParts;
-        DutyCollection::Batch batch(inParts);
-        std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
-        for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
-        batch.join(split);
-        EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
-        (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
+        for (const bool inSteps : {false, true}) {
+            DutyCollection inParts;
+            rosterBefore(inParts);
+            DutyCollection::Batch batch(inParts);
+            std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
+            for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
+            if (inSteps) {
+                for (auto& part : split) part.matchLines();
+                for (auto& part : split) part.takeLines();
+            }
+            batch.join(split);
+            EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
+            (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
 
-        ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
-        for (std::size_t i = 0; i < onePass.count(); ++i)
-            EXPECT_EQ(*inParts.at(i), *onePass.at(i)) << c.what << ", duty " << i;
+            ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
+            for (std::size_t i = 0; i < onePass.count(); ++i)
+                EXPECT_EQ(*inParts.at(i), *onePass.at(i))
+                    << c.what << (inSteps ? " in steps" : "") << ", duty " << i;
+        }
     }
 }
