@@ -5,12 +5,12 @@
 
 namespace app {
 
-EarlyStart beginStart() {
+EarlyStart beginStart(std::size_t preloadFrom) {
     EarlyStart early;
     early.lock = sys::lockDirectory();
     if (early.lock.outcome == sys::LockOutcome::Busy) return early;
-    early.roster =
-        std::make_unique<roster::RosterPreload>(sys::findFixedFileName(roster::kDefaultRosterFile));
+    early.roster = roster::RosterPreload::startIfWorthIt(sys::findFixedFileName(roster::kDefaultRosterFile),
+                                                         preloadFrom);
     return early;
 }
 

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sys/text_file.h"
+
 namespace roster {
 
 namespace {
@@ -17,6 +19,12 @@ bool reusable(const RosterReadResult& result, sys::FileSnapshot::State before) {
 }
 
 }  // namespace
+
+std::unique_ptr<RosterPreload> RosterPreload::startIfWorthIt(std::string path, std::size_t worthFrom) {
+    const std::optional<std::size_t> size = sys::regularFileSize(path);
+    if (!size || *size < worthFrom) return nullptr;
+    return std::make_unique<RosterPreload>(std::move(path));
+}
 
 RosterPreload::RosterPreload(std::string path) : path_(std::move(path)) {
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +17,14 @@ namespace roster {
 // file there is still the one that was read; otherwise the window reads it as it would without this.
 class RosterPreload {
   public:
+    // Below this a roster is read in a moment: a thread of its own would cost the start more (and more
+    // memory) than it saves.
+    static constexpr std::size_t kWorthFrom = 1u << 20;
+
+    // A preload of path when a regular file of at least worthFrom bytes is there; nothing otherwise.
+    static std::unique_ptr<RosterPreload> startIfWorthIt(std::string path,
+                                                         std::size_t worthFrom = kWorthFrom);
+
     // Starts reading path; the caller holds the data folder (or knows it cannot be locked).
     explicit RosterPreload(std::string path);
     // Waits for the read, which never outlives the preload.

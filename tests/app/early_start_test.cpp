@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,12 +52,15 @@ class EarlyStartTest : public ProgramScreen {
         dir.write("lista.apt", "APTEKA B\r\nAPTEKA A\r\n");
         dir.write("dyzury.dyz", rosterBytes({{1, 3, 2024}, {15, 3, 2024}, {1, 4, 2024}}));
     }
+    // Every roster of these small fixtures is read beside the start, unless preloadFrom says otherwise.
     // The early read may be made to end first, as it would while a dialog waits for the user.
-    void startEarly(bool readFirst = false) {
-        app::EarlyStart early = app::beginStart();
+    void startEarly(bool readFirst = false, std::size_t preloadFrom = 0) {
+        app::EarlyStart early = app::beginStart(preloadFrom);
+        preloaded = early.roster != nullptr;
         if (readFirst && early.roster) early.roster->wait();
         program = std::make_unique<app::DutyApplication>(term, app::openDesktopWindows, std::move(early));
     }
+    bool preloaded = false;
 };
 
 // What another copy holds must not be read; nothing of the folder is looked into before the lock.
@@ -98,14 +102,29 @@ TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorPreloaded) {
     EXPECT_EQ(watch.names(), std::vector<std::string>{".dyzury.lock"});
 }
 
-TEST_F(EarlyStartTest, TheProgramStartsWithTheRosterReadBesideIt) {
-    startEarly();
-    EXPECT_EQ(roster().Duties.count(), 3u);
-    EXPECT_EQ(roster().focused, 1) << "the duty in force on 20.3.2024";
-    EXPECT_FALSE(roster().Modified);
-    EXPECT_EQ(CurrentDuty.date(), (DutyDate{15, 3, 2024}));
-    term.pushKey(tv::kbAltX);
-    EXPECT_EQ(run(), tv::cmQuit);
+TEST_F(EarlyStartTest, TheProgramStartsWithTheRosterReadBesideItOrByItself) {
+    struct Case {
+        const char* what;
+        std::size_t preloadFrom;
+        bool preloaded;
+    } cases[] = {
+        {"read beside the start", 0, true},
+        // A small roster costs less read at once than a thread would.
+        {"too small to gain from it", roster::RosterPreload::kWorthFrom, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        startEarly(false, c.preloadFrom);
+        EXPECT_EQ(preloaded, c.preloaded);
+        EXPECT_EQ(roster().Duties.count(), 3u);
+        EXPECT_EQ(roster().focused, 1) << "the duty in force on 20.3.2024";
+        EXPECT_FALSE(roster().Modified);
+        EXPECT_EQ(CurrentDuty.date(), (DutyDate{15, 3, 2024}));
+        term.pushKey(tv::kbAltX);
+        EXPECT_EQ(run(), tv::cmQuit);
+    }
 }
 
 // The setup dialog of a first start may wait for minutes; the roster copied in meanwhile is the one the

@@ -199,6 +199,33 @@ TEST(RosterPreloadTest, AFileThatCouldNotBeReadIsNotHandedOver) {
     }
 }
 
+TEST(RosterPreloadTest, OnlyARegularFileBigEnoughIsReadBeside) {
+    constexpr std::size_t kFrom = 2 * roster::kRecordSize;
+    struct Case {
+        const char* what;
+        void (*make)(const testing_support::TempDir&);
+        bool started;
+    } cases[] = {
+        {"missing", [](const testing_support::TempDir&) {}, false},
+        {"a directory", [](const testing_support::TempDir&) { std::filesystem::create_directory(kDefault); },
+         false},
+        {"one byte short",
+         [](const testing_support::TempDir& d) { d.write(kDefault, std::string(kFrom - 1, '\0')); }, false},
+        {"just big enough",
+         [](const testing_support::TempDir& d) {
+             d.write(kDefault, rosterBytes({{1, 3, 2024}, {2, 3, 2024}}));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        c.make(dir);
+        const std::unique_ptr<RosterPreload> preload = RosterPreload::startIfWorthIt(kDefault, kFrom);
+        EXPECT_EQ(preload != nullptr, c.started);
+    }
+}
+
 TEST(RosterPreloadTest, APreloadNeverUsedEndsWithIt) {
     testing_support::TempDir dir;
     dir.write(kDefault, bigShuffledRoster());
