@@ -19,10 +19,16 @@ roster::DutyDate dateOf(int n) {
     return {n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336};
 }
 
+// What the lines of a fixture's duties are.
+enum class Lines {
+    EveryFirstLineDifferent,  // the worst case for the line pool: a new line in every duty
+    TenThousandPharmacies,    // four lines a duty, drawn from 10,000 pharmacies and 290 streets
+};
+
 // A roster file of the given number of duties, in date order or shuffled, in a fresh temporary directory.
 class RosterFixtureFile {
   public:
-    RosterFixtureFile(int duties, bool shuffled) {
+    RosterFixtureFile(int duties, bool shuffled, Lines lines = Lines::EveryFirstLineDifferent) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "dyzury-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         dir_ = tmpl;
@@ -35,8 +41,15 @@ class RosterFixtureFile {
         for (int n : order) {
             roster::DutyRecord r;
             r.setDate(dateOf(n));
-            r.Line1.setText("APTEKA NR " + std::to_string(n));
-            r.Line3.setText("UL. DLUGA " + std::to_string(n % 200));
+            if (lines == Lines::EveryFirstLineDifferent) {
+                r.Line1.setText("APTEKA NR " + std::to_string(n));
+                r.Line3.setText("UL. DLUGA " + std::to_string(n % 200));
+            } else {
+                r.Line1.setText("APTEKA NR " + std::to_string(n % 10'000));
+                r.Line2.setText("UL. DLUGA " + std::to_string(n % 200));
+                r.Line3.setText("APTEKA NR " + std::to_string(n * 7 % 10'000));
+                r.Line4.setText("UL. KROTKA " + std::to_string(n % 90));
+            }
             const roster::RecordBytes record = roster::encodeRecord(r);
             bytes.append(record.data(), record.size());
         }
@@ -56,9 +69,9 @@ class RosterFixtureFile {
     std::string path_;
 };
 
-void load(benchmark::State& state, bool shuffled) {
+void load(benchmark::State& state, bool shuffled, Lines lines = Lines::EveryFirstLineDifferent) {
     const int duties = static_cast<int>(state.range(0));
-    RosterFixtureFile file(duties, shuffled);
+    RosterFixtureFile file(duties, shuffled, lines);
     for (auto _ : state) {
         roster::DutyCollection loaded;
         auto result = roster::ReadRosterFile(file.path(), loaded);
@@ -74,6 +87,10 @@ void LoadSortedRoster(benchmark::State& state) {
 }
 void LoadShuffledRoster(benchmark::State& state) {
     load(state, true);
+}
+// A big county's roster as the start-up benchmark has it: the same pharmacies over and over.
+void LoadRosterOfManyPharmacies(benchmark::State& state) {
+    load(state, false, Lines::TenThousandPharmacies);
 }
 
 void SaveRoster(benchmark::State& state) {
@@ -102,6 +119,7 @@ BENCHMARK(LoadShuffledRoster)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(LoadRosterOfManyPharmacies)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveRoster)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -368,16 +368,20 @@ void DutyCollection::Batch::Part::addRecords(std::string_view records) {
     // A part of its own looks its lines up in the roster's pool first, which no part changes until all
     // are read: a roster repeats its pharmacies, so the part keeps few lines of its own.
     const LinePool* roster = own_ ? &batch_->duties_->lines_ : nullptr;
+    // Counted here, not in the part, which may share a cache line with the next part's count.
+    CompactDuty* places = batch_->arriving_.data();
+    std::size_t next = next_;
     decodeRecords(
         *lines_, records,
         [&](const CompactDuty& d) {
-            if (next_ < end_) {
-                batch_->arriving_[next_++] = d;
+            if (next < end_) {
+                places[next++] = d;
             } else {
                 beyond_.push_back(d);
             }
         },
         roster);
+    next_ = next;
 }
 
 std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
