@@ -28,7 +28,7 @@ std::unique_ptr<RosterPreload> RosterPreload::startIfWorthIt(std::string path, s
 
 RosterPreload::RosterPreload(std::string path) : path_(std::move(path)) {
     try {
-        thread_ = std::thread([this] { read(); });
+        thread_.start([this] { read(); });
     } catch (const std::system_error&) {
         // No thread to be had: the roster window reads the file itself.
         usable_ = false;

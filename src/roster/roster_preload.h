@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "roster/duty_collection.h"
 #include "roster/roster_file.h"
 #include "sys/file_snapshot.h"
+#include "sys/side_thread.h"
 
 namespace roster {
 
@@ -53,7 +53,7 @@ class RosterPreload {
     RosterReadResult result_;
     // Set by the thread: the result may be used (no exception, the file the same from start to end).
     bool usable_ = false;
-    std::thread thread_;
+    sys::SideThread thread_;
 };
 
 }  // namespace roster
