@@ -99,6 +99,9 @@ void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockA
     if (terminating_) return;
     if (openWindows) windows_ = openWindows(*this);
     if (terminating_) return;
+    // A big roster is still being read: the screen is shown meanwhile, and once the roster is in, only
+    // what it changes is drawn again.
+    if (rosterPreload_) flushScreen();
     tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, rosterPreload_.get());
     // Unused when no window loads the roster; either way its thread is gone before anything can fork.
     rosterPreload_.reset();

@@ -116,12 +116,17 @@ TEST_F(EarlyStartTest, TheProgramStartsWithTheRosterReadBesideItOrByItself) {
         SCOPED_TRACE(c.what);
         program.reset();
         clean();
+        const int shownBefore = term.showCount();
         startEarly(false, c.preloadFrom);
         EXPECT_EQ(preloaded, c.preloaded);
+        // While a roster is read beside it, the screen is shown before the roster is in.
+        EXPECT_EQ(term.showCount() > shownBefore, c.preloaded);
         EXPECT_EQ(roster().Duties.count(), 3u);
         EXPECT_EQ(roster().focused, 1) << "the duty in force on 20.3.2024";
         EXPECT_FALSE(roster().Modified);
         EXPECT_EQ(CurrentDuty.date(), (DutyDate{15, 3, 2024}));
+        program->flushScreen();
+        EXPECT_TRUE(onScreen("15. 3.2024")) << "the duty in force drawn once the roster is in";
         term.pushKey(tv::kbAltX);
         EXPECT_EQ(run(), tv::cmQuit);
     }
