@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "sys/file_faults.h"
+#include "sys/side_thread.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
 
@@ -192,22 +193,28 @@ Status readFileInStretches(const std::string& path, const std::vector<FileStretc
     const std::size_t stages = steps.size() + 1;
     // The first stretch is read here (then the second, when the first is read alone, since this thread
     // would only wait), and any for which no thread was to be had after them.
-    std::vector<std::thread> threads;
     std::vector<std::size_t> here;
+    here.reserve(count);
     if (count > 0) here.push_back(0);
     if (firstAlone) here.push_back(1);
+    // Each on another processor than this one, where it would wait for this thread to block.
+    std::vector<std::unique_ptr<SideThread>> threads;
+    threads.reserve(count);
     for (std::size_t i = here.size(); i < count; ++i) {
         try {
-            threads.emplace_back([&stage, stages, i] {
+            auto thread = std::make_unique<SideThread>();
+            thread->start([&stage, stages, i] {
                 for (std::size_t s = 0; s < stages; ++s) stage(i, s);
             });
-        } catch (const std::system_error&) {
+            threads.push_back(std::move(thread));
+        } catch (const std::exception&) {
+            // No thread, or no memory for one: read here, or the threads would wait for it forever.
             here.push_back(i);
         }
     }
     for (std::size_t s = 0; s < stages; ++s)
         for (std::size_t i : here) stage(i, s);
-    for (std::thread& t : threads) t.join();
+    for (auto& t : threads) t->join();
     for (std::size_t i = 0; i < count; ++i)
         if (thrown[i]) std::rethrow_exception(thrown[i]);
     for (const Status& result : results)
