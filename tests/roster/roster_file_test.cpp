@@ -159,6 +159,36 @@ TEST_F(RosterFile, MergesIntoTheRosterAndDutiesAlreadyThereWin) {
     EXPECT_EQ(line1s(duties), (std::vector<std::string>{"PIERWSZY", "W ROSTERZE", "NOWY", "TEZ"}));
 }
 
+// A file big enough to be read by several threads, merged into a roster that holds some of its dates and
+// lines already: the result is what inserting its duties one by one gives.
+TEST_F(RosterFile, ABigFileMergedIntoARosterIsWhatInsertingOneByOneGives) {
+    constexpr int kCount = 30'000;
+    auto dateOf = [](int n) { return DutyDate{n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336}; };
+    auto lineOf = [](int n) {
+        // Mostly pharmacies that come back, some lines that come once, some the roster has already.
+        if (n % 5 == 0) return std::string("JEDYNA ") + std::to_string(n);
+        return std::string("APTEKA ") + std::to_string(n % 300);
+    };
+    std::string file;
+    DutyCollection expected;
+    for (int n = 0; n < 40; ++n) {
+        ASSERT_TRUE(duties.insert(duty(dateOf(n * 700), "W ROSTERZE " + std::to_string(n % 7))));
+        ASSERT_TRUE(expected.insert(duty(dateOf(n * 700), "W ROSTERZE " + std::to_string(n % 7))));
+    }
+    for (int n = 0; n < kCount; ++n) {
+        const std::string line = n % 11 == 0 ? "W ROSTERZE " + std::to_string(n % 7) : lineOf(n);
+        file += recordBytes(dateOf(n % 23'000), line);  // the last 7,000 repeat dates: the first wins
+        (void)expected.insert(duty(dateOf(n % 23'000), line));
+    }
+    ASSERT_GE(file.size(), 2u * 1024 * 1024) << "read in stretches";
+    dir.write("duzy.dyz", file);
+    auto read = roster::ReadRosterFile("duzy.dyz", duties);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsRead, static_cast<std::size_t>(kCount));
+    ASSERT_EQ(duties.count(), expected.count());
+    for (std::size_t i = 0; i < expected.count(); ++i) ASSERT_EQ(*duties.at(i), *expected.at(i)) << i;
+}
+
 TEST_F(RosterFile, AHundredThousandDutiesInRandomOrderWithDuplicates) {
     constexpr int kCount = 100'000;
     std::vector<int> order(kCount);
