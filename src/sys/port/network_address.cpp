@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "sys/ascii_case.h"
 #include "text/cp852.h"
 
 namespace sys {
@@ -28,8 +29,7 @@ bool nameCharacter(char c) {
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = asciiLower(c);
     return out;
 }
 
