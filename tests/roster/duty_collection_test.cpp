@@ -343,13 +343,15 @@ TEST(DutyInForce, IsTheLastDutyNotAfterToday) {
 // duties, the same lines, the first of one date kept, whether a part got the records planned for it,
 // fewer (the file shrank) or more (it grew), and whether the parts finish in two steps or in join.
 TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
-    auto record = [](int n) {
-        // Dates repeat after nine records; some lines repeat within and across parts, others come once,
-        // so later parts find some lines in the first part's and keep the rest. The bytes after a text
-        // differ from record to record and must not tell lines apart.
-        const std::string line =
-            n % 3 == 0 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 4);
-        return roster_bytes::recordBytes({n % 9 + 1, 1, 2024}, line, -1, static_cast<char>('a' + n % 5));
+    // Dates repeat after nine records. The bytes after a text differ from record to record and must not
+    // tell lines apart. In both kinds of file some lines repeat within and across parts and others come
+    // once: in the first, the first part's lines mostly come back, so the later parts look theirs up in
+    // its pool; in the second, most are new, so the later parts keep all theirs.
+    auto comingBack = [](int n) {
+        return n % 7 == 6 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 2);
+    };
+    auto mostlyNew = [](int n) {
+        return n % 3 == 0 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 4);
     };
     struct Case {
         const char* what;
@@ -363,40 +365,49 @@ TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
         {"empty parts", {0, 4, 0}, {0, 4, 0}},
         {"one part", {9}, {9}},
     };
-    for (const Case& c : cases) {
-        std::vector<std::string> parts;
-        int n = 0;
-        for (std::size_t count : c.got) {
-            std::string bytes;
-            for (std::size_t i = 0; i < count; ++i) bytes += record(n++);
-            parts.push_back(bytes);
-        }
-        // Merged into a roster that has a line of the file already.
-        auto rosterBefore = [](DutyCollection& r) { ASSERT_TRUE(r.insert(duty({1, 1, 2000}, "APTEKA 2"))); };
-        DutyCollection onePass;
-        rosterBefore(onePass);
-        DutyCollection::Batch all(onePass);
-        for (const std::string& bytes : parts) all.addRecords(bytes);
-        (void)onePass.merge(std::move(all), roster::SameDate::KeepExisting);
-
-        for (const bool inSteps : {false, true}) {
-            DutyCollection inParts;
-            rosterBefore(inParts);
-            DutyCollection::Batch batch(inParts);
-            std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
-            for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
-            if (inSteps) {
-                for (auto& part : split) part.matchLines();
-                for (auto& part : split) part.takeLines();
+    for (const bool linesComeBack : {true, false})
+        for (const Case& c : cases) {
+            auto record = [&](int n) {
+                const std::string line = linesComeBack ? comingBack(n) : mostlyNew(n);
+                return roster_bytes::recordBytes({n % 9 + 1, 1, 2024}, line, -1,
+                                                 static_cast<char>('a' + n % 5));
+            };
+            std::vector<std::string> parts;
+            int n = 0;
+            for (std::size_t count : c.got) {
+                std::string bytes;
+                for (std::size_t i = 0; i < count; ++i) bytes += record(n++);
+                parts.push_back(bytes);
             }
-            batch.join(split);
-            EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
-            (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
+            // Merged into a roster that has a line of the file already.
+            auto rosterBefore = [](DutyCollection& r) {
+                ASSERT_TRUE(r.insert(duty({1, 1, 2000}, "APTEKA 2")));
+            };
+            DutyCollection onePass;
+            rosterBefore(onePass);
+            DutyCollection::Batch all(onePass);
+            for (const std::string& bytes : parts) all.addRecords(bytes);
+            (void)onePass.merge(std::move(all), roster::SameDate::KeepExisting);
 
-            ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
-            for (std::size_t i = 0; i < onePass.count(); ++i)
-                EXPECT_EQ(*inParts.at(i), *onePass.at(i))
-                    << c.what << (inSteps ? " in steps" : "") << ", duty " << i;
+            for (const bool inSteps : {false, true}) {
+                DutyCollection inParts;
+                rosterBefore(inParts);
+                DutyCollection::Batch batch(inParts);
+                std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
+                for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
+                if (inSteps) {
+                    for (auto& part : split) part.matchLines();
+                    for (auto& part : split) part.takeLines();
+                }
+                batch.join(split);
+                EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
+                (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
+
+                ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
+                for (std::size_t i = 0; i < onePass.count(); ++i)
+                    EXPECT_EQ(*inParts.at(i), *onePass.at(i))
+                        << c.what << (linesComeBack ? ", lines coming back" : ", lines mostly new")
+                        << (inSteps ? ", in steps" : "") << ", duty " << i;
+            }
         }
-    }
 }
