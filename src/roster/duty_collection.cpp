@@ -131,8 +131,7 @@ void LinePool::fieldKey(const char* field, Key& key) {
     key.hash = hashWords(key.words);
 }
 
-void LinePool::internFields(const char* const* fields, std::size_t count, Id* out, const LinePool* beside,
-                            Id mark) {
+void LinePool::internFields(const char* const* fields, std::size_t count, Id* out, const LinePool* beside) {
     // The slots are asked of memory together: in a big table each is a cache miss, and waiting for them
     // one after another was most of the time a big roster took to load.
     Key keys[kFieldsAtOnce];
@@ -142,14 +141,14 @@ void LinePool::internFields(const char* const* fields, std::size_t count, Id* ou
         fieldKey(fields[i], keys[i]);
         __builtin_prefetch(first.slots_.data() + ((keys[i].hash >> 32) & mask));
     }
-    // A pool's numbers are word offsets, far below kOwnLine.
     if (!beside) {
-        for (std::size_t i = 0; i < count; ++i) out[i] = mark | internKey(keys[i]);
+        for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
         return;
     }
+    // A pool's numbers are word offsets, far below kOwnLine.
     for (std::size_t i = 0; i < count; ++i) {
         const Id found = beside->findKey(keys[i]);
-        out[i] = found != kNoLine ? found : mark | internKey(keys[i]);
+        out[i] = found != kNoLine ? found : kOwnLine | internKey(keys[i]);
     }
 }
 
@@ -330,8 +329,7 @@ namespace {
 
 // Decodes whole records into compact duties, their lines into pool, handing each duty to take.
 template <class Take>
-void decodeRecords(LinePool& pool, std::string_view records, Take take, const LinePool* beside = nullptr,
-                   LinePool::Id mark = 0) {
+void decodeRecords(LinePool& pool, std::string_view records, Take take, const LinePool* beside = nullptr) {
     constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
     while (records.size() >= kRecordSize) {
         const std::size_t n = std::min(records.size() / kRecordSize, kRecordsAtOnce);
@@ -341,7 +339,7 @@ void decodeRecords(LinePool& pool, std::string_view records, Take take, const Li
                 fields[r * kLineCount + i] =
                     records.data() + r * kRecordSize + kDateSize + i * kLineFieldSize;
         LinePool::Id lines[LinePool::kFieldsAtOnce];
-        pool.internFields(fields, n * kLineCount, lines, beside, mark);
+        pool.internFields(fields, n * kLineCount, lines, beside);
         for (std::size_t r = 0; r < n; ++r) {
             const char* raw = records.data() + r * kRecordSize;
             CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
@@ -363,21 +361,18 @@ DutyCollection::Batch::Part::Part(Batch& batch, std::size_t first, std::size_t p
       first_(first),
       next_(first),
       end_(first + places),
-      own_(ownLines ? std::make_unique<LinePool>() : nullptr) {}
+      own_(ownLines ? std::make_unique<LinePool>() : nullptr),
+      lines_(ownLines ? own_.get() : &batch.duties_->lines_) {}
 
 void DutyCollection::Batch::Part::addRecords(std::string_view records) {
     // A part of its own looks its lines up in the roster's pool first, which no part changes until all
-    // are read: a roster repeats its pharmacies, so the part keeps few lines of its own. In a file whose
-    // lines do not repeat, the second part takes its lines straight into the roster's pool instead.
-    LinePool& rosterLines = batch_->duties_->lines_;
-    const LinePool* roster = own_ && batch_->sharedLines_ ? &rosterLines : nullptr;
-    const bool intoRoster = !own_ || (!batch_->sharedLines_ && second_);
-    LinePool& into = intoRoster ? rosterLines : *own_;
+    // are read: a roster repeats its pharmacies, so the part keeps few lines of its own.
+    const LinePool* roster = own_ ? &batch_->duties_->lines_ : nullptr;
     // Counted here, not in the part, which may share a cache line with the next part's count.
     CompactDuty* places = batch_->arriving_.data();
     std::size_t next = next_;
     decodeRecords(
-        into, records,
+        *lines_, records,
         [&](const CompactDuty& d) {
             if (next < end_) {
                 places[next++] = d;
@@ -385,14 +380,8 @@ void DutyCollection::Batch::Part::addRecords(std::string_view records) {
                 beyond_.push_back(d);
             }
         },
-        roster, intoRoster ? 0 : LinePool::kOwnLine);
+        roster);
     next_ = next;
-    if (!own_ && next_ == end_ && end_ > first_) {
-        // Looking lines up pays when the first part's lines mostly came back: fewer new lines than a
-        // quarter of its fields.
-        const std::size_t added = rosterLines.lineCount() - batch_->linesBeforeFirst_;
-        batch_->sharedLines_ = added * 4 < (end_ - first_) * kLineCount;
-    }
 }
 
 std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
@@ -403,11 +392,8 @@ std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
     parts.reserve(recordsOfPart.size());
     std::size_t first = arriving_.size();
     arriving_.resize(total);
-    linesBeforeFirst_ = duties_->lines_.lineCount();
-    sharedLines_ = true;
     for (std::size_t n : recordsOfPart) {
         parts.push_back(Part(*this, first, n, !parts.empty()));
-        parts.back().second_ = parts.size() == 2;
         first += n;
     }
     return parts;

@@ -37,15 +37,12 @@ class LinePool {
     // Marks the number of a line of this pool where numbers of two pools meet (see internFields).
     static constexpr Id kOwnLine = Id{1} << 31;
     // The same for up to kFieldsAtOnce 41-byte line fields of a roster file. With beside, each line is
-    // looked for there first (threads share one pool that none of them changes meanwhile), and only the
-    // lines it lacks are taken here. The numbers of lines taken here are marked with mark (kOwnLine, where
-    // they meet numbers of another pool).
-    void internFields(const char* const* fields, std::size_t count, Id* out, const LinePool* beside = nullptr,
-                      Id mark = 0);
+    // looked for there first, and only the lines it lacks are taken here, their numbers marked kOwnLine:
+    // threads share one pool that none of them changes meanwhile.
+    void internFields(const char* const* fields, std::size_t count, Id* out,
+                      const LinePool* beside = nullptr);
 
     std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
-    // Distinct lines held, the empty one included.
-    std::size_t lineCount() const { return count_; }
     std::string_view text(Id id) const;
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
@@ -210,13 +207,9 @@ class DutyCollection {
         std::size_t size() const { return arriving_.size(); }
 
         // One stretch of a roster file's records, decoded on a thread of its own into the places the
-        // batch keeps for it. The first part puts its lines straight into the roster's pool, and is read
-        // to its end before any other part adds a record. If its lines mostly came back, every other
-        // part looks its lines up in the roster's pool and keeps those it does not find in a pool of its
-        // own until the batch takes them over. If most were new (a file of lines that do not repeat),
-        // looking would find nothing: the other parts keep all their lines, and the second part, read by
-        // the first part's thread, puts its lines straight into the roster's pool, which then no other
-        // part reads until all are read.
+        // batch keeps for it. The first part puts its lines straight into the roster's pool. Every other
+        // part looks its lines up there and keeps those it does not find in a pool of its own until the
+        // batch takes them over; while other parts add records, the first adds none.
         class Part {
           public:
             // Whole records of the stretch, back to back, in file order.
@@ -236,17 +229,16 @@ class DutyCollection {
             std::size_t first_;
             std::size_t next_;
             std::size_t end_;
-            std::unique_ptr<LinePool> own_;      // none for the first part
+            std::unique_ptr<LinePool> own_;  // none for the first part
+            LinePool* lines_;
             CompactDuties beyond_;               // records past the places kept (the file grew)
             std::vector<LinePool::Id> here_;     // the roster's number of each line of own_
             std::vector<LinePool::Id> missing_;  // lines of own_ that the roster's pool lacked
-            bool second_ = false;                // read after the first on the first part's thread
             bool matched_ = false;
             bool finished_ = false;
         };
         // Keeps places for the parts' records after the duties gathered so far, the given number for
-        // each part, and makes the parts. The parts are read in the order above: the first alone, the
-        // second on the same thread after it.
+        // each part, and makes the parts.
         std::vector<Part> split(const std::vector<std::size_t>& recordsOfPart);
         // Takes the parts' duties and lines over, in the parts' order: the same batch as the records
         // added one part after the other.
@@ -257,10 +249,6 @@ class DutyCollection {
         DutyCollection* duties_;
         CompactDuties arriving_;
         std::mutex adopting_;  // one finishing part at a time takes its lines into the roster's pool
-        // Set by the first part once it is read, before any other part adds a record: whether the others
-        // look their lines up in the roster's pool.
-        bool sharedLines_ = true;
-        std::size_t linesBeforeFirst_ = 0;
     };
 
     // Bulk insert: merges m duties into the n of the roster in one pass, in O(n + m) (duties arriving out

@@ -345,8 +345,8 @@ TEST(DutyInForce, IsTheLastDutyNotAfterToday) {
 TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
     // Dates repeat after nine records. The bytes after a text differ from record to record and must not
     // tell lines apart. In both kinds of file some lines repeat within and across parts and others come
-    // once: in the first, the first part's lines mostly come back, so the later parts look theirs up in
-    // its pool; in the second, most are new, so the later parts keep all theirs.
+    // once: in the first, the later parts find most of their lines in the first part's pool; in the
+    // second, they keep most of theirs.
     auto comingBack = [](int n) {
         return n % 7 == 6 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 2);
     };
