@@ -161,26 +161,32 @@ bool LinePool::holds(Id id, const Key& key) const {
     return differ == 0;
 }
 
-LinePool::Id LinePool::internKey(const Key& key) {
+std::size_t LinePool::slotOf(const Key& key) const {
     // Only the hash's high half is used: it places the line and tells lines apart in the table.
     const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = slots_[slot];
-        if (entry == 0) {
-            const auto id = static_cast<Id>(end());
-            // The new line takes the place of the spare words, and as many zero words come after it.
-            words_.resize(words_.size() + key.count, 0);
-            std::copy_n(key.words, key.count, words_.begin() + static_cast<std::ptrdiff_t>(id));
-            slots_[slot] = tag | (static_cast<std::uint64_t>(id) + 1);
-            // Kept at most half full, so a search ends soon at a free slot.
-            if (++count_ * 2 > slots_.size()) grow();
-            return id;
-        }
-        if ((entry & 0xFFFFFFFF00000000ull) == tag &&
-            holds(static_cast<Id>((entry & 0xFFFFFFFFull) - 1), key))
-            return static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
+        if (entry == 0 || ((entry & 0xFFFFFFFF00000000ull) == tag && holds(idIn(entry), key))) return slot;
     }
+}
+
+LinePool::Id LinePool::internKey(const Key& key) {
+    const std::size_t slot = slotOf(key);
+    if (slots_[slot] != 0) return idIn(slots_[slot]);
+    const auto id = static_cast<Id>(end());
+    // The new line takes the place of the spare words, and as many zero words come after it.
+    words_.resize(words_.size() + key.count, 0);
+    std::copy_n(key.words, key.count, words_.begin() + static_cast<std::ptrdiff_t>(id));
+    slots_[slot] = (key.hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(id) + 1);
+    // Kept at most half full, so a search ends soon at a free slot.
+    if (++count_ * 2 > slots_.size()) grow();
+    return id;
+}
+
+LinePool::Id LinePool::findKey(const Key& key) const {
+    const std::uint64_t entry = slots_[slotOf(key)];
+    return entry != 0 ? idIn(entry) : kNoLine;
 }
 
 LinePool::Key LinePool::lineKey(Id id) const {
@@ -191,31 +197,13 @@ LinePool::Key LinePool::lineKey(Id id) const {
     return key;
 }
 
-LinePool::Id LinePool::findKey(const Key& key) const {
-    const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t entry = slots_[slot];
-        if (entry == 0) return kNoLine;
-        const auto id = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
-        if ((entry & 0xFFFFFFFF00000000ull) == tag && holds(id, key)) return id;
-    }
-}
-
-std::vector<LinePool::Id> LinePool::adopt(const LinePool& other) {
-    std::vector<Id> missing;
-    std::vector<Id> here = match(other, missing);
-    take(other, missing, here);
-    return here;
-}
-
 std::vector<LinePool::Id> LinePool::match(const LinePool& other, std::vector<Id>& missing) const {
     // In the order of the other table's slots, which is much the order of this table's: its lines are
     // looked for close to each other.
     std::vector<Id> here(other.end(), kNoLine);
     for (const std::uint64_t entry : other.slots_) {
         if (entry == 0) continue;
-        const auto there = static_cast<Id>((entry & 0xFFFFFFFFull) - 1);
+        const Id there = idIn(entry);
         here[there] = findKey(other.lineKey(there));
         if (here[there] == kNoLine) missing.push_back(there);
     }

@@ -47,11 +47,10 @@ class LinePool {
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
 
-    // Takes every line of another pool in: the number here of each of its lines, by its number there.
-    std::vector<Id> adopt(const LinePool& other);
-    // The same in two steps, so that several pools can be matched against this one side by side: match
-    // only looks (kNoLine for a line not here, and the lines there that were not found); take then
-    // adds those, one pool at a time.
+    // Takes another pool's lines in, in two steps, so that several pools can be matched against this
+    // one side by side: match only looks (gives the number here of each line by its number there,
+    // kNoLine for a line not here, and the lines there that were not found); take then adds those, one
+    // pool at a time.
     static constexpr Id kNoLine = ~Id{0};
     std::vector<Id> match(const LinePool& other, std::vector<Id>& missing) const;
     void take(const LinePool& other, const std::vector<Id>& missing, std::vector<Id>& here);
@@ -76,11 +75,15 @@ class LinePool {
     [[gnu::always_inline]] static inline void fieldKey(const char* field, Key& key);
     // The key of line id of this pool.
     Key lineKey(Id id) const;
+    // The slot that holds the key's line, or the free slot where it would go. Inlined into the lookups,
+    // which loading a roster makes for every line field.
+    [[gnu::always_inline]] inline std::size_t slotOf(const Key& key) const;
+    static Id idIn(std::uint64_t entry) { return static_cast<Id>((entry & 0xFFFFFFFFull) - 1); }
     Id internKey(const Key& key);
     Id findKey(const Key& key) const;
     // Whether line id is the key's line. Six words are compared whatever the line's length, which the
     // zero words kept after the last line allow.
-    bool holds(Id id, const Key& key) const;
+    [[gnu::always_inline]] inline bool holds(Id id, const Key& key) const;
 
     const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + id); }
     // Where the next line goes: before the spare words.
