@@ -21,6 +21,10 @@ sys::Result<const FormatLibrary*> openFormatLibrary(const std::string& path) {
                                       text::utf8ToCp852(path) + std::string(kMissing)};
     }
     auto entry = sys::moduleSymbol(path, kFormatLibraryEntry);
+    // A module cut short (a copy or an update that did not finish) or overwritten with something else.
+    if (!entry && entry.error().code == ENOEXEC)
+        return sys::Error{ENOEXEC,
+                          std::string("moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie"_cp)};
     if (!entry) return sys::Error{entry.error().code, std::string(kCannotLoad) + entry.error().reason};
     const FormatLibrary* library = reinterpret_cast<FormatLibraryEntry>(*entry)(kFormatLibraryVersion);
     if (!library || library->size < sizeof(FormatLibrary)) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -37,13 +39,11 @@ TEST(FormatModuleTest, AProgramOfTheBuildTreeTakesTheBuildsModule) {
 
 TEST(FormatModuleTest, AMissingOrForeignModuleIsRefusedWithTheReason) {
     testing_support::TempDir dir;
-    dir.write("formaty.so", "to nie jest biblioteka\n");
     struct Case {
         std::string path;
         std::string_view said;
     } cases[] = {
         {dir.path() + "/brak.so", "brak pliku"},
-        {dir.path() + "/formaty.so", "formaty.so"},
         // A shared object of the system: a library, but not this table's.
         {"/lib/x86_64-linux-gnu/libm.so.6", "brak symbolu dyzury_format_library"},
     };
@@ -53,6 +53,23 @@ TEST(FormatModuleTest, AMissingOrForeignModuleIsRefusedWithTheReason) {
         const std::string reason = text::cp852ToUtf8(library.error().reason);
         EXPECT_TRUE(reason.starts_with("nie można wczytać modułu PDF, kalendarza i kodowań: ")) << reason;
         EXPECT_NE(reason.find(c.said), std::string::npos) << reason;
+    }
+}
+
+// A module cut short (a copy that did not finish) made the loader die of SIGBUS; it, and a file that is
+// no module at all, is now told apart from a missing one, with what to do.
+TEST(FormatModuleTest, ACutOrOverwrittenModuleIsDamaged) {
+    testing_support::TempDir dir;
+    std::ifstream in(formatModulePath(), std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 1000u);
+    for (const std::string& bytes : {whole.substr(0, 1000), whole.substr(0, whole.size() - 1),
+                                     std::string("to nie jest biblioteka\n")}) {
+        dir.write("formaty.so", bytes);
+        auto library = openFormatLibrary(dir.path() + "/formaty.so");
+        ASSERT_FALSE(library.ok()) << bytes.size();
+        EXPECT_EQ(text::cp852ToUtf8(library.error().reason),
+                  "moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie");
     }
 }
 

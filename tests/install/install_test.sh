@@ -80,6 +80,23 @@ if [ -x "$prefix/bin/dyzury-grafik" ]; then
   "${grafik[@]}" eksport "$data/grafik.ics" >"$data/log" 2>&1 || fail "iCalendar: $(cat "$data/log")"
   [ "$(head -c 5 "$data/grafik.pdf" 2>/dev/null)" = %PDF- ] || fail "the installed tool made no PDF"
   grep -q '^SUMMARY:APTEKA ŻÓŁTA' "$data/grafik.ics" 2>/dev/null || fail "the installed tool made no calendar"
+  # A module cut short made the loader die of SIGBUS: now each command that needs it says what to do.
+  module=$(find "$prefix" -name formaty.so)
+  if [ -n "$module" ]; then
+    head -c 1000 "$module" >"$data/cut.so" && cat "$data/cut.so" >"$module"
+    printf 'Data;Apteka\n15.1.2027;APTEKA ŻÓŁTA\n' >"$data/more.csv"
+    for command in "eksport $data/cut.pdf --miesiac 1.2027" "eksport $data/cut.ics" "import $data/more.csv"; do
+      rc=0
+      # shellcheck disable=SC2086
+      "${grafik[@]}" $command >"$data/log" 2>&1 || rc=$?
+      if [ "$rc" -eq 0 ] || [ "$rc" -ge 128 ]; then
+        fail "$command with a cut module: exit $rc"
+      fi
+      [ "$(wc -l <"$data/log")" -eq 1 ] &&
+        grep -q '^dyzury-grafik: .*moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie' "$data/log" ||
+        fail "$command with a cut module: $(cat "$data/log")"
+    done
+  fi
   rm -rf "$data"
 fi
 
