@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "app/duty_application.h"
@@ -29,6 +30,10 @@ int main() {
         }
         // The terminal is restored before anything is printed.
         terminal.reset();
+    } catch (const std::bad_alloc&) {
+        // The terminal was restored on the way out; the library's English words would say less.
+        std::fprintf(stderr, "dyzury: za mało pamięci\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dyzury: %s\n", e.what());
         return 1;

@@ -12,5 +12,6 @@ inline constexpr int kExitConflicts = 6;      // duties of the same dates differ
 inline constexpr int kExitBadInput = 7;       // a CSV file with a bad row, or a rotation that cannot be made
 inline constexpr int kExitLocked = 8;         // the program runs in the data directory and holds its lock
 inline constexpr int kExitWriteFailed = 9;    // the roster (or an output file) could not be written
+inline constexpr int kExitFailure = 10;       // anything else: out of memory, an unexpected error
 
 }  // namespace grafik

@@ -47,7 +47,8 @@ constexpr std::string_view kCommonOptions =
     "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty, 3 nieznany tryb pracy, 4 nie można\n"
     "odczytać pliku (dyżury, lista aptek, plik wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury\n"
     "tych samych dni różnią się (bez --zastap), 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
-    "ułożyć, 8 program dyzury pracuje w tym katalogu, 9 nie można zapisać pliku.\n";
+    "ułożyć, 8 program dyzury pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny błąd\n"
+    "(np. brak pamięci).\n";
 
 constexpr AcceptedOption kGlobalOptions[] = {
     {"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};

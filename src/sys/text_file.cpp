@@ -338,8 +338,15 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
     ::fchmod(fd, mode);
 
     Status written;
-    for (std::string_view piece = next(); written && !piece.empty(); piece = next())
-        written = writeAll(fd, piece);
+    try {
+        for (std::string_view piece = next(); written && !piece.empty(); piece = next())
+            written = writeAll(fd, piece);
+    } catch (...) {
+        // A piece that could not be made (memory ran out): the file stays as it was, and nothing is left.
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        throw;
+    }
     if (written && faultyFsync(fd) != 0) written = errorFromErrno(errno);
     if (::close(fd) != 0 && written) written = errorFromErrno(errno);
     if (written && faultyRename(tmpl.c_str(), target.c_str()) != 0) written = errorFromErrno(errno);

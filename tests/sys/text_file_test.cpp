@@ -92,6 +92,24 @@ TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileExactly) {
     EXPECT_EQ(files, 1);
 }
 
+// A writer that runs out of memory halfway (its next piece throws) leaves the old file and no temporary
+// file behind, and the exception goes on to the program's own end.
+TEST(WriteFileAtomic, APieceThatCannotBeMadeLeavesTheOldFileAndNoTemporary) {
+    testing_support::TempDir dir;
+    dir.write("f.txt", "old bytes");
+    int pieces = 0;
+    EXPECT_THROW((void)sys::writeFileAtomicInPieces("f.txt",
+                                                    [&]() -> std::string_view {
+                                                        if (pieces++ == 2) throw std::bad_alloc();
+                                                        return "new bytes ";
+                                                    }),
+                 std::bad_alloc);
+    EXPECT_EQ(dir.read("f.txt"), "old bytes");
+    Lines names;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, Lines{"f.txt"});
+}
+
 TEST(WriteFileAtomic, RefusesADirectoryInThePlaceOfTheFile) {
     testing_support::TempDir dir;
     std::filesystem::create_directory("f.txt");

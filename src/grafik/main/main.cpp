@@ -1,12 +1,28 @@
 // dyzury-grafik: the duty roster of a data directory from the command line: rotations, spreadsheets.
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "grafik/exit_codes.h"
 #include "grafik/run_grafik.h"
+#include "grafik/texts.h"
+#include "grafik/tool.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return grafik::runGrafik(args, std::cout, std::cerr);
+    // Whatever goes wrong ends with a documented code and one line, never an abort. Every file is
+    // replaced only once it is whole, so an end here leaves each file as it was.
+    try {
+        std::vector<std::string> args(argv + 1, argv + argc);
+        return grafik::runGrafik(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        std::cerr << grafik::kProgramName << ": za mało pamięci\n";
+    } catch (const std::exception& e) {
+        std::cerr << grafik::kProgramName << ": nieoczekiwany błąd: " << grafik::shown(e.what()) << "\n";
+    } catch (...) {
+        std::cerr << grafik::kProgramName << ": nieoczekiwany błąd\n";
+    }
+    return grafik::kExitFailure;
 }

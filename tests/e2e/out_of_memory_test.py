@@ -1,0 +1,125 @@
+"""Each program of the package run out of memory (an address-space limit, as `ulimit -v` sets it).
+
+dyzury-grafik aborted with std::bad_alloc (exit 134 and two English lines) and dyzury said "std::bad_alloc";
+now each ends with its documented code for any other error and one Polish line, and leaves its files as they
+were. The memory runs out reading a pharmacy list (or own-duty text) of 16 MB, the largest text file the
+programs read, under a limit of 20 MB.
+
+Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) for a sanitizer build, whose shadow memory
+cannot live under such a limit.
+"""
+import os
+import pty
+import resource
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+LIMIT = 20 * 1024 * 1024
+BINARIES = os.path.join(os.environ["DYZURY_BINARY_DIR"], "src")
+
+
+def big_text(path):
+    with open(path, "wb") as f:
+        for i in range(400000):
+            f.write(b"APTEKA NUMER %06d PRZY ULICY DLUGIEJ\r\n" % i)
+
+
+def record(day, month, year, lines):
+    out = struct.pack("<iii", day, month, year)
+    for line in lines + [""] * (4 - len(lines)):
+        text = line.encode("cp852")
+        out += bytes([len(text)]) + text.ljust(40, b"\0")
+    return out
+
+
+def limited():
+    resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
+    os.setsid()
+
+
+def snapshot(folder):
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            out[name] = f.read()
+    return out
+
+
+def run_plain(args, folder):
+    done = subprocess.run(args, cwd=folder, capture_output=True, preexec_fn=limited, timeout=60)
+    return done.returncode, done.stderr.decode()
+
+
+def run_on_terminal(args, folder):
+    """The program on a pseudo-terminal of its own; its standard error apart."""
+    master, slave = pty.openpty()
+    env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
+    proc = subprocess.Popen(args, cwd=folder, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+                            preexec_fn=limited, env=env)
+    os.close(slave)
+    deadline = time.time() + 30
+    while time.time() < deadline and proc.poll() is None:
+        ready, _, _ = select.select([master], [], [], 0.1)
+        if ready:
+            try:
+                os.read(master, 65536)
+            except OSError:
+                break
+    try:
+        proc.wait(timeout=max(1, deadline - time.time()))
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+        os.close(master)
+        return None, "the program did not end"
+    os.close(master)
+    return proc.returncode, proc.stderr.read().decode()
+
+
+def main():
+    for name in ("dyzury", "dyzury-grafik", "dyzury-wyslij"):
+        with open(os.path.join(BINARIES, name), "rb") as f:
+            if b"__asan_init" in f.read():
+                print("skipped: a sanitizer build cannot run under an address-space limit")
+                return SKIPPED
+    failures = []
+    cases = [
+        # program, its arguments, the file made big, the code for any other error, on a terminal
+        ("dyzury-grafik", ["--tryb", "2", "rotacja", "--od", "1.1.2027", "--do", "31.1.2027"], "lista.apt", 10,
+         False),
+        ("dyzury-wyslij", ["--proba"], "wlasne.apt", 9, False),
+        ("dyzury", [], "lista.apt", 1, True),
+    ]
+    for program, args, big, code, terminal in cases:
+        folder = tempfile.mkdtemp(prefix="dyzury-oom-")
+        try:
+            with open(os.path.join(folder, "apteka.ini"), "wb") as f:
+                f.write(b"Port COM=1\r\nTryb=2\r\nCOM1=/dev/null-board\r\n")
+            with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+                f.write(record(1, 1, 2024, ["DYŻUR WŁASNY"]))
+            big_text(os.path.join(folder, big))
+            before = snapshot(folder)
+            command = [os.path.join(BINARIES, program)] + args
+            rc, err = (run_on_terminal if terminal else run_plain)(command, folder)
+            want = program + ": za mało pamięci\n"
+            if rc != code or err != want:
+                failures.append(f"{program}: exit {rc}, stderr {err!r}; wanted exit {code}, {want!r}")
+            after = snapshot(folder)
+            after.pop(".dyzury.lock", None)
+            if after != before:
+                failures.append(f"{program}: the files changed: {sorted(set(after) ^ set(before))}")
+        finally:
+            shutil.rmtree(folder)
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
