@@ -7,6 +7,7 @@
 
 #include "display/display_code.h"
 #include "display/pharmacy_placement.h"
+#include "pharmacies/own_duty_marker.h"
 #include "pharmacies/upper_case_name.h"
 #include "schedule/duty_periods.h"
 #include "schedule/roster_changes.h"
@@ -72,12 +73,16 @@ sys::Result<std::vector<Record>> splitRecords(std::string_view text, char separa
         ++i;
         ++line;
     };
+    // Blanks around a field are not part of it; inside quotes they are.
+    auto isBlank = [&](char ch) { return ch == ' ' || (ch == '\t' && separator != '\t'); };
     while (i < text.size()) {
         Record record;
         record.line = line;
         std::string field;
         bool blank = true;
         while (true) {
+            while (i < text.size() && isBlank(text[i])) ++i;
+            std::size_t quotedSize = 0;
             if (i < text.size() && text[i] == '"') {
                 const std::size_t openedOn = line;
                 ++i;
@@ -100,6 +105,7 @@ sys::Result<std::vector<Record>> splitRecords(std::string_view text, char separa
                     }
                     field += text[i++];
                 }
+                quotedSize = field.size();
                 blank = false;
             }
             // Text after a closing quote, or a field without quotes.
@@ -107,6 +113,7 @@ sys::Result<std::vector<Record>> splitRecords(std::string_view text, char separa
                 field += text[i++];
                 blank = false;
             }
+            while (field.size() > quotedSize && isBlank(field.back())) field.pop_back();
             record.fields.push_back(std::move(field));
             field.clear();
             if (i < text.size() && text[i] == separator) {
@@ -133,7 +140,9 @@ enum class Column { Start, Ignored, Line, Pharmacy };
 
 struct Layout {
     std::vector<Column> columns;
-    std::vector<std::size_t> lineOf;  // for Line columns: 0-3
+    // For Line columns the line (0-3); for Pharmacy columns the pharmacy's place in the duty its header
+    // numbers (1-4: the line in mode 2, the pair of lines in mode 4), 0 for the first place free.
+    std::vector<std::size_t> lineOf;
 };
 
 // A header cell's name, upper-cased and without blanks: "Linia 1" and "LINIA1" are one name.
@@ -145,43 +154,52 @@ std::string headerKey(std::string_view cell) {
     return key;
 }
 
-std::optional<Layout> headerLayout(const Record& header, std::string& unknown) {
+// The number 1-4 that ends a key made of word and the number, or 0.
+std::size_t numberAfter(std::string_view key, std::string_view word) {
+    if (key.size() != word.size() + 1 || !key.starts_with(word)) return 0;
+    const char digit = key.back();
+    return digit >= '1' && digit <= '4' ? static_cast<std::size_t>(digit - '0') : 0;
+}
+
+sys::Result<Layout> headerLayout(const Record& header, std::uint8_t mode) {
+    const std::string at = atRow(header.line);
     Layout layout;
-    bool start = false;
+    // What each column means, as one word per meaning ("OD" for Od, Data, ...), to find one given twice;
+    // empty for the columns that may repeat.
+    std::vector<std::string> meanings;
     for (const std::string& cell : header.fields) {
         const std::string key = headerKey(cell);
-        std::size_t line = 0;
+        std::string meaning;
+        std::size_t number = 0;
         if (key == "OD" || key == "DATA" || key == "POCZĄTEK"_cp || key == "DZIEŃ"_cp) {
-            if (start) {
-                layout.columns.push_back(Column::Ignored);
-            } else {
-                layout.columns.push_back(Column::Start);
-                start = true;
-            }
-        } else if (key == "DO" || key == "KONIEC" || key.empty()) {
+            layout.columns.push_back(Column::Start);
+            meaning = "OD";
+        } else if (key == "DO" || key == "KONIEC") {
             layout.columns.push_back(Column::Ignored);
-        } else if (key.size() == 6 && key.starts_with("LINIA") && key[5] >= '1' && key[5] <= '4') {
-            line = static_cast<std::size_t>(key[5] - '1');
-            for (std::size_t c = 0; c < layout.columns.size(); ++c) {
-                if (layout.columns[c] == Column::Line && layout.lineOf[c] == line) {
-                    unknown = cell + std::string(" (powtórzona)"_cp);
-                    return std::nullopt;
-                }
-            }
+            meaning = "DO";
+        } else if (key.empty()) {
+            layout.columns.push_back(Column::Ignored);
+        } else if ((number = numberAfter(key, "LINIA")) != 0) {
             layout.columns.push_back(Column::Line);
-        } else if (key == "APTEKA" || key == "APTEKI" ||
-                   (key.size() == 7 && key.starts_with("APTEKA") && key[6] >= '1' && key[6] <= '4')) {
+            meaning = key;
+            --number;
+        } else if (key == "APTEKA" || key == "APTEKI" || (number = numberAfter(key, "APTEKA")) != 0) {
+            if (mode == shared::kModeTwoLines && number > roster::kLineCount / 2)
+                return refused(concat(at, "kolumna "_cp, cell, ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
             layout.columns.push_back(Column::Pharmacy);
+            if (number != 0) meaning = key;
         } else {
-            unknown = cell;
-            return std::nullopt;
+            return refused(concat(at, "nieznana kolumna nagłówka: "_cp, cell));
         }
-        layout.lineOf.push_back(line);
+        if (!meaning.empty()) {
+            if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end())
+                return refused(concat(at, "kolumna nagłówka powtórzona: "_cp, cell));
+            meanings.push_back(meaning);
+        }
+        layout.lineOf.push_back(number);
     }
-    if (!start) {
-        unknown.clear();
-        return std::nullopt;
-    }
+    if (std::find(layout.columns.begin(), layout.columns.end(), Column::Start) == layout.columns.end())
+        return refused(concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
     return layout;
 }
 
@@ -224,6 +242,59 @@ std::optional<std::string> boardText(std::string text, std::size_t limit, std::s
     return text;
 }
 
+// A pharmacy name of a row and the place its column's header gives it (0: the first place free).
+struct PlacedName {
+    std::size_t place;
+    std::string name;
+};
+
+// Puts a row's names on the lines its line columns left free, numbered places first, as choosing them
+// in the duty editor places them; or says why they do not fit, since a name is never dropped or written
+// over.
+std::optional<std::string> placeNames(display::LinePlacement& placement, const std::vector<PlacedName>& names,
+                                      std::uint8_t mode) {
+    if (names.empty()) return std::nullopt;
+    const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
+                                     [](const std::string& line) { return !line.empty(); });
+    const bool ownDuty = std::any_of(names.begin(), names.end(), [](const PlacedName& n) {
+        return pharmacies::isOwnDutyMarker(n.name.substr(0, roster::kLineLength));
+    });
+    // The own-duty marker empties a duty's other lines, and a name chosen after it replaces it.
+    if ((ownDuty && (names.size() > 1 || anyLine)) || pharmacies::isOwnDutyMarker(placement.lines[0]))
+        return std::string("dyżur własny nie łączy się z innymi aptekami ani liniami"_cp);
+    const std::size_t width = mode == shared::kModeTwoLines ? 2 : 1;  // lines a name takes
+    auto isFree = [&](std::size_t first) {
+        for (std::size_t i = first; i < first + width; ++i)
+            if (!placement.lines[i].empty()) return false;
+        return true;
+    };
+    for (const bool numbered : {true, false}) {
+        for (const PlacedName& n : names) {
+            if ((n.place != 0) != numbered) continue;
+            const std::string notFitting = concat("apteka "_cp, n.name, " nie mieści się: "_cp);
+            std::size_t first = 0;
+            if (numbered) {
+                first = (n.place - 1) * width;
+                if (!isFree(first)) {
+                    if (width == 1)
+                        return concat(notFitting, "linia "_cp, std::to_string(first + 1),
+                                      " jest już zajęta"_cp);
+                    return concat(notFitting, "linie "_cp, std::to_string(first + 1), " i "_cp,
+                                  std::to_string(first + 2), " są już zajęte"_cp);
+                }
+            } else {
+                while (first < roster::kLineCount && !isFree(first)) first += width;
+                if (first == roster::kLineCount)
+                    return concat(notFitting, width == 1 ? "wszystkie 4 linie są zajęte"_cp
+                                                         : "obie pary linii są zajęte"_cp);
+            }
+            placement.selected = first;
+            display::placePharmacyName(placement, n.name, mode);
+        }
+    }
+    return std::nullopt;
+}
+
 std::string dateText(const roster::DutyRecord& d) {
     return sys::formatDate(toDate(d.date()));
 }
@@ -246,13 +317,8 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
     out.header = !sys::parseDate(trimmed(first.fields.front()));
     Layout layout;
     if (out.header) {
-        std::string unknown;
-        auto fromHeader = headerLayout(first, unknown);
-        if (!fromHeader) {
-            if (unknown.empty())
-                return refused(concat(atRow(first.line), "nagłówek bez kolumny daty (Od albo Data)"_cp));
-            return refused(concat(atRow(first.line), "nieznana kolumna nagłówka: "_cp, unknown));
-        }
+        auto fromHeader = headerLayout(first, mode);
+        if (!fromHeader) return fromHeader.error();
         layout = std::move(*fromHeader);
     }
     const std::size_t firstRow = out.header ? 1 : 0;
@@ -270,6 +336,7 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
     };
     std::vector<Row> rows;
     rows.reserve(records->size());
+    std::vector<PlacedName> rowNames;
     for (std::size_t r = firstRow; r < records->size(); ++r) {
         const Record& record = (*records)[r];
         const std::string at = atRow(record.line);
@@ -286,6 +353,7 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
         }
         Row row{{}, record.line};
         display::LinePlacement placement;
+        rowNames.clear();
         bool dated = false;
         for (std::size_t f = 0; f < record.fields.size() && f < use.columns.size(); ++f) {
             const std::string& field = record.fields[f];
@@ -308,16 +376,16 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                     break;
                 }
                 case Column::Pharmacy: {
-                    const std::string name = trimmed(field);
-                    if (name.empty()) break;
-                    auto text = boardText(name, nameLimit, why);
+                    if (field.empty()) break;
+                    auto text = boardText(field, nameLimit, why);
                     if (!text) return refused(concat(at, "apteka: "_cp, why));
-                    display::placePharmacyName(placement, *text, mode);
+                    rowNames.push_back({use.lineOf[f], std::move(*text)});
                     break;
                 }
             }
         }
         if (!dated) return refused(concat(at, "brak daty"_cp));
+        if (auto why = placeNames(placement, rowNames, mode)) return refused(concat(at, *why));
         const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
                                          [](const std::string& line) { return !line.empty(); });
         if (!anyLine) return refused(concat(at, "dyżur bez żadnej linii"_cp));

@@ -169,8 +169,7 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         {"five lines", "01.01.2027;A;B;C;D;E\n", "wiersz 1: więcej niż 4 linie"},
         {"no line", "01.01.2027;A\n02.01.2027;;\n", "wiersz 2: dyżur bez żadnej linii"},
         {"an unknown column", "Data;Telefon\n01.01.2027;A\n", "nieznana kolumna nagłówka: Telefon"},
-        {"a line twice", "Od;Linia 1;Linia 1\n01.01.2027;A;\n",
-         "nieznana kolumna nagłówka: Linia 1 (powtórzona)"},
+        {"a line twice", "Od;Linia 1;Linia 1\n01.01.2027;A;\n", "kolumna nagłówka powtórzona: Linia 1"},
         {"a header without a date", "Apteka\nA\n", "bez kolumny daty"},
         {"pharmacies without a mode", "Data;Apteka\n01.01.2027;A\n", "trybu pracy"},
         {"a line break in a field", "01.01.2027;\"A\nB\"\n", "wiersz 1: linia 1: podział wiersza"},
@@ -179,6 +178,117 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         SCOPED_TRACE(c.name);
         auto read = readCsvDuties(c.bytes, shared::kModeNone);
         ASSERT_FALSE(read);
+        EXPECT_NE(text::cp852ToUtf8(read.error().reason).find(c.says), std::string::npos)
+            << text::cp852ToUtf8(read.error().reason);
+    }
+}
+
+// Names of pharmacy columns go where the header's numbers and the free lines put them, and blanks around
+// a field without quotes are not part of it.
+TEST(CsvImportTest, PlacesEveryNameAndTrimsFieldsWithoutQuotes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint8_t mode;
+        std::vector<std::string> duties;
+    };
+    const Case cases[] = {
+        {"a line and a name in mode 2",
+         "Od;Linia 1;Apteka\n01.01.2027;X;Y\n",
+         shared::kModeOneLine,
+         {"1.1.2027|X|Y||"}},
+        {"a line and a name in mode 4",
+         "Od;Linia 1;Apteka\n01.01.2027;X;Y\n",
+         shared::kModeTwoLines,
+         {"1.1.2027|X||Y|" + kBlanks}},
+        {"four names in mode 2",
+         "Od;Apteka;Apteka;Apteka;Apteka\n01.01.2027;A;B;C;D\n",
+         shared::kModeOneLine,
+         {"1.1.2027|A|B|C|D"}},
+        {"numbered names go to their lines",
+         "Od;Apteka 3;Apteka 1\n01.01.2027;C;A\n02.01.2027;;A\n",
+         shared::kModeOneLine,
+         {"1.1.2027|A||C|", "2.1.2027|A|||"}},
+        {"numbered names first, the others after them",
+         "Od;Apteka;Apteka 1\n01.01.2027;B;A\n",
+         shared::kModeOneLine,
+         {"1.1.2027|A|B||"}},
+        {"the second pair in mode 4",
+         "Od;Apteka 2\n01.01.2027;B\n",
+         shared::kModeTwoLines,
+         {"1.1.2027|||B|" + kBlanks}},
+        {"the own duty alone",
+         "Od;Apteka;Apteka\n01.01.2027;dyżur własny;\n",
+         shared::kModeOneLine,
+         {"1.1.2027|DYŻUR WŁASNY|||"}},
+        {"blanks around fields without quotes",
+         "Od ; Linia 1 ;Apteka\n 01.01.2027 ;  APTEKA A  ;  B\n",
+         shared::kModeOneLine,
+         {"1.1.2027|APTEKA A|B||"}},
+        {"blanks without a header", "01.01.2027;  A ;\t B\n", shared::kModeNone, {"1.1.2027|A|B||"}},
+        {"blanks inside quotes stay",
+         "01.01.2027; \" A \" ;\"" + kBlanks + "\"\n",
+         shared::kModeNone,
+         {"1.1.2027| A |" + kBlanks + "||"}},
+        {"a field of blanks is empty", "01.01.2027;A;   ;C\n", shared::kModeNone, {"1.1.2027|A||C|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, c.mode);
+        ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
+        EXPECT_EQ(shownDuties(*read), c.duties);
+    }
+}
+
+// A row whose names do not all fit its duty is refused as a whole, as every other bad row is: nothing is
+// dropped, and nothing of the file is taken.
+TEST(CsvImportTest, NamesThatDoNotFitTheirDutyRefuseTheFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint8_t mode;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {"five names in mode 2",
+         "Od;Apteka;Apteka;Apteka;Apteka;Apteka\n01.01.2027;A;B;C;D\n02.01.2027;A;B;C;D;E\n",
+         shared::kModeOneLine, "wiersz 3: apteka E nie mieści się: wszystkie 4 linie są zajęte"},
+        {"three names in mode 4", "Od;Apteka;Apteka;Apteka\n01.01.2027;A;B;C\n", shared::kModeTwoLines,
+         "wiersz 2: apteka C nie mieści się: obie pary linii są zajęte"},
+        {"a line and four names in mode 2", "Od;Linia 2;Apteka;Apteka;Apteka;Apteka\n01.01.2027;X;A;B;C;D\n",
+         shared::kModeOneLine, "wiersz 2: apteka D nie mieści się"},
+        {"a line in both pairs and a name in mode 4", "Od;Linia 2;Linia 3;Apteka\n01.01.2027;X;Y;A\n",
+         shared::kModeTwoLines, "wiersz 2: apteka A nie mieści się: obie pary linii są zajęte"},
+        {"a numbered name on a line taken", "Od;Linia 1;Apteka 1\n01.01.2027;X;A\n", shared::kModeOneLine,
+         "wiersz 2: apteka A nie mieści się: linia 1 jest już zajęta"},
+        {"a numbered name on a pair taken", "Od;Linia 4;Apteka 2\n01.01.2027;X;A\n", shared::kModeTwoLines,
+         "wiersz 2: apteka A nie mieści się: linie 3 i 4 są już zajęte"},
+        {"the own duty and a pharmacy", "Od;Apteka;Apteka\n01.01.2027;DYŻUR WŁASNY;APTEKA NR 1\n",
+         shared::kModeOneLine, "wiersz 2: dyżur własny nie łączy się z innymi aptekami ani liniami"},
+        {"a pharmacy and the own duty", "Od;Apteka;Apteka\n01.01.2027;APTEKA NR 1;DYŻUR WŁASNY\n",
+         shared::kModeTwoLines, "wiersz 2: dyżur własny nie łączy się"},
+        {"the own duty and a line", "Od;Linia 2;Apteka\n01.01.2027;X;DYŻUR WŁASNY\n", shared::kModeOneLine,
+         "wiersz 2: dyżur własny nie łączy się"},
+        {"a name after the own duty's line", "Od;Linia 1;Apteka\n01.01.2027;DYŻUR WŁASNY;A\n",
+         shared::kModeOneLine, "wiersz 2: dyżur własny nie łączy się"},
+        {"a third pharmacy in mode 4", "Od;Apteka 3\n01.01.2027;A\n", shared::kModeTwoLines,
+         "wiersz 1: kolumna Apteka 3: w trybie 4 dyżur ma najwyżej 2 apteki"},
+        {"a date column twice", "Od;Linia 1;Od\n01.01.2027;A;02.01.2027\n", shared::kModeNone,
+         "wiersz 1: kolumna nagłówka powtórzona: Od"},
+        {"the date under two names", "Data;Linia 1;Od\n01.01.2027;A;02.01.2027\n", shared::kModeNone,
+         "wiersz 1: kolumna nagłówka powtórzona: Od"},
+        {"an end column twice", "Od;Do;Linia 1;Koniec\n01.01.2027;;A;\n", shared::kModeNone,
+         "wiersz 1: kolumna nagłówka powtórzona: Koniec"},
+        {"a numbered pharmacy twice", "Od;Apteka 2;Apteka 2\n01.01.2027;A;B\n", shared::kModeOneLine,
+         "wiersz 1: kolumna nagłówka powtórzona: Apteka 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, c.mode);
+        if (read) {
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(shownDuties(*read));
+            continue;
+        }
         EXPECT_NE(text::cp852ToUtf8(read.error().reason).find(c.says), std::string::npos)
             << text::cp852ToUtf8(read.error().reason);
     }

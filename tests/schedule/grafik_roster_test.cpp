@@ -85,6 +85,7 @@ TEST_F(GrafikRosterTest, RotationOptionsChooseThePharmaciesTheStartAndTheDays) {
 TEST_F(GrafikRosterTest, FailuresChangeNothing) {
     dir.write("dyzury.dyz", record(1, 1, 2027, {"APTEKA Q"}));
     dir.write("zly.csv", "01.01.2027;A\n02.01.2027;APTEKA_B\n");
+    dir.write("piec.csv", "Od;Apteka;Apteka;Apteka;Apteka;Apteka\n02.01.2027;A;B;C;D;E\n");
     const std::string before = roster();
     struct Case {
         const char* name;
@@ -133,6 +134,10 @@ TEST_F(GrafikRosterTest, FailuresChangeNothing) {
          {"import", "zly.csv"},
          grafik::kExitBadInput,
          "zly.csv, wiersz 2: linia 1: znak \"_\""},
+        {"a spreadsheet row with more pharmacies than lines",
+         {"import", "piec.csv"},
+         grafik::kExitBadInput,
+         "piec.csv, wiersz 2: apteka E nie mieści się: wszystkie 4 linie są zajęte; niczego nie zmieniono"},
         {"no spreadsheet",
          {"import", "brak.csv"},
          grafik::kExitUnreadable,
