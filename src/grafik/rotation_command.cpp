@@ -71,11 +71,13 @@ std::optional<Failure> chosenPharmacies(const Tool& tool, const pharmacies::Phar
     while (true) {
         const std::size_t cut = rest.find(';');
         std::string_view item = rest.substr(0, cut);
-        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
         if (item.empty()) return Failure{kExitUsage, "pusta nazwa apteki w --apteki: " + shown(*typed)};
         std::string name;
         if (auto failure = listedName(list, item, "--apteki", name)) return failure;
+        if (std::find(chosen.begin(), chosen.end(), name) != chosen.end())
+            return Failure{kExitUsage, "--apteki: apteka " + utf8(name) + " podana dwa razy"};
         chosen.push_back(std::move(name));
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
