@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "grafik/exit_codes.h"
+#include "grafik/texts.h"
 #include "schedule/csv_export.h"
+#include "sys/output_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 
@@ -40,6 +42,14 @@ const ExportFormat* exportFormatFor(std::string_view path) {
     for (const ExportFormat& format : kFormats)
         if (endsWithNoCase(path, format.extension)) return &format;
     return nullptr;
+}
+
+std::optional<Failure> outputFileFits(const std::string& path) {
+    const sys::OutputCheck check = sys::checkOutputFile(path);
+    if (check.kind == sys::OutputKind::New || check.kind == sys::OutputKind::Existing) return std::nullopt;
+    // A data file is a wrong name given; the rest is a file that cannot be written.
+    const int code = check.kind == sys::OutputKind::DataFile ? kExitUsage : kExitWriteFailed;
+    return Failure{code, "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
 }
 
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {

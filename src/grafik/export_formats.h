@@ -42,6 +42,11 @@ std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& req
 std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said);
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request, std::string& said);
 
+// Whether an output may be written at path: never over a data file of the folder (a link to one
+// included), nor over a directory or a read-only file. An output of the path's own kind is replaced, as
+// command-line tools replace their outputs.
+std::optional<Failure> outputFileFits(const std::string& path);
+
 // Writes bytes by the atomic replace; a failure names the file.
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes);
 

@@ -157,6 +157,13 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     const auto duties =
         publish::calendarDuties(all, day(request.from), day(request.to),
                                 pharmacy ? std::optional<std::string_view>(*pharmacy) : std::nullopt);
+    // An empty calendar would replace one that has the duties with nothing.
+    if (duties.empty()) {
+        const std::string where = request.from || request.to ? "w wybranych dniach" : "w grafiku";
+        return Failure{kExitUsage, (pharmacy ? "apteka " + shown(*pharmacy) + " nie ma dyżurów " + where
+                                             : where + " nie ma dyżurów") +
+                                       "; niczego nie zapisano"};
+    }
     const auto calendar = publish::renderCalendar(duties, std::time(nullptr));
     if (!calendar) return Failure{kExitWriteFailed, utf8(calendar.error())};
     if (auto failure = writeOutputFile(request.path, *calendar)) return failure;
@@ -170,6 +177,7 @@ int runNotice(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     if (exportFormatFor(path) == nullptr || exportFormatFor(path)->write != writePdfExport)
         return tool.fail({kExitUsage, "ogłoszenie zapisuję tylko do pliku PDF, nie " + shown(path)});
+    if (auto failure = outputFileFits(path)) return tool.fail(*failure);
     publish::Day d;
     if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
     std::string bytes, said;
@@ -207,6 +215,7 @@ int runPrint(Tool& tool) {
         name = publish::scheduleFileName(range);
     }
     const std::string path = printSavePath(name);
+    if (auto failure = outputFileFits(path)) return tool.fail(*failure);
     if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
     const publish::PrintOutcome printed = publish::printPdf(path);
     tool.out << printed.message << "\n";

@@ -1,5 +1,6 @@
 #include "publish/calendar_export.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,20 +22,30 @@ formats::CalendarDate calendarDate(Day d) {
     return {date.year, date.month, date.day};
 }
 
+// A duty's line (UTF-8) as the pharmacy list compares names: code page 852, upper-cased.
+std::string listedForm(std::string_view utf8) {
+    std::string name = text::utf8ToCp852(utf8);
+    pharmacies::UpperCaseName(name);
+    return name;
+}
+
 }  // namespace
 
 bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy) {
-    std::string name = text::utf8ToCp852(pharmacy);
-    pharmacies::UpperCaseName(name);
-    const std::string wanted = lineText(name);
+    const std::string name = listedForm(pharmacy);
+    const std::string wanted = name.substr(0, name.find_last_not_of(' ') + 1);
     if (wanted.empty()) return false;
     // The own duty is found by its marker too, whatever text the board shows for it.
     if (duty.ownDuty && pharmacies::isOwnDutyMarker(name)) return true;
-    for (const std::string& line : duty.lines)
-        if (line == wanted) return true;
-    for (std::size_t first = 0; first + 1 < duty.lines.size(); first += 2) {
-        const std::string& a = duty.lines[first];
-        const std::string& b = duty.lines[first + 1];
+    // An old roster may keep a line in small letters: it still names the pharmacy it spells.
+    std::array<std::string, roster::kLineCount> lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = listedForm(duty.lines[i]);
+        if (lines[i] == wanted) return true;
+    }
+    for (std::size_t first = 0; first + 1 < lines.size(); first += 2) {
+        const std::string& a = lines[first];
+        const std::string& b = lines[first + 1];
         if (b.empty()) continue;
         // The first part is 40 characters; a blank at its end was dropped with the trailing blanks.
         if (a + b == wanted || a + " " + b == wanted) return true;

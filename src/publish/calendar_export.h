@@ -11,7 +11,8 @@
 
 namespace publish {
 
-// Whether a duty names the pharmacy (UTF-8, as typed: upper-cased as names are): one of its lines, or a
+// Whether a duty names the pharmacy (UTF-8, as typed), both upper-cased as the pharmacy list compares
+// names, so a line an old roster keeps in small letters matches too: one of its lines, or a
 // pair of lines holding a long name as the two-line mode splits it.
 bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy);
 
