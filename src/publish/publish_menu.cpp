@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/own_duty_text.h"
-#include "pharmacies/upper_case_name.h"
+#include "pharmacies/pharmacy_collection.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
 #include "publish/publish_outputs.h"
+#include "roster/output_file_question.h"
 #include "shared/commands.h"
 #include "sys/calendar_date.h"
 #include "sys/text_file.h"
@@ -18,9 +20,12 @@
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
+#include "tv/views/desktop.h"
 #include "tv/views/dialog.h"
 #include "tv/views/input_line.h"
+#include "tv/views/list_box.h"
 #include "tv/views/message_box.h"
+#include "tv/views/scroll_bar.h"
 #include "tv/views/static_text.h"
 
 namespace publish {
@@ -44,7 +49,8 @@ constexpr std::string_view kDayPrompt = "Dzień dyżuru (D.M.RRRR):"_cp;
 constexpr std::string_view kFilePrompt = "Plik:"_cp;
 constexpr std::string_view kCalendarTitle = "Eksport do kalendarza"_cp;
 constexpr std::string_view kCalendarFilePrompt = "Plik (.ics):"_cp;
-constexpr std::string_view kPharmacyPrompt = "Tylko dyżury apteki (puste: wszystkie):"_cp;
+constexpr std::string_view kPharmacyPrompt = "Dyżury apteki:"_cp;
+constexpr std::string_view kAllPharmacies = "(wszystkie apteki)"_cp;
 constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
 constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
 constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
@@ -83,6 +89,68 @@ std::optional<std::pair<std::string, std::string>> ask(std::string_view title, c
     return std::make_pair(firstLine->text(), secondLine ? secondLine->text() : std::string());
 }
 
+// What a calendar dialog gave: the file, and the pharmacy chosen from the list (none: every duty).
+struct CalendarChoice {
+    std::string path;                     // code page 852, as typed
+    std::optional<std::string> pharmacy;  // code page 852, as the list holds it
+};
+
+// The pharmacy list's names in its order, the own-duty marker included (it chooses the own duties).
+std::vector<std::string> listedPharmacies() {
+    pharmacies::PharmacyCollection* names = nullptr;
+    if (tv::Desktop* desk = tv::desktop()) tv::message(desk, tv::evBroadcast, cmFindPharmacies, &names);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; names && i < names->count(); ++i)
+        if (const pharmacies::Name name = names->at(i)) out.emplace_back(*name);
+    return out;
+}
+
+// Rows of texts that a list box shows.
+class TextRows final : public tv::ListRows {
+  public:
+    explicit TextRows(std::vector<std::string> rows) : rows_(std::move(rows)) {}
+    std::size_t count() const override { return rows_.size(); }
+    std::string_view textAt(std::size_t index) const override { return rows_[index]; }
+
+  private:
+    std::vector<std::string> rows_;
+};
+
+// The calendar's dialog: the file's name, then the pharmacy chosen from the list, every one first.
+constexpr int kCalendarTop = 1;
+constexpr int kPharmacyRows = 8;
+
+std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names) {
+    tv::Application* app = tv::application();
+    if (!app) return std::nullopt;
+    const int listTop = 6;
+    const int buttonsRow = listTop + kPharmacyRows + 1;
+    tv::Dialog dialog(tv::Rect(kAskLeft, kCalendarTop, kAskLeft + kAskWidth, kCalendarTop + buttonsRow + 4),
+                      kCalendarTitle);
+    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, 2, kAskWidth - 3, 3), kCalendarFilePrompt));
+    tv::InputLine* file =
+        dialog.insert(std::make_unique<tv::InputLine>(tv::Rect(3, 3, kAskWidth - 3, 4), kLineLength));
+    file->setText("dyzury.ics");
+    dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, 5, kAskWidth - 3, 6), kPharmacyPrompt));
+    auto* bar = dialog.insert(std::make_unique<tv::ScrollBar>(
+        tv::Rect(kAskWidth - 4, listTop, kAskWidth - 3, listTop + kPharmacyRows)));
+    tv::ListBox* list = dialog.insert(
+        std::make_unique<tv::ListBox>(tv::Rect(3, listTop, kAskWidth - 4, listTop + kPharmacyRows), 1, bar));
+    std::vector<std::string> rows{std::string(kAllPharmacies)};
+    rows.insert(rows.end(), names.begin(), names.end());
+    list->newList(std::make_unique<TextRows>(std::move(rows)));
+    dialog.insert(std::make_unique<tv::Button>(tv::Rect(18, buttonsRow, 28, buttonsRow + 2), "OK", tv::cmOK,
+                                               tv::bfDefault));
+    dialog.insert(std::make_unique<tv::Button>(tv::Rect(34, buttonsRow, 44, buttonsRow + 2), "Anuluj",
+                                               tv::cmCancel, tv::bfNormal));
+    file->select();
+    if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
+    CalendarChoice choice{file->text(), std::nullopt};
+    if (list->focused > 0 && static_cast<std::size_t>(list->focused) <= names.size())
+        choice.pharmacy = names[static_cast<std::size_t>(list->focused) - 1];
+    return choice;
+}
+
 std::string trimmed(std::string text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -114,12 +182,18 @@ std::optional<DayRange> typedMonth(const std::string& typed) {
     return month;
 }
 
-// Writes the file by the atomic replace; false (and the user told why) when it could not be written.
-bool written(const std::string& path, std::string_view bytes) {
+// A file may be written at path: a name was given, it is no data file of the folder, and an existing file
+// is replaced only when the user agreed. False (and the user told why, or asked) otherwise.
+bool mayWrite(const std::string& path) {
     if (path.empty()) {
         fail("Nie podano nazwy pliku.");
         return false;
     }
+    return roster::outputMayBeSaved(path);
+}
+
+// Writes the file by the atomic replace; false (and the user told why) when it could not be written.
+bool written(const std::string& path, std::string_view bytes) {
     const sys::Status status = sys::writeFileAtomic(path, bytes);
     if (!status) fail("Nie mogę zapisać pliku " + utf8(path) + ": " + utf8(status.error().reason) + ".");
     return status.ok();
@@ -157,7 +231,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string path = ec ? scheduleFileName(*month) : (here / scheduleFileName(*month)).string();
-    if (!written(path, *pdf)) return;
+    if (!mayWrite(path) || !written(path, *pdf)) return;
     // lp may take its time: the screen shows the closed dialog meanwhile.
     if (tv::Application* app = tv::application()) app->flushScreen();
     tell(printPdf(path, commands).message);
@@ -177,27 +251,32 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     auto pdf = doorNoticePdf(all, toDay(*date), {own->lines.begin(), own->lines.end()});
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
     const std::string path = trimmed(typed->second);
-    if (!written(path, pdf->pdf)) return;
+    if (!mayWrite(path) || !written(path, pdf->pdf)) return;
     tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + utf8(path) + ".");
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {
-    auto typed = ask(kCalendarTitle, {kCalendarFilePrompt, "dyzury.ics"}, Field{kPharmacyPrompt, ""});
-    if (!typed) return;
-    // Matched as typed names are, upper-cased; said so too.
-    std::string typedName = trimmed(typed->second);
-    pharmacies::UpperCaseName(typedName);
-    const std::string pharmacy = utf8(typedName);
+    const std::vector<std::string> names = listedPharmacies();
+    auto chosen = askCalendar(names);
+    if (!chosen) return;
+    const std::string path = trimmed(chosen->path);
+    if (path.empty()) return fail("Nie podano nazwy pliku.");
     const auto all = published(duties);
     if (!all) return;
-    const auto chosen =
+    const std::string pharmacy = chosen->pharmacy ? utf8(*chosen->pharmacy) : std::string();
+    const auto inCalendar =
         calendarDuties(*all, std::nullopt, std::nullopt,
                        pharmacy.empty() ? std::nullopt : std::optional<std::string_view>(pharmacy));
-    const std::string path = trimmed(typed->first);
-    const auto calendar = renderCalendar(chosen, std::time(nullptr));
+    // An empty calendar would replace one that has the duties with nothing.
+    if (inCalendar.empty())
+        return fail(pharmacy.empty()
+                        ? std::string("W grafiku nie ma dyżurów; niczego nie zapisano.")
+                        : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
+    if (!mayWrite(path)) return;
+    const auto calendar = renderCalendar(inCalendar, std::time(nullptr));
     if (!calendar) return fail(utf8(calendar.error().reason) + ".");
     if (!written(path, *calendar)) return;
-    tell("Zapisano " + dutiesCountText(chosen.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
+    tell("Zapisano " + dutiesCountText(inCalendar.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
          " do pliku " + utf8(path) + ".");
 }
 
@@ -217,7 +296,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         range = *month;
     }
     const std::string path = trimmed(typed->second);
-    if (!written(path, scheduleHtml(*all, range))) return;
+    if (!mayWrite(path) || !written(path, scheduleHtml(*all, range))) return;
     tell("Zapisano grafik " + saidRange(range) + " do pliku " + utf8(path) + ".");
 }
 

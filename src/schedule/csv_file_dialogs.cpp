@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "roster/output_file_question.h"
 #include "roster/roster_file_dialog.h"
 #include "schedule/change_text.h"
 #include "schedule/csv_export.h"
@@ -24,15 +25,28 @@ constexpr std::string_view kCsvPattern = "*.csv";
 constexpr std::string_view kImportTitle = "IMPORT Z PLIKU CSV"_cp;
 constexpr std::string_view kExportTitle = "EKSPORT DO PLIKU CSV"_cp;
 
-// The name chosen in a file dialog listing *.csv, or nothing when the user cancelled.
+// The name chosen in a file dialog listing *.csv, or nothing when the user cancelled or (told why) chose
+// no file. The export's dialog opens with the cursor in an empty line, ready for a new name.
 std::optional<std::string> chooseCsvFile(bool saving) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
     roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving,
                                     saving ? kExportTitle : kImportTitle, kCsvPattern);
-    if (app->executeDialog(dialog) != tv::cmOK || !FileEntryUsable) return std::nullopt;
+    if (saving) {
+        dialog.NameLine->setText("");
+        FileEntryUsable = false;
+        dialog.NameLine->select();
+    }
+    if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
     std::string name = dialog.NameLine->text();
-    if (name.empty()) return std::nullopt;
+    if (name.empty()) {
+        tv::errorBox("Nie podano nazwy pliku."_cp);
+        return std::nullopt;
+    }
+    if (!FileEntryUsable) {
+        tv::errorBox("Wybrana pozycja nie jest zwykłym plikiem: wpisz nazwę albo wybierz plik z listy."_cp);
+        return std::nullopt;
+    }
     return name;
 }
 
@@ -73,7 +87,7 @@ void ExportCsvFile() {
         return;
     }
     const auto name = chooseCsvFile(true);
-    if (!name) return;
+    if (!name || !roster::outputMayBeSaved(*name)) return;
     const std::string csv = exportCsv(list->Duties, {0, list->Duties.count()});
     if (auto written = sys::writeFileAtomic(*name, csv); !written) {
         tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + *name + ": " + written.error().reason);

@@ -51,17 +51,14 @@ class PublishMenuTest : public ProgramScreen {
     std::string path_;
 };
 
-TEST_F(PublishMenuTest, TheCalendarGoesIntoTheFileNamedWithThePharmacysDutiesOnly) {
+TEST_F(PublishMenuTest, TheCalendarOfferedHoldsEveryDuty) {
     choose(2);
-    term.pushKey(tv::kbTab);
-    term.pushText("apteka pod łabędziem");
     term.pushKey(tv::kbEnter);
     run();
-    EXPECT_TRUE(wasSeen("Zapisano 1 dyżur apteki APTEKA POD ŁABĘDZIEM do pliku"))
-        << seen.substr(seen.size() - 2100);
+    EXPECT_TRUE(wasSeen("Zapisano 3 dyżury do pliku dyzury.ics.")) << seen.substr(seen.size() - 2100);
     const std::string ics = dir.read("dyzury.ics");
     EXPECT_NE(ics.find("SUMMARY:APTEKA POD ŁABĘDZIEM"), std::string::npos) << ics;
-    EXPECT_EQ(ics.find("APTEKA NR 1"), std::string::npos);
+    EXPECT_NE(ics.find("SUMMARY:APTEKA NR 1"), std::string::npos) << ics;
 }
 
 // The dialogs offer today, the current month and names made of them: the files written show it.

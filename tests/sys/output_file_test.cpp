@@ -16,11 +16,11 @@ TEST(DataFileName, TheFolderFilesAreKnownInEveryLetterCase) {
         const char* name;
         bool data;
     } cases[] = {
-        {"apteka.ini", true},   {"APTEKA.INI", true},   {"Lista.Apt", true},     {"dyzury.dyz", true},
-        {"DYZURY.DYZ", true},   {"wlasne.apt", true},   {".dyzury.lock", true},  {"odzysk.dyz", true},
-        {"stary.DYZ", true},    {"dyz0A.hlp", true},    {"DYZ0K.HLP", true},     {"grafik.csv", false},
+        {"apteka.ini", true},      {"APTEKA.INI", true},  {"Lista.Apt", true},       {"dyzury.dyz", true},
+        {"DYZURY.DYZ", true},      {"wlasne.apt", true},  {".dyzury.lock", true},    {"odzysk.dyz", true},
+        {"stary.DYZ", true},       {"dyz0A.hlp", true},   {"DYZ0K.HLP", true},       {"grafik.csv", false},
         {"apteka.ini.bak", false}, {"lista.apt~", false}, {"dyzury.dyz.csv", false}, {".dyz", false},
-        {"wlasne.txt", false},  {"", false},
+        {"wlasne.txt", false},     {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(sys::isDataFileName(c.name), c.data) << c.name;
 }

@@ -1,0 +1,45 @@
+#include "roster/output_file_question.h"
+
+#include "sys/output_file.h"
+#include "text/cp852.h"
+#include "tv/core/commands.h"
+#include "tv/core/geometry.h"
+#include "tv/views/message_box.h"
+
+namespace roster {
+
+using namespace text::literals;
+
+namespace {
+
+// Wider than the usual box, so a path fits.
+const tv::Rect kQuestionBounds(10, 7, 70, 16);
+
+}  // namespace
+
+bool outputMayBeSaved(const std::string& path) {
+    const sys::OutputCheck check = sys::checkOutputFile(path);
+    switch (check.kind) {
+        case sys::OutputKind::New:
+            return true;
+        case sys::OutputKind::Existing:
+            return tv::messageBoxRect(
+                       kQuestionBounds,
+                       std::string("Plik "_cp) + path + std::string(" już istnieje. Zastąpić?"_cp),
+                       tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
+        case sys::OutputKind::DataFile:
+            tv::messageBoxRect(kQuestionBounds,
+                               std::string("Nie zapiszę do pliku "_cp) + path + ": " + check.reason +
+                                   std::string(" (wybierz inną nazwę)."_cp),
+                               tv::mfError | tv::mfOKButton);
+            return false;
+        case sys::OutputKind::Unwritable:
+            tv::messageBoxRect(kQuestionBounds,
+                               std::string("Nie zapiszę do pliku "_cp) + path + ": " + check.reason + ".",
+                               tv::mfError | tv::mfOKButton);
+            return false;
+    }
+    return false;
+}
+
+}  // namespace roster
