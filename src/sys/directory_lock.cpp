@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 #include "text/cp852.h"
@@ -32,17 +33,54 @@ void DirectoryLock::release() {
     fd_ = -1;
 }
 
-DirectoryLockAttempt lockDirectory(const std::string& lockFile) {
-    using namespace text::literals;
-    DirectoryLockAttempt attempt;
-    // Read-only is enough for flock, and it opens a lock file already there even where nothing can be
-    // created or written.
-    // Non-blocking, so a FIFO at the name cannot hold the start-up.
+namespace {
+
+constexpr std::size_t kLongestHolderName = 32;
+
+int openLockFile(const std::string& lockFile, int access) {
     int fd = -1;
     do {
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
-                    0644);
+        fd =
+            ::open(lockFile.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The holder's name at the start of the file, up to its line end; empty unless it is a plain name.
+std::string holderNameIn(int fd) {
+    char buffer[kLongestHolderName + 1];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    std::string name(buffer, static_cast<std::size_t>(n));
+    name = name.substr(0, name.find('\n'));
+    if (name.empty() || name.size() > kLongestHolderName) return {};
+    for (char ch : name)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-'))
+            return {};
+    return name;
+}
+
+void writeHolderName(int fd, std::string_view holder) {
+    const std::string line = std::string(holder) + "\n";
+    // Only a courtesy to whoever is turned away: a lock file that cannot be written still locks.
+    if (::ftruncate(fd, 0) != 0) return;
+    [[maybe_unused]] const auto n = ::pwrite(fd, line.data(), line.size(), 0);
+}
+
+}  // namespace
+
+DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view holder) {
+    using namespace text::literals;
+    DirectoryLockAttempt attempt;
+    // Opened for writing to record the holder; read-only is enough for flock, and it opens a lock file
+    // already there even where nothing can be created or written.
+    // Non-blocking, so a FIFO at the name cannot hold the start-up.
+    bool writable = true;
+    int fd = openLockFile(lockFile, O_RDWR);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        writable = false;
+        fd = openLockFile(lockFile, O_RDONLY);
+    }
     if (fd < 0) {
         const int code = errno;
         // ELOOP is a link at the name; EISDIR a directory.
@@ -63,11 +101,14 @@ DirectoryLockAttempt lockDirectory(const std::string& lockFile) {
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const int code = errno;
-        ::close(fd);
         attempt.outcome = code == EWOULDBLOCK ? LockOutcome::Busy : LockOutcome::Unavailable;
         attempt.error = errorFromErrno(code);
+        if (attempt.outcome == LockOutcome::Busy) attempt.holder = holderNameIn(fd);
+        ::close(fd);
         return attempt;
     }
+    if (writable)
+        writeHolderName(fd, holder.empty() ? std::string_view(program_invocation_short_name) : holder);
     attempt.outcome = LockOutcome::Held;
     attempt.lock = DirectoryLock(fd);
     return attempt;

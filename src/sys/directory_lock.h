@@ -10,7 +10,8 @@ namespace sys {
 
 // Two copies of the program in one data directory would each write back what they read at their start,
 // and the later one would silently undo the other's work. The first copy holds flock on this file for
-// its whole run; the lock goes with the process, so a crashed copy leaves nothing to clean up.
+// its whole run; the lock goes with the process, so a crashed copy leaves nothing to clean up. The holder
+// writes its program's name into the file, so one turned away can say who holds the directory.
 inline constexpr std::string_view kDirectoryLockFile = ".dyzury.lock";
 
 // The held lock; released when destroyed.
@@ -43,12 +44,17 @@ struct DirectoryLockAttempt {
     LockOutcome outcome = LockOutcome::Unavailable;
     DirectoryLock lock;
     std::optional<Error> error;  // why it was not held
+    // Busy: the name the holder wrote into the file (letters, digits and '-' only), empty when the file
+    // names nobody so (a holder that could not write it, or anything else found there).
+    std::string holder;
 };
 
 // Takes the lock without waiting. The lock file is made when missing and never removed: removing it
 // would let a copy that starts meanwhile lock a new file while an older one still holds the old.
 // A symbolic link at the name is never followed (run as root, the program would otherwise create a file
-// wherever the link points), and only a regular file is taken as the lock.
-DirectoryLockAttempt lockDirectory(const std::string& lockFile = std::string(kDirectoryLockFile));
+// wherever the link points), and only a regular file is taken as the lock. Once held, the file holds
+// holder's name (where it can be written; the name of the running program when none is given).
+DirectoryLockAttempt lockDirectory(const std::string& lockFile = std::string(kDirectoryLockFile),
+                                   std::string_view holder = {});
 
 }  // namespace sys

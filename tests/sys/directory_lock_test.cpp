@@ -1,7 +1,9 @@
 #include "sys/directory_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,43 @@ TEST_F(DirectoryLockTest, OnlyARegularFileIsTakenAsTheLock) {
         ASSERT_TRUE(attempt.error.has_value());
         EXPECT_EQ(dir.exists("target") ? dir.read("target") : "(none)", targetBefore)
             << "the target is untouched";
+    }
+}
+
+// The holder's name in the file lets one turned away say who holds the directory; only a plain name counts.
+TEST_F(DirectoryLockTest, OneTurnedAwayReadsTheHoldersName) {
+    {
+        sys::DirectoryLockAttempt holder = sys::lockDirectory(".dyzury.lock", "dyzury-grafik");
+        ASSERT_EQ(holder.outcome, sys::LockOutcome::Held);
+        EXPECT_EQ(dir.read(".dyzury.lock"), "dyzury-grafik\n");
+        sys::DirectoryLockAttempt second = sys::lockDirectory(".dyzury.lock", "dyzury");
+        EXPECT_EQ(second.outcome, sys::LockOutcome::Busy);
+        EXPECT_EQ(second.holder, "dyzury-grafik");
+        EXPECT_EQ(dir.read(".dyzury.lock"), "dyzury-grafik\n") << "only the holder writes";
+    }
+    {
+        sys::DirectoryLockAttempt holder = sys::lockDirectory(".dyzury.lock", "dyzury");
+        EXPECT_EQ(dir.read(".dyzury.lock"), "dyzury\n") << "the name before it is gone";
+        EXPECT_EQ(sys::lockDirectory().holder, "dyzury");
+    }
+    {
+        sys::DirectoryLockAttempt holder = sys::lockDirectory();
+        EXPECT_EQ(dir.read(".dyzury.lock"), std::string(program_invocation_short_name) + "\n")
+            << "by default the running program's own name";
+    }
+    // A lock file of another user, kept by a holder that could not write into it, or anything else found
+    // there: nobody is named.
+    for (const char* content :
+         {"", "\x1b[2Jdyzury\n", "dyzury grafik\n", "abcdefghijklmnopqrstuvwxyz0123456789\n"}) {
+        SCOPED_TRACE(content);
+        dir.write(".dyzury.lock", content);
+        const int fd = ::open(".dyzury.lock", O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        sys::DirectoryLockAttempt second = sys::lockDirectory();
+        EXPECT_EQ(second.outcome, sys::LockOutcome::Busy);
+        EXPECT_EQ(second.holder, "");
+        ::close(fd);
     }
 }
 
