@@ -17,19 +17,19 @@ sys::Result<const FormatLibrary*> openFormatLibrary(const std::string& path) {
     // The usual fault is a module left out of an installation: said in words a pharmacy can act on.
     if (!sys::isRegularFile(path)) {
         constexpr std::string_view kMissing = " (zainstaluj program ponownie)"_cp;
-        return sys::Error{ENOENT, std::string(kCannotLoad) + std::string("brak pliku "_cp) +
-                                      text::utf8ToCp852(path) + std::string(kMissing)};
+        return sys::Error{kModuleUnusable, std::string(kCannotLoad) + std::string("brak pliku "_cp) +
+                                               text::utf8ToCp852(path) + std::string(kMissing)};
     }
     auto entry = sys::moduleSymbol(path, kFormatLibraryEntry);
     // A module cut short (a copy or an update that did not finish) or overwritten with something else.
     if (!entry && entry.error().code == ENOEXEC)
-        return sys::Error{ENOEXEC,
+        return sys::Error{kModuleUnusable,
                           std::string("moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie"_cp)};
-    if (!entry) return sys::Error{entry.error().code, std::string(kCannotLoad) + entry.error().reason};
+    if (!entry) return sys::Error{kModuleUnusable, std::string(kCannotLoad) + entry.error().reason};
     const FormatLibrary* library = reinterpret_cast<FormatLibraryEntry>(*entry)(kFormatLibraryVersion);
     if (!library || library->size < sizeof(FormatLibrary)) {
         constexpr std::string_view kOtherVersion = " pochodzi z innej wersji programu"_cp;
-        return sys::Error{EINVAL,
+        return sys::Error{kModuleUnusable,
                           std::string(kCannotLoad) + text::utf8ToCp852(path) + std::string(kOtherVersion)};
     }
     return library;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
+#include "formats/format_module.h"
 #include "grafik/exit_codes.h"
 #include "grafik/texts.h"
 #include "schedule/csv_export.h"
@@ -50,6 +52,11 @@ std::optional<Failure> outputFileFits(const std::string& path) {
     // A data file is a wrong name given; the rest is a file that cannot be written.
     const int code = check.kind == sys::OutputKind::DataFile ? kExitUsage : kExitWriteFailed;
     return Failure{code, "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
+}
+
+Failure formatFailure(const sys::Error& error, int otherwise) {
+    const bool other = error.code == formats::kModuleUnusable || error.code == ENOMEM;
+    return Failure{other ? kExitFailure : otherwise, text::cp852ToUtf8(error.reason)};
 }
 
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {

@@ -47,6 +47,11 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
 // command-line tools replace their outputs.
 std::optional<Failure> outputFileFits(const std::string& path);
 
+// Why the PDF, the calendar or the reading of a spreadsheet failed: a format module that cannot be used
+// is the same failure whichever command needed it, and so is memory running out (kExitFailure); anything
+// else is the command's own.
+Failure formatFailure(const sys::Error& error, int otherwise);
+
 // Writes bytes by the atomic replace; a failure names the file.
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes);
 

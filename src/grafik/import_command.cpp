@@ -1,7 +1,9 @@
 #include <string>
 
+#include "formats/format_module.h"
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
+#include "grafik/export_formats.h"
 #include "grafik/texts.h"
 #include "schedule/csv_import.h"
 #include "shared/program_state.h"
@@ -22,6 +24,11 @@ int runImport(Tool& tool) {
     auto read = schedule::readCsvDuties(*bytes, mode);
     if (!read) {
         if (read.error().code == schedule::kCsvNeedsMode && noMode) return tool.fail(*noMode);
+        // Not the file's fault: the same failure as any other command that needs the module.
+        if (read.error().code == formats::kModuleUnusable) {
+            Failure failure = formatFailure(read.error(), kExitFailure);
+            return tool.fail({failure.exitCode, failure.reason + "; niczego nie zmieniono"});
+        }
         return tool.fail({kExitBadInput, shown(path) + ", " + text::cp852ToUtf8(read.error().reason) +
                                              "; niczego nie zmieniono"});
     }

@@ -71,8 +71,11 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
     const auto dutiesOut = publish::publishedDuties(duties, own);
+    if (!publish::dutyInForceOn(dutiesOut, d))
+        return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
+    // What is left is the making of the PDF (the format module), as for the other printed forms.
     auto pdf = publish::doorNoticePdf(dutiesOut, d, own);
-    if (!pdf) return Failure{kExitBadInput, utf8(pdf.error())};
+    if (!pdf) return formatFailure(pdf.error(), kExitWriteFailed);
     bytes = std::move(pdf->pdf);
     said = "ogłoszenie o dyżurze " + pdf->period;
     return std::nullopt;
@@ -131,7 +134,7 @@ std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest
     publish::DayRange range;
     if (auto failure = scheduleRange(duties, request, range)) return failure;
     sys::Result<std::string> bytes = render(duties, range);
-    if (!bytes) return Failure{kExitWriteFailed, utf8(bytes.error())};
+    if (!bytes) return formatFailure(bytes.error(), kExitWriteFailed);
     if (auto failure = writeOutputFile(request.path, *bytes)) return failure;
     said = rangeSaid(range, request.path);
     return std::nullopt;
@@ -165,7 +168,7 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
                                        "; niczego nie zapisano"};
     }
     const auto calendar = publish::renderCalendar(duties, std::time(nullptr));
-    if (!calendar) return Failure{kExitWriteFailed, utf8(calendar.error())};
+    if (!calendar) return formatFailure(calendar.error(), kExitWriteFailed);
     if (auto failure = writeOutputFile(request.path, *calendar)) return failure;
     said = "Zapisano " + dutiesText(duties.size()) +
            (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) + " do pliku " + shown(request.path) +
@@ -210,7 +213,7 @@ int runPrint(Tool& tool) {
         std::vector<publish::PublishedDuty> all;
         if (auto failure = published(tool, duties, all)) return tool.fail(*failure);
         auto pdf = publish::schedulePdf(all, range);
-        if (!pdf) return tool.fail({kExitWriteFailed, utf8(pdf.error())});
+        if (!pdf) return tool.fail(formatFailure(pdf.error(), kExitWriteFailed));
         bytes = std::move(*pdf);
         name = publish::scheduleFileName(range);
     }

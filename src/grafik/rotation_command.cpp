@@ -176,6 +176,9 @@ int runRotation(Tool& tool) {
     schedule::Rotation rotation;
     if (auto failure = buildRotation(tool, mode, rotation)) return tool.fail(*failure);
     auto made = schedule::makeRotation(rotation);
+    // A period without a day of the kind asked for is a wrong request, as a date that cannot be is.
+    if (!made && made.error().code == schedule::kNoRotationDay)
+        return tool.fail({kExitUsage, utf8(made.error().reason) + "; niczego nie zmieniono"});
     if (!made) return tool.fail({kExitBadInput, utf8(made.error().reason)});
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
     return putDuties(tool, std::move(made->duties), made->cutNames.size(), limit);

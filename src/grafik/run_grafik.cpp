@@ -6,6 +6,7 @@
 #include "grafik/texts.h"
 #include "grafik/tool.h"
 #include "shared/program_state.h"
+#include "sys/directory.h"
 
 namespace grafik {
 
@@ -44,11 +45,12 @@ constexpr std::string_view kCommonOptions =
     "  --help            ten opis\n"
     "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD.\n"
     "\n"
-    "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty, 3 nieznany tryb pracy, 4 nie można\n"
-    "odczytać pliku (dyżury, lista aptek, plik wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury\n"
-    "tych samych dni różnią się (bez --zastap), 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
-    "ułożyć, 8 program dyzury pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny błąd\n"
-    "(np. brak pamięci).\n";
+    "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty (też rotacja bez żadnego dyżuru),\n"
+    "3 nieznany tryb pracy, 4 nie można odczytać pliku (dyżury, lista aptek, apteka.ini, plik\n"
+    "wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury tych samych dni różnią się (bez --zastap)\n"
+    "albo brak dyżuru w mocy w dniu ogłoszenia, 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
+    "ułożyć, 8 inny program pakietu pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny\n"
+    "błąd (np. brak pamięci, brak modułu formaty.so).\n";
 
 constexpr AcceptedOption kGlobalOptions[] = {
     {"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
@@ -124,6 +126,10 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     if (auto dir = global.value("-C")) {
         if (dir->empty()) return usageError(err, "-C wymaga katalogu");
+        // A file is a wrong option, as for dyzury-wyslij; a folder that is not there is told when its
+        // files cannot be read.
+        if (const sys::Result<bool> folder = sys::isDirectory(*dir); folder && !*folder)
+            return usageError(err, "-C " + shown(*dir) + ": nie jest katalogiem");
         tool.dataDir = *dir;
     }
     if (auto name = global.value("--plik")) {

@@ -21,6 +21,18 @@ std::string utf8(std::string_view cp852) {
     return text::cp852ToUtf8(cp852);
 }
 
+// Who holds the data directory, as the lock file names it: one of the package's programs, or else one
+// that cannot be told (a holder that could not write its name, a file of an older version).
+std::string lockedReason(const std::string& holder) {
+    constexpr std::string_view kNothingChanged = " (niczego nie zmieniono)";
+    if (holder == "dyzury")
+        return "program dyzury pracuje w tym katalogu; zamknij go i spróbuj ponownie" +
+               std::string(kNothingChanged);
+    const bool known = holder == "dyzury-grafik" || holder == "dyzury-wyslij";
+    return (known ? "program " + holder : std::string("inny program pakietu")) +
+           " pracuje w tym katalogu; spróbuj ponownie, gdy skończy" + std::string(kNothingChanged);
+}
+
 }  // namespace
 
 std::string Tool::dataFile(std::string_view fixedName) const {
@@ -40,6 +52,10 @@ int Tool::fail(const Failure& failure) const {
 std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
     const std::string path = dataFile(shared::kSettingsFile);
     const shared::SettingsRead settings = shared::ReadSettings(path);
+    // A file that is there but cannot be read might set another mode than --tryb: nothing is guessed.
+    if (settings.readError)
+        return Failure{kExitUnreadable,
+                       "nie mogę odczytać pliku ustawień " + path + ": " + utf8(settings.readError->reason)};
     const bool fileMode = settings.port != shared::kNoPort && settings.mode != shared::kModeNone;
     if (fileMode && modeOption && *modeOption != settings.mode)
         return Failure{kExitUsage, path + " ustala tryb " + std::to_string(settings.mode) +
@@ -97,9 +113,7 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
             (void)sys::removeTemporaryFiles(dataDir);
             return std::nullopt;
         case sys::LockOutcome::Busy:
-            return Failure{kExitLocked,
-                           "program dyzury pracuje w tym katalogu; zamknij go i spróbuj ponownie "
-                           "(niczego nie zmieniono)"};
+            return Failure{kExitLocked, lockedReason(attempt.holder)};
         case sys::LockOutcome::Unavailable:
         case sys::LockOutcome::NotAFile:
             break;

@@ -142,6 +142,10 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
             duty.line(line).setText(placement.lines[line]);
         out.duties.push_back(duty);
     }
+    if (out.duties.empty())
+        return sys::Error{kNoRotationDay,
+                          concat("Od "_cp, sys::formatDate(r.first), " do "_cp, sys::formatDate(r.last),
+                                 " nie ma dnia rotacji (dni "_cp, rotationDaysWord(r.days), ")"_cp)};
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,10 @@ struct RotationDuties {
 
 // The largest number of pharmacies on one duty in a mode: 4 in mode 2, 2 in mode 4.
 std::size_t maxPharmaciesPerDuty(std::uint8_t mode);
+
+// The code of the refusal of a period that holds no day of the rotation's kind: a rotation without a
+// duty would change nothing and look done.
+inline constexpr int kNoRotationDay = ENODATA;
 
 // Checks the rotation and makes its duties; an impossible one gives the reason (code page 852) and nothing.
 sys::Result<RotationDuties> makeRotation(const Rotation& rotation);

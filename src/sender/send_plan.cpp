@@ -60,9 +60,12 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
 
     const std::string settingsPath = dataFile(options, shared::kSettingsFile);
     const shared::SettingsRead settings = shared::ReadSettings(settingsPath);
+    if (settings.readError)
+        return Failure{kExitNoSettings, "nie mogę odczytać pliku ustawień " + settingsPath + ": " +
+                                            utf8(settings.readError->reason)};
     if (settings.port == shared::kNoPort)
-        return Failure{kExitNoSettings, "nie mogę odczytać pliku ustawień " + settingsPath +
-                                            " (brak pliku albo dostępu); uruchom dyzury i wybierz port"};
+        return Failure{kExitNoSettings,
+                       "brak pliku ustawień " + settingsPath + "; uruchom dyzury i wybierz port"};
     plan.port = settings.port;
     const auto& named = plan.port == 0 ? settings.com1Device : settings.com2Device;
     plan.device = named ? *named : sys::serialDevice(plan.port);

@@ -52,6 +52,7 @@ TEST(FormatModuleTest, AMissingOrForeignModuleIsRefusedWithTheReason) {
         ASSERT_FALSE(library.ok()) << c.path;
         const std::string reason = text::cp852ToUtf8(library.error().reason);
         EXPECT_TRUE(reason.starts_with("nie można wczytać modułu PDF, kalendarza i kodowań: ")) << reason;
+        EXPECT_EQ(library.error().code, kModuleUnusable) << "told apart from a fault of what is read";
         EXPECT_NE(reason.find(c.said), std::string::npos) << reason;
     }
 }
@@ -70,6 +71,7 @@ TEST(FormatModuleTest, ACutOrOverwrittenModuleIsDamaged) {
         ASSERT_FALSE(library.ok()) << bytes.size();
         EXPECT_EQ(text::cp852ToUtf8(library.error().reason),
                   "moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie");
+        EXPECT_EQ(library.error().code, kModuleUnusable);
     }
 }
 

@@ -126,6 +126,10 @@ TEST_F(GrafikRosterTest, FailuresChangeNothing) {
          {"rotacja", "--od", "1.1.2027", "--do", "1.1.2047"},
          grafik::kExitBadInput,
          "20 lat"},
+        {"no day of the kind in the period",
+         {"rotacja", "--od", "11.1.2027", "--do", "15.1.2027", "--dni", "wolne"},
+         grafik::kExitUsage,
+         "Od 11.01.2027 do 15.01.2027 nie ma dnia rotacji (dni wolne)"},
         {"a contradicting mode",
          {"--tryb", "4", "rotacja", "--od", "1.2.2027", "--do", "2.2.2027"},
          grafik::kExitUsage,
@@ -157,16 +161,31 @@ TEST_F(GrafikRosterTest, FailuresChangeNothing) {
     }
 }
 
-TEST_F(GrafikRosterTest, NothingIsWrittenWhileTheProgramHoldsTheDirectory) {
+TEST_F(GrafikRosterTest, NothingIsWrittenWhileAnotherProgramHoldsTheDirectoryAndItIsNamed) {
     dir.write("dyzury.dyz", record(1, 1, 2027, {"APTEKA Q"}));
-    sys::DirectoryLockAttempt program = sys::lockDirectory();
-    ASSERT_EQ(program.outcome, sys::LockOutcome::Held);
-    const ToolRun r = runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"});
-    EXPECT_EQ(r.code, grafik::kExitLocked);
-    EXPECT_NE(r.err.find("program dyzury pracuje w tym katalogu"), std::string::npos) << r.err;
-    EXPECT_EQ(roster(), record(1, 1, 2027, {"APTEKA Q"}));
-    // A trial writes nothing, so it may look.
-    EXPECT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027", "--proba"}).code, grafik::kExitOk);
+    struct Case {
+        std::string_view holder;
+        std::string_view says;
+    } cases[] = {
+        {"dyzury", "program dyzury pracuje w tym katalogu; zamknij go i spróbuj ponownie"},
+        {"dyzury-grafik", "program dyzury-grafik pracuje w tym katalogu; spróbuj ponownie, gdy skończy"},
+        {"dyzury-wyslij", "program dyzury-wyslij pracuje w tym katalogu"},
+        // A holder that wrote no name of the package's, or a lock file from before names were written.
+        {"grafik_tests", "inny program pakietu pracuje w tym katalogu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        sys::DirectoryLockAttempt holder = sys::lockDirectory(".dyzury.lock", c.holder);
+        ASSERT_EQ(holder.outcome, sys::LockOutcome::Held);
+        const ToolRun r = runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027"});
+        EXPECT_EQ(r.code, grafik::kExitLocked);
+        EXPECT_TRUE(r.err.starts_with("dyzury-grafik: " + std::string(c.says))) << r.err;
+        EXPECT_NE(r.err.find("(niczego nie zmieniono)\n"), std::string::npos) << r.err;
+        EXPECT_EQ(roster(), record(1, 1, 2027, {"APTEKA Q"}));
+        // A trial writes nothing, so it may look.
+        EXPECT_EQ(runTool({"rotacja", "--od", "2.1.2027", "--do", "3.1.2027", "--proba"}).code,
+                  grafik::kExitOk);
+    }
 }
 
 // Once it holds the folder to write, the tool removes what saves cut short left, as the program does.
@@ -206,6 +225,28 @@ TEST_F(GrafikRosterTest, WithoutSettingsTheModeMustBeGiven) {
     EXPECT_EQ(runTool({"import", "linie.csv"}).code, grafik::kExitOk);
     dir.write("apteki.csv", "Data;Apteka\r\n06.01.2027;APTEKA C\r\n");
     EXPECT_EQ(runTool({"import", "apteki.csv"}).code, grafik::kExitNoMode);
+}
+
+// A settings file that is there but cannot be read is said to be so, not to be missing, and its mode is
+// not guessed: --tryb cannot be checked against it.
+TEST_F(GrafikRosterTest, AnUnreadableSettingsFileIsToldAsUnreadable) {
+    std::filesystem::remove("apteka.ini");
+    std::filesystem::create_directory("apteka.ini");
+    for (const auto& args : {std::vector<std::string>{"rotacja", "--od", "1.1.2027", "--do", "2.1.2027"},
+                             {"rotacja", "--od", "1.1.2027", "--do", "2.1.2027", "--tryb", "2"},
+                             {"import", "apteki.csv"}}) {
+        SCOPED_TRACE(args.back());
+        dir.write("apteki.csv", "Data;Apteka\r\n06.01.2027;APTEKA C\r\n");
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.code, grafik::kExitUnreadable);
+        EXPECT_TRUE(r.err.starts_with("dyzury-grafik: nie mogę odczytać pliku ustawień apteka.ini: "))
+            << r.err;
+        EXPECT_EQ(r.err.find("brak pliku"), std::string::npos) << r.err;
+        EXPECT_FALSE(dir.exists("dyzury.dyz"));
+    }
+    // A spreadsheet of board lines needs no mode, so it does not need the file either.
+    dir.write("linie.csv", "05.01.2027;APTEKA C\r\n");
+    EXPECT_EQ(runTool({"import", "linie.csv"}).code, grafik::kExitOk);
 }
 
 }  // namespace

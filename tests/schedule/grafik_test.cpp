@@ -83,6 +83,8 @@ TEST_F(GrafikTest, FailuresGiveTheirExitCodeAndOneLine) {
          "nie mogę odczytać pliku z dyżurami brak.dyz"},
         {{"-C", "nie-ma-takiego", "pokaz"}, grafik::kExitUnreadable, "nie-ma-takiego/dyzury.dyz"},
         {{"pokaz", "-C\x1b[2J"}, grafik::kExitUnreadable, "\x1b[2J"},
+        {{"-C", "apteka.ini", "pokaz"}, grafik::kExitUsage, "-C apteka.ini: nie jest katalogiem"},
+        {{"pokaz", "-Cdyzury.dyz"}, grafik::kExitUsage, "-C dyzury.dyz: nie jest katalogiem"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "" : c.args.front() + " " + c.args.back());

@@ -175,7 +175,7 @@ TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
          grafik::kExitUsage,
          "dyzury-grafik: ogłoszenie zapisuję tylko do pliku PDF, nie d.html\n"},
         {{"ogloszenie", "--dzien", "31.12.2026", "d.pdf"},
-         grafik::kExitBadInput,
+         grafik::kExitNoDuty,
          "dyzury-grafik: brak dyżuru w mocy w dniu 31.12.2026\n"},
         {{"drukuj", "--ogloszenie", "--miesiac", "3.2027"},
          grafik::kExitUsage,
@@ -193,6 +193,35 @@ TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
     EXPECT_FALSE(dir.exists("m.pdf"));
     EXPECT_FALSE(dir.exists("d.pdf"));
     EXPECT_FALSE(dir.exists("d.html"));
+}
+
+// A copy of the tool outside the build tree finds no format module beside it: every command that needs
+// the module says so and ends with the one code for it, and writes nothing.
+TEST_F(PublishCommandsTest, AMissingModuleGivesOneExitCodeWhicheverCommandNeedsIt) {
+    std::filesystem::create_directory("bin");
+    std::filesystem::copy_file(DYZURY_GRAFIK, "bin/dyzury-grafik");
+    dir.write("import.csv",
+              "01.02.2028;APTEKA \xA3"
+              "ABEDZ\r\n01.03.2028;APTEKA \xA3\xA5KA\r\n");
+    const std::string before = dir.read("dyzury.dyz");
+    const char* const commands[] = {"eksport m.pdf --miesiac 3.2027", "eksport k.ics",
+                                    "ogloszenie --dzien 2.3.2027 d.pdf", "drukuj --miesiac 3.2027",
+                                    "import import.csv"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        const std::string line = "cd '" + dir.path() + "' && bin/dyzury-grafik " + command + " 2>&1";
+        const std::string said = readerOutput(line);
+        const int status = std::system((line + " >/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        // Reading a spreadsheet may not need the module at all.
+        if (std::string_view(command).starts_with("import") && said.find("modułu") == std::string::npos)
+            continue;
+        EXPECT_EQ(WEXITSTATUS(status), grafik::kExitFailure) << said;
+        EXPECT_NE(said.find("nie można wczytać modułu"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+    EXPECT_EQ(dir.read("dyzury.dyz"), before);
+    for (const char* name : {"m.pdf", "k.ics", "d.pdf"}) EXPECT_FALSE(dir.exists(name)) << name;
 }
 
 TEST_F(PublishCommandsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryOne) {

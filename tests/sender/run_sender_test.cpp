@@ -212,13 +212,13 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {},
          sender::kExitNoSettings,
          {},
-         "nie mogę odczytać pliku ustawień apteka.ini"},
+         "brak pliku ustawień apteka.ini; uruchom dyzury i wybierz port"},
         {"a directory instead of the settings file",
          {{"apteka.ini/", ""}, {"dyzury.dyz", kRoster}},
          {},
          sender::kExitNoSettings,
          {},
-         "apteka.ini"},
+         "nie mogę odczytać pliku ustawień apteka.ini: "},
         {"no settings file with --wlasny",
          {{"wlasne.apt", kOwnDuty}},
          {"--wlasny"},
@@ -514,7 +514,7 @@ TEST_F(SenderTest, ADataFileThatIsNoRegularFileIsOneThatCannotBeRead) {
         int code;
         const char* errHas;
     } cases[] = {
-        {"apteka.ini", {}, sender::kExitNoSettings, "nie mogę odczytać pliku ustawień apteka.ini"},
+        {"apteka.ini", {}, sender::kExitNoSettings, "nie mogę odczytać pliku ustawień apteka.ini: to nie"},
         {"dyzury.dyz", {}, sender::kExitUnreadable, "dyzury.dyz: to nie jest zwykły plik"},
         {"wlasne.apt", {"--wlasny"}, sender::kExitNothingToSend, "brak pliku wlasne.apt"},
     };

@@ -95,8 +95,7 @@ TEST_F(SenderBinary, ExitCodesAndOneLineReasons) {
         {dane, "--help", sender::kExitSent, ""},
         {dane, "--dzien 31.02.2024", sender::kExitUsage, "dyzury-wyslij: błędna data: 31.02.2024"},
         {dane, "--wysylaj", sender::kExitUsage, "dyzury-wyslij: nieznana opcja: --wysylaj"},
-        {empty.path(), "--proba", sender::kExitNoSettings,
-         "dyzury-wyslij: nie mogę odczytać pliku ustawień apteka.ini"},
+        {empty.path(), "--proba", sender::kExitNoSettings, "dyzury-wyslij: brak pliku ustawień apteka.ini"},
         {dane, "--proba --dzien 01.01.2024", sender::kExitNothingToSend,
          "dyzury-wyslij: brak dyżuru w mocy w dniu 01.01.2024"},
     };
