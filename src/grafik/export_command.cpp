@@ -28,7 +28,7 @@ int runExport(Tool& tool) {
     if (!format)
         return tool.fail({kExitUsage, "nie znam formatu pliku " + shown(path) +
                                           " (znane rozszerzenia: " + knownExtensions() + ")"});
-    if (auto failure = outputFileFits(path)) return tool.fail(*failure);
+    if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     std::optional<sys::Date> from, to;
     if (auto failure = rangeOptions(tool, from, to)) return tool.fail(*failure);
     if (auto failure = monthOption(tool, from, to)) return tool.fail(*failure);

@@ -46,12 +46,24 @@ const ExportFormat* exportFormatFor(std::string_view path) {
     return nullptr;
 }
 
-std::optional<Failure> outputFileFits(const std::string& path) {
+std::optional<Failure> outputFileFits(const Tool& tool, const std::string& path) {
     const sys::OutputCheck check = sys::checkOutputFile(path);
-    if (check.kind == sys::OutputKind::New || check.kind == sys::OutputKind::Existing) return std::nullopt;
-    // A data file is a wrong name given; the rest is a file that cannot be written.
-    const int code = check.kind == sys::OutputKind::DataFile ? kExitUsage : kExitWriteFailed;
-    return Failure{code, "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
+    switch (check.kind) {
+        case sys::OutputKind::New:
+            return std::nullopt;
+        case sys::OutputKind::Existing:
+            // --plik may name the roster anything, and -C puts it in another folder.
+            if (!sys::isSameFile(path, tool.rosterPath())) return std::nullopt;
+            return Failure{kExitUsage, "nie zapiszę do pliku " + shown(path) + ": to plik z dyżurami"};
+        case sys::OutputKind::DataFile:
+            // A wrong name given.
+            return Failure{kExitUsage,
+                           "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
+        case sys::OutputKind::Unwritable:
+            break;
+    }
+    return Failure{kExitWriteFailed,
+                   "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
 }
 
 Failure formatFailure(const sys::Error& error, int otherwise) {

@@ -43,9 +43,9 @@ std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& re
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request, std::string& said);
 
 // Whether an output may be written at path: never over a data file of the folder (a link to one
-// included), nor over a directory or a read-only file. An output of the path's own kind is replaced, as
-// command-line tools replace their outputs.
-std::optional<Failure> outputFileFits(const std::string& path);
+// included) or the roster the tool reads, nor over a directory or a read-only file. An output of the
+// path's own kind is replaced, as command-line tools replace their outputs.
+std::optional<Failure> outputFileFits(const Tool& tool, const std::string& path);
 
 // Why the PDF, the calendar or the reading of a spreadsheet failed: a format module that cannot be used
 // is the same failure whichever command needed it, and so is memory running out (kExitFailure); anything

@@ -180,7 +180,7 @@ int runNotice(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     if (exportFormatFor(path) == nullptr || exportFormatFor(path)->write != writePdfExport)
         return tool.fail({kExitUsage, "ogłoszenie zapisuję tylko do pliku PDF, nie " + shown(path)});
-    if (auto failure = outputFileFits(path)) return tool.fail(*failure);
+    if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     publish::Day d;
     if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
     std::string bytes, said;
@@ -218,7 +218,7 @@ int runPrint(Tool& tool) {
         name = publish::scheduleFileName(range);
     }
     const std::string path = printSavePath(name);
-    if (auto failure = outputFileFits(path)) return tool.fail(*failure);
+    if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
     const publish::PrintOutcome printed = publish::printPdf(path);
     tool.out << printed.message << "\n";

@@ -28,4 +28,8 @@ struct OutputCheck {
 // refused with the data file itself.
 OutputCheck checkOutputFile(const std::string& path);
 
+// Whether both paths lead (through their links) to one existing file, as a roster named by the user
+// and an output of the same name would.
+bool isSameFile(const std::string& a, const std::string& b);
+
 }  // namespace sys

@@ -56,6 +56,7 @@ TEST_F(GrafikOutputFilesTest, NoOutputReplacesADataFileWhateverItsNameOrLink) {
     std::filesystem::create_symlink("dyzury.dyz", "grafik.csv");
     std::filesystem::create_symlink("lista.apt", "lista.ics");
     std::filesystem::create_symlink("../dane/apteka.ini", "notice.pdf");
+    std::filesystem::copy_file("dyzury.dyz", "roster.pdf");
     before = files();
     struct Case {
         std::vector<std::string> args;
@@ -76,6 +77,11 @@ TEST_F(GrafikOutputFilesTest, NoOutputReplacesADataFileWhateverItsNameOrLink) {
         {{"eksport", "lista.ics"}, "nie zapiszę do pliku lista.ics: prowadzi do pliku danych programu"},
         {{"ogloszenie", "--dzien", "9.3.2027", "notice.pdf"},
          "nie zapiszę do pliku notice.pdf: prowadzi do pliku danych programu"},
+        // The roster the tool reads, whatever --plik names it.
+        {{"--plik", "roster.pdf", "ogloszenie", "--dzien", "9.3.2027", "roster.pdf"},
+         "nie zapiszę do pliku roster.pdf: to plik z dyżurami"},
+        {{"--plik", "roster.pdf", "eksport", "../dane/roster.pdf"},
+         "nie zapiszę do pliku ../dane/roster.pdf: to plik z dyżurami"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
