@@ -20,10 +20,10 @@ std::vector<std::uint8_t> EncodeFrame(std::uint8_t lineNumber, std::string_view 
 }
 
 void InitDisplayPort(sys::Port& port) {
-    port.close();
+    (void)port.close();
     sys::Status ready = port.open();
     if (ready) ready = port.configure();
-    if (!ready) port.close();
+    if (!ready) (void)port.close();
 }
 
 void SendDisplayByte(sys::Port& port, std::uint8_t byte) {
@@ -42,7 +42,11 @@ std::uint8_t SendDisplayFrame(std::uint8_t lineNumber, sys::Port& port, std::str
             break;
         }
     }
-    port.close();
+    // What the port took may still be lost on the way (a network server that resets the connection).
+    if (!port.close().ok() && result == kFrameSent) {
+        result = kFrameFailed;
+        LineStatus = kStatusTimeOut;
+    }
     return result;
 }
 

@@ -43,7 +43,8 @@ void InitDisplayPort(sys::Port& port);
 void SendDisplayByte(sys::Port& port, std::uint8_t byte);
 // Sends one frame, the port initialised anew for it, and closes the port after it. kFrameSent, or
 // kFrameFailed when the port did not take the first byte (then nothing more is written) or a later one
-// (then the rest of the frame is dropped instead of waiting out a time-out for every byte).
+// (then the rest of the frame is dropped instead of waiting out a time-out for every byte), or when closing
+// the port tells that the bytes did not get through; then LineStatus is the time-out status too.
 std::uint8_t SendDisplayFrame(std::uint8_t lineNumber, sys::Port& port, std::string_view text);
 
 // Zeroes LineStatus, as at program start (for tests).

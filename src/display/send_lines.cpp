@@ -1,6 +1,7 @@
 #include "display/send_lines.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "display/display_link.h"
 
@@ -19,8 +20,12 @@ SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& p
     if (anything) {
         auto taken = port.lock();
         if (!taken) {
-            result.portBusy = true;
-            result.busyMessage = taken.error().reason;
+            if (taken.error().code == EBUSY) {
+                result.portBusy = true;
+                result.busyMessage = taken.error().reason;
+            } else {
+                result.portUnusable = taken.error();
+            }
             return result;
         }
         lock.emplace(std::move(*taken));
@@ -34,12 +39,16 @@ SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& p
         ++number;
         result.lastResult = SendDisplayFrame(number, port, line);
         ++result.framesSent;
+        if (result.lastResult == kFrameFailed && port.unreachable()) {
+            result.cutShort = true;
+            break;
+        }
         // The time the frame took counts towards its pause.
         clock.sleepUntil(reference + kFramePause + kPauseTick);
         reference = clock.now();
     }
     // The connection to a device server ends before another sender may have the board.
-    if (anything) port.hangUp();
+    if (anything && !port.hangUp().ok() && result.lastResult == kFrameSent) result.lastResult = kFrameFailed;
     if (lock) lock->release();
     hooks.onEnd();
     return result;

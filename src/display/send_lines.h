@@ -38,14 +38,22 @@ struct SendResult {
     // Another program had the port: nothing was sent and busyMessage says who.
     bool portBusy = false;
     std::string busyMessage;
+    // The port cannot be used at all (a malformed network address, a server that cannot be found or
+    // reached): nothing was sent, and this says why.
+    std::optional<sys::Error> portUnusable;
+    // The far end became unreachable during the sending: the frames after the one that failed were not
+    // tried.
+    bool cutShort = false;
 
     // The caller reports a port error when the last frame failed.
     bool portError() const;
 };
 
 // Sends each non-empty line as one frame, numbered base + 1, base + 2, ... in the order of the non-empty
-// lines, with a pause after every frame, the last one included; a failed frame does not stop the others.
-// The port is locked for the whole sending; with nothing to send it is not touched at all.
+// lines, with a pause after every frame, the last one included; a failed frame does not stop the others,
+// unless the port says its far end cannot be reached (then the sending ends at once, without the pause).
+// The port is locked for the whole sending; with nothing to send it is not touched at all. The last frame
+// counts as failed when ending the port's connection shows that its bytes were lost.
 SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& port, sys::Clock& clock,
                      SendHooks& hooks);
 

@@ -67,6 +67,8 @@ void SendLines(const SendLinesText& lines, std::uint8_t base) {
     const SendResult result = SendLines(lines, base, *port, sys::clock(), box);
     if (result.portBusy)
         tv::errorBox(result.busyMessage);
+    else if (result.portUnusable)
+        tv::errorBox(std::string("Błędne ustawienie portu COM: "_cp) + result.portUnusable->reason);
     else if (result.portError())
         tv::errorBox("Błędne ustawienie portu COM"_cp);
 }

@@ -13,6 +13,7 @@
 #include "sys/clock.h"
 #include "sys/directory.h"
 #include "sys/port/port_maker.h"
+#include "sys/port_lock.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
 
@@ -38,8 +39,10 @@ class WatchedPort final : public sys::Port {
     sys::Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override {
         return watch(inner_->writeByte(byte, timeout));
     }
-    void close() override { inner_->close(); }
-    void hangUp() override { inner_->hangUp(); }
+    sys::Status close() override { return watch(inner_->close()); }
+    // Ends the last frame's connection: a loss seen here is that frame's.
+    sys::Status hangUp() override { return watch(inner_->hangUp()); }
+    bool unreachable() const override { return inner_->unreachable(); }
 
     int refusedFrames = 0;
     // The first failure of the frame sent last.
@@ -118,11 +121,17 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     WatchedPort port(sys::portMaker().makePort(plan.device));
     NoHooks hooks;
+    // Ended in the middle of the sending, it leaves no lock file behind to be taken over.
+    const sys::LockFilesGoOnEndSignals lockFilesGo;
     const display::SendResult result = display::SendLines(plan.lines, plan.base, port, sys::clock(), hooks);
 
     if (result.portBusy)
         return fail(err, kExitPortBusy,
                     text::cp852ToUtf8(result.busyMessage) + ": " + portName(plan) + "; nic nie wysłano");
+    if (result.portUnusable)
+        return fail(err, kExitPortError,
+                    "Błędne ustawienie portu COM: " + portName(plan) + ": " +
+                        text::cp852ToUtf8(result.portUnusable->reason) + "; nic nie wysłano");
     if (result.portError()) {
         std::string reason =
             "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";
@@ -130,6 +139,7 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (port.refusedFrames > 1)
             reason += "; nieprzyjęte: " + std::to_string(port.refusedFrames) + " z " +
                       std::to_string(result.framesSent);
+        if (result.cutShort) reason += "; dalszych ramek nie wysłano";
         return fail(err, kExitPortError, reason);
     }
     // As in the program, only the last frame decides; an earlier refusal is still worth a word in the log.

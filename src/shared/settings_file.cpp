@@ -19,9 +19,15 @@ constexpr std::string_view kPortLine = "Port COM=";
 constexpr std::string_view kModeLine = "Tryb=";
 constexpr std::size_t kKeyLength = 4;
 
+// A device path is taken as it stands; a network address without the blanks around it.
 std::optional<std::string> devicePath(std::string_view line, std::string_view key) {
-    if (line.size() > key.size() && line.starts_with(key)) return std::string(line.substr(key.size()));
-    return std::nullopt;
+    if (line.size() <= key.size() || !line.starts_with(key)) return std::nullopt;
+    std::string_view device = line.substr(key.size());
+    if (device.find("://") != std::string_view::npos) {
+        device.remove_prefix(device.find_first_not_of(" \t"));
+        device.remove_suffix(device.size() - 1 - device.find_last_not_of(" \t"));
+    }
+    return std::string(device);
 }
 
 bool isDeviceLine(std::string_view line) {

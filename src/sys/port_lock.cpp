@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "text/cp852.h"
 
@@ -95,6 +96,64 @@ Error busy(pid_t holder) {
     return Error{EBUSY, portBusyMessage(holder)};
 }
 
+// The lock files held, where a signal handler can find them: fixed slots, each a path that is set or
+// cleared while end signals are blocked.
+constexpr std::size_t kHeldSlots = 4;
+char gHeld[kHeldSlots][PATH_MAX];
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction gPrevious[std::size(kEndSignals)];
+bool gInstalled = false;
+
+class EndSignalsBlocked {
+  public:
+    EndSignalsBlocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : kEndSignals) sigaddset(&set, sig);
+        ::sigprocmask(SIG_BLOCK, &set, &old_);
+    }
+    ~EndSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    EndSignalsBlocked(const EndSignalsBlocked&) = delete;
+    EndSignalsBlocked& operator=(const EndSignalsBlocked&) = delete;
+
+  private:
+    sigset_t old_;
+};
+
+void noteHeld(const std::string& path) {
+    if (path.size() >= PATH_MAX) return;
+    EndSignalsBlocked blocked;
+    for (auto& slot : gHeld) {
+        if (slot[0] != '\0') continue;
+        std::memcpy(slot, path.c_str(), path.size() + 1);
+        return;
+    }
+}
+
+void forgetHeld(const std::string& path) {
+    EndSignalsBlocked blocked;
+    for (auto& slot : gHeld)
+        if (path == slot) slot[0] = '\0';
+}
+
+void onEndSignal(int sig, siginfo_t* info, void* context) {
+    for (auto& slot : gHeld)
+        if (slot[0] != '\0') ::unlink(slot);
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if (kEndSignals[i] != sig) continue;
+        const struct sigaction& before = gPrevious[i];
+        if ((before.sa_flags & SA_SIGINFO) != 0) {
+            before.sa_sigaction(sig, info, context);
+        } else if (before.sa_handler == SIG_DFL) {
+            // The signal is blocked while this handler runs: the default end comes as it returns.
+            ::sigaction(sig, &before, nullptr);
+            ::raise(sig);
+        } else if (before.sa_handler != SIG_IGN) {
+            before.sa_handler(sig);
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& lockDirectories() {
@@ -168,6 +227,7 @@ PortLock& PortLock::operator=(PortLock&& other) noexcept {
 
 void PortLock::release() {
     if (!lockFile_.empty()) {
+        forgetHeld(lockFile_);
         // Only our own lock is removed: a file someone else has put there since is theirs.
         pid_t pid = 0;
         if (readLockPid(lockFile_, pid) == ReadLock::Pid && pid == ::getpid()) ::unlink(lockFile_.c_str());
@@ -183,7 +243,10 @@ Result<PortLock> acquireNamedPortLock(const std::string& name, const std::vector
         pid_t holder = 0;
         FileLock r = lockIn(dir, name, lock.lockFile_, holder);
         if (r == FileLock::Busy) return busy(holder);
-        if (r == FileLock::Taken) break;
+        if (r == FileLock::Taken) {
+            noteHeld(lock.lockFile_);
+            break;
+        }
     }
     return lock;
 }
@@ -204,6 +267,31 @@ Result<PortLock> acquirePortLock(const std::string& device, const std::vector<st
         }
     }
     return lock;
+}
+
+LockFilesGoOnEndSignals::LockFilesGoOnEndSignals() {
+    if (gInstalled) return;
+    installed_ = true;
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        struct sigaction now {};
+        ::sigaction(kEndSignals[i], nullptr, &gPrevious[i]);
+        // nohup and the like: the signal is meant not to end the process.
+        if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
+        now.sa_sigaction = onEndSignal;
+        now.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&now.sa_mask);
+        ::sigaction(kEndSignals[i], &now, nullptr);
+    }
+    gInstalled = true;
+}
+
+LockFilesGoOnEndSignals::~LockFilesGoOnEndSignals() {
+    if (!installed_) return;
+    for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
+        if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(kEndSignals[i], &gPrevious[i], nullptr);
+    }
+    gInstalled = false;
 }
 
 }  // namespace sys

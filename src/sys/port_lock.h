@@ -65,4 +65,20 @@ Result<PortLock> acquireNamedPortLock(const std::string& name,
 // The refusal's text for a holder, PID 0 when it is not known.
 std::string portBusyMessage(pid_t holder);
 
+// While it lives, SIGTERM, SIGINT and SIGHUP first remove the lock files this process holds, then go on
+// to what was there before: the handler installed earlier, or the default end of the process. A signal
+// inherited as ignored stays ignored. For a program that ends on such a signal in the middle of a sending
+// (the unattended sender); not for one that finishes its sending before it ends.
+class LockFilesGoOnEndSignals {
+  public:
+    LockFilesGoOnEndSignals();
+    ~LockFilesGoOnEndSignals();
+    LockFilesGoOnEndSignals(const LockFilesGoOnEndSignals&) = delete;
+    LockFilesGoOnEndSignals& operator=(const LockFilesGoOnEndSignals&) = delete;
+
+  private:
+    // Only the first of nested ones installs, and puts the handlers back.
+    bool installed_ = false;
+};
+
 }  // namespace sys

@@ -157,8 +157,9 @@ class RecordingPort final : public sys::Port {
     sys::Status writeByte(std::uint8_t b, std::chrono::milliseconds t) override {
         return keep(inner_->writeByte(b, t));
     }
-    void close() override { inner_->close(); }
-    void hangUp() override { inner_->hangUp(); }
+    sys::Status close() override { return keep(inner_->close()); }
+    sys::Status hangUp() override { return keep(inner_->hangUp()); }
+    bool unreachable() const override { return inner_->unreachable(); }
     std::optional<sys::Error> failure;
 
   private:
@@ -219,7 +220,7 @@ TEST_F(NetworkBoard, RawTcpCarriesTheFramesOfASendingByteForByteOnOneConnection)
     ASSERT_EQ(display::SendDisplayFrame(52, *p, std::string("ŻŹ"_cp)), display::kFrameSent);
     EXPECT_EQ(LineStatus, display::kStatusSent);
     EXPECT_TRUE(server.connections().empty()) << "the connection stands between the frames";
-    p->hangUp();
+    EXPECT_TRUE(p->hangUp().ok());
     const auto got = server.waitFor(1);
     EXPECT_EQ(got, (std::vector<Bytes>{joined({kFirst, kSecond})}))
         << "byte 255 goes through once on raw TCP";
@@ -230,7 +231,7 @@ TEST_F(NetworkBoard, Rfc2217SetsTheLineAndDoublesByte255) {
     auto p = port(server.url("rfc2217"));
     ASSERT_EQ(display::SendDisplayFrame(52, *p, std::string("ŻŹ"_cp)), display::kFrameSent);
     ASSERT_EQ(display::SendDisplayFrame(1, *p, "APTEKA NR 5"), display::kFrameSent);
-    p->hangUp();
+    EXPECT_TRUE(p->hangUp().ok());
     const auto got = server.waitFor(1);
     ASSERT_EQ(got.size(), 1u);
     const TelnetSeen seen = decodeTelnet(got[0]);
@@ -258,6 +259,14 @@ TEST_F(NetworkBoard, FailuresEndTheFrameWithAReasonAndNeverHang) {
         [[maybe_unused]] const ssize_t n = ::read(fd, buf, sizeof buf);
         return Bytes{};
     });
+    // Asks DO 1 in a loop and never answers the settings, until the client goes (at most 30 GB).
+    LoopbackServer flooding([](int fd, const std::atomic<bool>& stopping) {
+        Bytes flood;
+        for (int i = 0; i < 1000; ++i) flood.insert(flood.end(), {kIac, kDo, 1});
+        for (int round = 0; round < 10'000'000 && !stopping; ++round)
+            if (::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL) < 0) break;
+        return Bytes{};
+    });
     const std::string nobody = "tcp://127.0.0.1:" + std::to_string(closedPort());
     struct Case {
         std::string setting;
@@ -274,6 +283,7 @@ TEST_F(NetworkBoard, FailuresEndTheFrameWithAReasonAndNeverHang) {
         {noComPort.url("rfc2217"), "serwer nie pozwala ustawić portu"},
         {raw.url("rfc2217"), "serwer nie odpowiedział na ustawienia portu"},
         {dropping.url("rfc2217"), "połączenie zerwane"},
+        {flooding.url("rfc2217"), "serwer nie odpowiedział na ustawienia portu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -318,47 +328,230 @@ TEST_F(NetworkBoard, AConnectionDroppedWhileAByteWaitsEndsTheWaitAtOnce) {
     EXPECT_EQ(s.error().code, ECONNRESET) << "lost, not timed out: " << text::cp852ToUtf8(s.error().reason);
 }
 
-TEST_F(NetworkBoard, AServerThatGoesAwayFailsTheFramesAfterIt) {
+TEST_F(NetworkBoard, APortThatCannotBeReachedEndsTheSendingAtOnce) {
+    const std::string nobody = "tcp://127.0.0.1:" + std::to_string(closedPort());
+    struct Case {
+        std::string setting;
+        const char* reason;
+    } cases[] = {
+        {nobody, "połączenie odrzucone"},
+        {"rfc2217" + nobody.substr(3), "połączenie odrzucone"},
+        {"tcp://nie-ma-takiej-tablicy.invalid:4001", "nie znaleziono adresu"},
+        {"tcp://127.0.0.1:0", "numer portu 0"},
+        {"tcp://127.0.0.1:65536", "większy niż 65535"},
+        {"tcp://127.0.0.1", "brak numeru portu"},
+        {"tcp://127.0.0.1:4611x", "to nie liczba"},
+        {"tcp://127.0.0.1 :4611", "spacja"},
+        {"tcp://::1:4611", "w nawiasy"},
+        {"udp://127.0.0.1:4611", "nieznany rodzaj portu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        testing_support::TestClock clock;
+        struct Hooks : display::SendHooks {
+            int started = 0;
+            void onStart() override { ++started; }
+        } hooks;
+        auto p = port(c.setting);
+        const display::SendResult r =
+            display::SendLines({"A", "B", "C", "D"}, display::kDutyBase, *p, clock, hooks);
+        ASSERT_TRUE(r.portUnusable.has_value());
+        EXPECT_NE(text::cp852ToUtf8(r.portUnusable->reason).find(c.reason), std::string::npos)
+            << text::cp852ToUtf8(r.portUnusable->reason);
+        EXPECT_FALSE(r.portBusy);
+        EXPECT_EQ(r.framesSent, 0);
+        EXPECT_TRUE(clock.deadlines.empty()) << "no pause for frames that cannot get through";
+        EXPECT_EQ(hooks.started, 0);
+    }
+}
+
+TEST_F(NetworkBoard, AServerThatGoesAwayEndsTheSendingAtTheFrameThatCannotConnect) {
     auto server = std::make_unique<LoopbackServer>(LoopbackServer::readAll);
     RecordingPort p(port(server->url("tcp")));
     testing_support::TestClock clock;
+    // Gone, and its port refusing, during the pause after the first frame.
+    clock.onSleep = [&] { server.reset(); };
     display::SendHooks hooks;
-    ASSERT_EQ(display::SendDisplayFrame(1, p, "A"), display::kFrameSent);
-    server.reset();
-    const display::SendResult r = display::SendLines({"A", "B", "", ""}, display::kDutyBase, p, clock, hooks);
-    EXPECT_EQ(r.framesSent, 2);
+    const display::SendResult r =
+        display::SendLines({"A", "B", "C", "D"}, display::kDutyBase, p, clock, hooks);
+    EXPECT_EQ(r.framesSent, 2) << "the first went, the second could not connect, the rest were not tried";
+    EXPECT_TRUE(r.cutShort);
     EXPECT_TRUE(r.portError());
+    EXPECT_EQ(clock.deadlines.size(), 1u);
     EXPECT_NE(reasonOf(p).find("połączenie odrzucone"), std::string::npos) << reasonOf(p);
+}
+
+// Device servers that take the connection and lose the bytes: each sending of four frames ends in a
+// failure of its last frame, with the reason, and never in "sent".
+TEST_F(NetworkBoard, AServerThatLosesTheBytesFailsTheSending) {
+    // Resets every connection as soon as it has it.
+    LoopbackServer resetting([](int fd, const std::atomic<bool>&) {
+        const linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        return Bytes{};
+    });
+    // Reads the first 7 bytes of the connection and closes it with the rest unread.
+    LoopbackServer sevenBytes([](int fd, const std::atomic<bool>& stopping) {
+        Bytes got;
+        while (!stopping && got.size() < 7) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            std::uint8_t buf[7];
+            const ssize_t n = ::read(fd, buf, 7 - got.size());
+            if (n <= 0) break;
+            got.insert(got.end(), buf, buf + n);
+        }
+        // The rest of the frame, when it is there by now, is left unread (the close resets the connection).
+        return got;
+    });
+    for (const std::string& setting :
+         {resetting.url("tcp"), sevenBytes.url("tcp"), resetting.url("rfc2217")}) {
+        SCOPED_TRACE(setting);
+        RecordingPort p(port(setting));
+        testing_support::TestClock clock;
+        display::SendHooks hooks;
+        const display::SendResult r =
+            display::SendLines({"APTEKA NR 1", "APTEKA NR 2", "APTEKA NR 3", "APTEKA NR 4"},
+                               display::kDutyBase, p, clock, hooks);
+        EXPECT_TRUE(r.portError());
+        EXPECT_EQ(LineStatus, display::kStatusTimeOut);
+        EXPECT_NE(reasonOf(p).find("połączenie zerwane"), std::string::npos) << reasonOf(p);
+    }
+}
+
+// A server that stops reading: what the socket took but the server never acknowledged is not sent.
+TEST_F(NetworkBoard, BytesTheServerDoesNotAcknowledgeFailTheFrameAtItsClose) {
+    LoopbackServer server(LoopbackServer::neverRead, 4096);
+    // How many bytes a connection to it takes before the socket is full.
+    std::size_t room = 0;
+    {
+        sys::NetworkPort full(*sys::parseNetworkAddress(server.url("tcp")));
+        ASSERT_TRUE(full.open().ok());
+        while (room < 1'000'000 && full.writeByte('x', 50ms).ok()) ++room;
+        ASSERT_LT(room, 1'000'000u);
+    }
+    // One byte less: all in the socket, but the server's window closed well before.
+    sys::NetworkPort p(*sys::parseNetworkAddress(server.url("tcp")));
+    ASSERT_TRUE(p.open().ok());
+    for (std::size_t i = 0; i + 1 < room; ++i) ASSERT_TRUE(p.writeByte('x', 50ms).ok()) << i;
+    const sys::Status s = p.close();
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error().code, ETIMEDOUT);
+    EXPECT_EQ(text::cp852ToUtf8(s.error().reason), "serwer nie potwierdził w porę odbioru ramki");
 }
 
 TEST_F(NetworkBoard, OneBoardOneSenderWhateverTheSchemeAndSpelling) {
     LoopbackServer server(LoopbackServer::readAll);
+    const std::string at = ":" + std::to_string(server.port());
     sys::NetworkPort first(*sys::parseNetworkAddress(server.url("tcp")));
-    EXPECT_EQ(first.lockFileName(), "LCK..127.0.0.1:" + std::to_string(server.port()));
     auto held = first.lock();
     ASSERT_TRUE(held.ok());
+    EXPECT_EQ(first.lockFileName(), "LCK..127.0.0.1" + at);
     EXPECT_TRUE(std::filesystem::exists(held->lockFile()));
 
-    // Another sender on the same board: refused, and nothing sent.
-    testing_support::TestClock clock;
-    display::SendHooks hooks;
-    auto second = port(server.url("rfc2217"));
-    const display::SendResult r =
-        display::SendLines({"A", "", "", ""}, display::kDutyBase, *second, clock, hooks);
-    EXPECT_TRUE(r.portBusy);
-    EXPECT_EQ(text::cp852ToUtf8(r.busyMessage),
-              "Port COM jest zajęty przez inny program (PID " + std::to_string(::getpid()) + ")");
-    EXPECT_EQ(r.framesSent, 0);
-    EXPECT_TRUE(server.connections().empty());
+    // Other senders on the same board, however they name it: refused, and nothing sent.
+    for (const std::string& setting : {server.url("rfc2217"), "tcp://localhost" + at, "tcp://127.1" + at,
+                                       "  TCP://127.0.0.1" + at + " "}) {
+        SCOPED_TRACE(setting);
+        testing_support::TestClock clock;
+        display::SendHooks hooks;
+        auto second = port(setting);
+        const display::SendResult r =
+            display::SendLines({"A", "", "", ""}, display::kDutyBase, *second, clock, hooks);
+        EXPECT_TRUE(r.portBusy);
+        EXPECT_EQ(text::cp852ToUtf8(r.busyMessage),
+                  "Port COM jest zajęty przez inny program (PID " + std::to_string(::getpid()) + ")");
+        EXPECT_EQ(r.framesSent, 0);
+        EXPECT_TRUE(clock.deadlines.empty());
+    }
+    for (const Bytes& got : server.waitFor(4)) EXPECT_TRUE(got.empty()) << "the refused wrote nothing";
 
     // A board elsewhere is not held.
-    sys::NetworkPort other(*sys::parseNetworkAddress("tcp://[::1]:" + std::to_string(server.port())));
-    EXPECT_EQ(other.lockFileName(), "LCK..[::1]:" + std::to_string(server.port()));
+    LoopbackServer elsewhere(LoopbackServer::readAll);
+    sys::NetworkPort other(*sys::parseNetworkAddress(elsewhere.url("tcp")));
     EXPECT_TRUE(other.lock().ok());
 
     held->release();
-    auto third = port("TCP://127.0.0.1:" + std::to_string(server.port()));
+    auto third = port("tcp://localhost" + at);
     EXPECT_TRUE(third->lock().ok());
+}
+
+// An RFC 2217 server that repeats option requests in a loop: each is refused once, what is read at a time
+// is bounded, and the sending goes on (or fails) within its limits.
+TEST_F(NetworkBoard, AServerFloodingOptionRequestsIsAnsweredOnceAndCannotHoldTheSending) {
+    // Asks DO 1 without end until the client goes (bounded: 200,000 requests), answering the settings
+    // when asked.
+    struct Flooding {
+        Bytes operator()(int fd, const std::atomic<bool>& stopping) const {
+            const Bytes request = sys::ComPortControl().settingsRequest();
+            Bytes flood;
+            for (int i = 0; i < 1000; ++i) flood.insert(flood.end(), {kIac, kDo, 1});
+            Bytes got;
+            bool answered = false;
+            for (int round = 0; round < 200 && !stopping; ++round) {
+                pollfd p{fd, POLLIN | POLLOUT, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                if ((p.revents & POLLIN) != 0) {
+                    std::uint8_t buf[4096];
+                    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+                    if (n == 0) break;
+                    if (n > 0) got.insert(got.end(), buf, buf + n);
+                }
+                if (!answered &&
+                    std::search(got.begin(), got.end(), request.begin(), request.end()) != got.end()) {
+                    answered = true;
+                    const Bytes yes = joined({{kIac, kSb, kComPortOption, 101, 0, 0, 2, 0x58, kIac, kSe},
+                                              {kIac, kSb, kComPortOption, 102, 8, kIac, kSe},
+                                              {kIac, kSb, kComPortOption, 103, 2, kIac, kSe},
+                                              {kIac, kSb, kComPortOption, 104, 1, kIac, kSe}});
+                    (void)::send(fd, yes.data(), yes.size(), MSG_NOSIGNAL);
+                }
+                if ((p.revents & POLLOUT) != 0)
+                    (void)::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            // Whatever is left, so the count of answers is whole.
+            for (int round = 0; round < 100 && !stopping; ++round) {
+                pollfd p{fd, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) continue;
+                std::uint8_t buf[4096];
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n <= 0) break;
+                got.insert(got.end(), buf, buf + n);
+            }
+            return got;
+        }
+    };
+    LoopbackServer server(Flooding{});
+    {
+        auto p = port(server.url("rfc2217"));
+        ASSERT_EQ(display::SendDisplayFrame(1, *p, "APTEKA NR 5"), display::kFrameSent);
+        EXPECT_TRUE(p->hangUp().ok());
+    }
+    const auto got = server.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    const TelnetSeen seen = decodeTelnet(got[0]);
+    EXPECT_EQ(std::count(seen.options.begin(), seen.options.end(), std::pair<int, int>{kWont, 1}), 1)
+        << "one refusal for all the requests";
+    EXPECT_EQ(seen.data, kFirst);
+
+    // Requests for every option there is, all at once: more answers than a sane server needs.
+    LoopbackServer everything([](int fd, const std::atomic<bool>& stopping) {
+        Bytes all;
+        for (int option = 1; option < 256; ++option)
+            if (option != kComPortOption)
+                all.insert(all.end(), {kIac, kDo, static_cast<std::uint8_t>(option)});
+        for (int option = 1; option < 256; ++option)
+            all.insert(all.end(), {kIac, kWill, static_cast<std::uint8_t>(option)});
+        (void)::send(fd, all.data(), all.size(), MSG_NOSIGNAL);
+        return LoopbackServer::readAll(fd, stopping);
+    });
+    RecordingPort p(port(everything.url("rfc2217")));
+    testing_support::TestClock clock;
+    display::SendHooks hooks;
+    const display::SendResult r = display::SendLines({"A", "B", "", ""}, display::kDutyBase, p, clock, hooks);
+    EXPECT_EQ(r.framesSent, 1) << "a faulty server ends the sending";
+    EXPECT_TRUE(r.portError());
+    EXPECT_NE(reasonOf(p).find("zasypuje"), std::string::npos) << reasonOf(p);
 }
 
 // A real ser2net in front of a pseudo-terminal: what arrives on the terminal and how the terminal is set.

@@ -397,5 +397,14 @@ TEST_F(SendOverTheNetwork, ABoardNobodyAnswersForIsAWrongPortSetting) {
     sys::setSerialDevice(0, "rfc2217://127.0.0.1:" + std::to_string(port));
     send();
     EXPECT_TRUE(messageSays("Błędne ustawienie portu COM")) << messageShown;
-    EXPECT_EQ(clock.deadlines.size(), 2u) << "each attempt has its pause";
+    EXPECT_TRUE(messageSays("odrzucone")) << messageShown;
+    EXPECT_TRUE(clock.deadlines.empty()) << "the sending ends at once, without a pause for each frame";
+}
+
+TEST_F(SendOverTheNetwork, AMalformedAddressIsRefusedAtOnceSayingWhatIsWrong) {
+    sys::setSerialDevice(0, "tcp://tablica:65536");
+    send();
+    EXPECT_TRUE(messageSays("Błędne ustawienie portu COM")) << messageShown;
+    EXPECT_TRUE(messageSays("65535")) << messageShown;
+    EXPECT_TRUE(clock.deadlines.empty());
 }

@@ -3,14 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 
 #include "sender/exit_codes.h"
 #include "sender/run_sender.h"
 #include "sender/sender_fixture.h"
+#include "support/loopback_server.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "sys/port_lock.h"
@@ -128,6 +132,46 @@ TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
         EXPECT_EQ(r.err, "dyzury-wyslij: Port COM jest zajęty przez inny program: COM1 (" +
                              std::string(name) + "); nic nie wysłano\n");
     }
+}
+
+// Ended by SIGTERM in the middle of a sending, the sender takes its lock file with it: the next sender
+// finds no file to take over. It still ends by the signal.
+TEST_F(SenderBinary, EndedBySigtermItLeavesNoLockFileBehind) {
+    using Bytes = testing_support::LoopbackServer::Bytes;
+    auto firstBytes = std::make_shared<std::promise<void>>();
+    testing_support::LoopbackServer board([firstBytes](int fd, const std::atomic<bool>& stopping) {
+        bool told = false;
+        while (!stopping) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            std::uint8_t buf[512];
+            if (::read(fd, buf, sizeof buf) <= 0) break;
+            if (!told) firstBytes->set_value();
+            told = true;
+        }
+        return Bytes{};
+    });
+    data.write("dane/apteka.ini", sender_test::settings('1', board.url("tcp")));
+    const std::string lockFile = "/run/lock/LCK..127.0.0.1:" + std::to_string(board.port());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(DYZURY_WYSLIJ, DYZURY_WYSLIJ, "-C", dane.c_str(), "--dzien", "15.03.2024",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first frame is on its way: the lock is held, and two more frames with their pauses to go.
+    const bool sending =
+        firstBytes->get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool locked = std::filesystem::exists(lockFile);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(sending);
+    if (!locked) GTEST_SKIP() << "/run/lock takes no lock file of this user";
+    EXPECT_FALSE(std::filesystem::exists(lockFile)) << "the lock file went with the sender";
+    EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM))
+        << "ended by the signal, status " << status;
 }
 
 // Started as root, the sender becomes the data folder's owner before it opens a file: a link that the

@@ -114,14 +114,19 @@ TEST_F(SenderOnTheNetwork, TellsInOneLineWhyTheBoardCouldNotBeReached) {
         std::string com1;
         std::string reason;
     } cases[] = {
-        {nobody, "(" + nobody +
-                     ") nie przyjął ostatniej ramki (połączenie odrzucone (nikt nie słucha pod tym "
-                     "adresem)); nieprzyjęte: 2 z 2"},
+        {nobody,
+         "(" + nobody + "): połączenie odrzucone (nikt nie słucha pod tym adresem); nic nie wysłano\n"},
         {"tcp://127.0.0.1:0",
-         "(tcp://127.0.0.1:0) nie przyjął ostatniej ramki (błędny adres portu "
-         "tcp://127.0.0.1:0: numer portu 0); nieprzyjęte: 2 z 2"},
+         "(tcp://127.0.0.1:0): błędny adres portu tcp://127.0.0.1:0: numer portu 0; nic nie wysłano\n"},
+        {"tcp://127.0.0.1:65536", "numer portu większy niż 65535; nic nie wysłano\n"},
+        {"tcp://[::1]", "brak numeru portu; nic nie wysłano\n"},
+        {"tcp://::1:4001", "adres IPv6 trzeba ująć w nawiasy [ ]; nic nie wysłano\n"},
+        {"tcp://tablica:4611x", "numer portu to nie liczba; nic nie wysłano\n"},
+        {"tcp://tab lica:4611", "spacja w adresie; nic nie wysłano\n"},
+        {"serial://tablica:4611", "nieznany rodzaj portu (tylko tcp:// i rfc2217://); nic nie wysłano\n"},
         {"rfc2217://nie-ma-takiej-tablicy.invalid:2217",
-         "(nie znaleziono adresu nie-ma-takiej-tablicy.invalid"},
+         "(rfc2217://nie-ma-takiej-tablicy.invalid:2217): nie znaleziono adresu "
+         "nie-ma-takiej-tablicy.invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.com1);
@@ -130,7 +135,25 @@ TEST_F(SenderOnTheNetwork, TellsInOneLineWhyTheBoardCouldNotBeReached) {
         EXPECT_EQ(err.rfind("dyzury-wyslij: Błędne ustawienie portu COM: COM1 (", 0), 0u) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(clock.deadlines.empty()) << "refused at once, before any frame";
     }
+}
+
+// Device servers that take the connection but lose the bytes: never "sent".
+TEST_F(SenderOnTheNetwork, ABoardThatGotNothingIsNotReportedSent) {
+    LoopbackServer resetting([](int fd, const std::atomic<bool>&) {
+        const linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        return Bytes{};
+    });
+    std::string err;
+    EXPECT_EQ(run(resetting.url("tcp"), err), sender::kExitPortError);
+    EXPECT_EQ(err.rfind("dyzury-wyslij: Błędne ustawienie portu COM: COM1 (" + resetting.url("tcp") +
+                            ") nie przyjął ostatniej ramki (połączenie zerwane przez drugą stronę)",
+                        0),
+              0u)
+        << err;
+    EXPECT_TRUE(std::filesystem::is_empty(lockDir)) << "the lock is given back";
 }
 
 TEST_F(SenderOnTheNetwork, TwoSendersNeverShareOneBoard) {
@@ -142,12 +165,12 @@ TEST_F(SenderOnTheNetwork, TwoSendersNeverShareOneBoard) {
     EXPECT_EQ(run(server.url("tcp"), err), sender::kExitPortBusy);
     EXPECT_EQ(err, "dyzury-wyslij: Port COM jest zajęty przez inny program (PID " +
                        std::to_string(::getpid()) + "): COM1 (" + server.url("tcp") + "); nic nie wysłano\n");
-    EXPECT_TRUE(server.connections().empty());
+    EXPECT_EQ(server.waitFor(1), std::vector<Bytes>{{}}) << "the refused sender wrote nothing";
     EXPECT_TRUE(clock.deadlines.empty());
 
     held->release();
     EXPECT_EQ(run(server.url("tcp"), err), sender::kExitSent) << err;
-    EXPECT_EQ(server.waitFor(1), std::vector<Bytes>{expectedFrames()});
+    EXPECT_EQ(server.waitFor(2), (std::vector<Bytes>{{}, expectedFrames()}));
 }
 
 #ifdef DYZURY_TABLICA

@@ -84,6 +84,8 @@ TEST(ReadSettings, ReadsTheDeviceLines) {
         {"the last one wins", "COM2=/dev/a\r\nCOM2=/dev/b\r\n", std::nullopt, "/dev/b"},
         {"no path is no device", "COM1=\r\n", std::nullopt, std::nullopt},
         {"taken as it stands", "COM1= /dev/x \r\n", " /dev/x ", std::nullopt},
+        {"an address without blanks around it", "COM1= tcp://tablica:4001\t\r\nCOM2=\trfc2217://[::1]:7 \r\n",
+         "tcp://tablica:4001", "rfc2217://[::1]:7"},
         {"key is case-sensitive", "com1=/dev/x\r\nCOM1 =/dev/y\r\n", std::nullopt, std::nullopt},
         {"boards on the network", "COM1=rfc2217://[fd00::20]:4001\r\nCOM2=tcp://tablica.lan:4002\r\n",
          "rfc2217://[fd00::20]:4001", "tcp://tablica.lan:4002"},

@@ -56,7 +56,7 @@ class FakeLink : public sys::PortMaker {
     class Port : public sys::Port {
       public:
         Port(FakeLink& link, std::string device) : link_(link), device_(std::move(device)) {}
-        ~Port() override { close(); }
+        ~Port() override { (void)close(); }
         std::string name() const override { return device_; }
         sys::Result<sys::PortLock> lock() override {
             link_.lockRequests.push_back(device_);
@@ -65,7 +65,7 @@ class FakeLink : public sys::PortMaker {
             return sys::PortLock{};
         }
         sys::Status open() override {
-            close();
+            (void)close();
             index_ = link_.frames.size();
             link_.frames.push_back({device_, {}, {}, false, false});
             link_.trace.push_back("open");
@@ -88,11 +88,12 @@ class FakeLink : public sys::PortMaker {
             if (link_.clock) link_.clock->advance(link_.byteTime);
             return {};
         }
-        void close() override {
-            if (!open_) return;
+        sys::Status close() override {
+            if (!open_) return {};
             open_ = false;
             link_.frames[index_].closed = true;
             link_.trace.push_back("close");
+            return {};
         }
 
       private:

@@ -21,6 +21,9 @@ TEST(NetworkAddress, ReadsTheSchemeHostAndPortOfASetting) {
         {"tcp://[::1]:65535", sys::NetworkScheme::Tcp, "::1", 65535, "tcp://[::1]:65535"},
         {"rfc2217://[fe80::1%25eth0]:7000", sys::NetworkScheme::Rfc2217, "", 0, nullptr},
         {"tcp://[2001:db8::7]:23", sys::NetworkScheme::Tcp, "2001:db8::7", 23, "tcp://[2001:db8::7]:23"},
+        // Blanks around the setting, as a hand-edited settings file may have them.
+        {"  tcp://tablica:4001 \t", sys::NetworkScheme::Tcp, "tablica", 4001, "tcp://tablica:4001"},
+        {"\trfc2217://[::1]:4001  ", sys::NetworkScheme::Rfc2217, "::1", 4001, "rfc2217://[::1]:4001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -56,8 +59,10 @@ TEST(NetworkAddress, TellsWhatIsWrongWithAMalformedSetting) {
         {"telnet://tablica:23", "nieznany rodzaj portu"},
         {"://tablica:23", "nieznany rodzaj portu"},
         {"tcp://tab lica:4001", "spacja"},
-        {"tcp://tablica:4001 ", "spacja"},
-        {" tcp://tablica:4001", "nieznany rodzaj portu"},
+        {"tcp://tablica :4001", "spacja"},
+        {"tcp://tablica: 4001", "spacja"},
+        {"tcp://tablica:4611x", "to nie liczba"},
+        {"tcp:// tablica:4001", "spacja"},
         {"tcp://tablica:\t4001", "spacja"},
         {"tcp://::1:4001", "w nawiasy"},
         {"tcp://[::1:4001", "brak ]"},

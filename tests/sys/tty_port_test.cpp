@@ -72,7 +72,7 @@ TEST(TtyPort, WritesExactBytesToAPseudoTerminalWithTheLineSettings) {
     EXPECT_TRUE(t.c_cflag & PARODD);  // a pty keeps PARODD but always drops PARENB
     EXPECT_FALSE(t.c_cflag & CSTOPB);
     EXPECT_FALSE(t.c_lflag & ICANON);
-    port.close();
+    EXPECT_TRUE(port.close().ok());
     EXPECT_EQ(pty.read(sent.size()), sent);
 }
 
@@ -104,7 +104,7 @@ TEST(TtyPort, TellsWhyADeviceCannotBeOpened) {
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error().code, c.code);
         EXPECT_EQ(s.error().reason, sys::describeErrno(c.code));
-        port.close();
+        EXPECT_TRUE(port.close().ok());
         EXPECT_FALSE(port.writeByte(0xFA, 0ms).ok());
     }
     EXPECT_NE(sys::describeErrno(ENOENT), sys::describeErrno(ENOTTY));
@@ -149,8 +149,8 @@ TEST(TtyPort, ReopeningClosesTheOldDescriptorAndCloseIsIdempotent) {
     ASSERT_TRUE(port.open().ok());
     ASSERT_TRUE(port.configure().ok());
     ASSERT_TRUE(port.writeByte(0x41, 1s).ok());
-    port.close();
-    port.close();
+    EXPECT_TRUE(port.close().ok());
+    EXPECT_TRUE(port.close().ok());
     EXPECT_FALSE(port.writeByte(0x42, 0ms).ok());
     EXPECT_FALSE(port.configure().ok());
     EXPECT_EQ(pty.read(1), std::vector<std::uint8_t>{0x41});

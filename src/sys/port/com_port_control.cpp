@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <new>
 
 #include "text/cp852.h"
@@ -73,6 +74,10 @@ struct ComPortControl::Session {
     std::vector<std::uint8_t>* out = nullptr;
     std::vector<std::uint8_t> greeting;
     bool comPortRefused = false;
+    // The options already refused on this connection, by the server's verb: each is answered once, so a
+    // server that repeats a request in a loop gets nothing more.
+    std::bitset<256> refusedDo;
+    std::bitset<256> refusedWill;
     // The server began compressing what it sends, which was never agreed: nothing it sends is read after.
     bool unreadable = false;
     // The server's answers to the four settings, by setting (baud rate, data size, parity, stop size).
@@ -118,9 +123,15 @@ void ComPortControl::Session::option(unsigned char verb, unsigned char code) {
     // The options the greeting offered or asked for: the server's answer needs no reply.
     const bool ours = code == kComPortOption || code == kBinary;
     if (verb == TELNET_DO) {
-        if (!ours) telnet_negotiate(telnet, TELNET_WONT, code);
+        if (!ours && !refusedDo.test(code)) {
+            refusedDo.set(code);
+            telnet_negotiate(telnet, TELNET_WONT, code);
+        }
     } else if (verb == TELNET_WILL) {
-        if (code != kBinary) telnet_negotiate(telnet, TELNET_DONT, code);
+        if (code != kBinary && !refusedWill.test(code)) {
+            refusedWill.set(code);
+            telnet_negotiate(telnet, TELNET_DONT, code);
+        }
     } else if (verb == TELNET_DONT && code == kComPortOption) {
         comPortRefused = true;
     }

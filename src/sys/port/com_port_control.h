@@ -12,7 +12,7 @@ namespace sys {
 // The client's side of Telnet with the COM port control option (RFC 2217), without the socket: what to
 // send, and what the server's bytes mean (the Telnet layer is libtelnet's). The board's line is asked for
 // as 600 baud, 8 data bits, odd parity, 1 stop bit; options the server offers or asks for unasked are
-// refused.
+// refused, each once per connection.
 // The protocol's numbers, for whoever writes or reads its bytes.
 namespace telnet {
 inline constexpr std::uint8_t kIac = 255;

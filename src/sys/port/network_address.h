@@ -24,11 +24,13 @@ struct NetworkAddress {
     std::string text() const;
 };
 
-// Whether a setting names a network port rather than a device path: it has a scheme.
+// Whether a setting names a network port rather than a device path: it has a scheme. Blanks before and
+// after a setting are not part of it.
 bool isNetworkSetting(std::string_view setting);
 
 // The address in a setting; a malformed one (no port, port 0 or above 65535, an unknown scheme, spaces,
-// anything after the port) gives an error whose reason says what is wrong.
+// anything after the port, an IPv6 address without brackets) gives an error whose reason says what is
+// wrong.
 Result<NetworkAddress> parseNetworkAddress(std::string_view setting);
 
 }  // namespace sys

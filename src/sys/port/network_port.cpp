@@ -1,8 +1,10 @@
 #include "sys/port/network_port.h"
 
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "text/cp852.h"
 
@@ -29,8 +32,13 @@ int millisecondsLeft(Steady::time_point deadline) {
     return static_cast<int>(std::max<std::int64_t>(0, left.count()));
 }
 
-Error lost() {
-    return Error{ECONNRESET, std::string("połączenie zerwane przez drugą stronę"_cp)};
+// How often the wait for the server's acknowledgements looks at the send queue again: no event tells
+// when one arrives.
+constexpr int kAcknowledgementLookMs = 10;
+
+// ECONNRESET for a reset, EPIPE for a connection the server ended in order.
+Error lost(int code = ECONNRESET) {
+    return Error{code, std::string("połączenie zerwane przez drugą stronę"_cp)};
 }
 
 // A lookup that runs in the resolver's own thread, so a slow name server cannot hold the sending past its
@@ -112,33 +120,73 @@ Result<int> connectTo(const addrinfo& a, Steady::time_point deadline) {
 }  // namespace
 
 NetworkPort::~NetworkPort() {
-    hangUp();
+    (void)hangUp();
 }
 
 std::string NetworkPort::lockFileName() const {
-    return "LCK.." + address_.hostAndPort();
+    if (fd_ < 0) return {};
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    std::array<char, NI_MAXHOST> host{};
+    if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, host.data(), host.size(), nullptr, 0,
+                      NI_NUMERICHOST) != 0)
+        return {};
+    const std::string numeric(host.data());
+    const bool ipv6 = numeric.find(':') != std::string::npos;
+    return "LCK.." + (ipv6 ? "[" + numeric + "]" : numeric) + ":" + std::to_string(address_.port);
 }
 
 Result<PortLock> NetworkPort::lock() {
-    return acquireNamedPortLock(lockFileName());
+    standing();
+    if (Status s = connected(); !s) return s.error();
+    const std::string name = lockFileName();
+    if (name.empty()) {
+        const Error why = errorFromErrno(ENOTCONN);
+        drop();
+        return why;
+    }
+    auto taken = acquireNamedPortLock(name);
+    // Another sender has the board: this connection wrote nothing and goes.
+    if (!taken) drop();
+    return taken;
+}
+
+Status NetworkPort::connected() {
+    if (fd_ >= 0) return {};
+    unreachable_ = false;
+    const auto deadline = Steady::now() + kConnectTimeout;
+    if (Status s = connectBy(deadline); !s) {
+        unreachable_ = true;
+        return s;
+    }
+    control_ = ComPortControl{};
+    configured_ = false;
+    greeted_ = false;
+    return {};
+}
+
+// What the server said since is read now; an end or a reset of the connection shows here. A server
+// that ended the connection in order had read what came before; a reset lost it.
+void NetworkPort::standing() {
+    if (fd_ < 0) return;
+    if (Status s = readAvailable(); !s) {
+        if (s.error().code != EPIPE) lostSince_ = true;
+        drop();
+    }
 }
 
 Status NetworkPort::open() {
-    close();
-    // What the server said since is read now; an end or a reset of the connection shows here.
-    if (fd_ >= 0 && !readAvailable()) hangUp();
-    if (fd_ < 0) {
-        const auto deadline = Steady::now() + kConnectTimeout;
-        if (Status s = connectBy(deadline); !s) return s;
-        control_ = ComPortControl{};
-        configured_ = false;
-        if (telnet()) {
-            pending_ = control_.greeting();
-            if (Status s = flush(deadline); !s) {
-                hangUp();
-                return s;
-            }
+    (void)close();
+    standing();
+    if (Status s = connected(); !s) return s;
+    if (telnet() && !greeted_) {
+        pending_ = control_.greeting();
+        if (Status s = flush(Steady::now() + kConnectTimeout); !s) {
+            drop();
+            return s;
         }
+        greeted_ = true;
     }
     frameOpen_ = true;
     return {};
@@ -169,22 +217,24 @@ Status NetworkPort::configure() {
     if (s)
         configured_ = true;
     else
-        hangUp();
+        drop();
     return s;
 }
 
+// One deadline for the whole exchange, however much else the server sends meanwhile.
 Status NetworkPort::negotiate() {
     const auto deadline = Steady::now() + kSettingsTimeout;
     const std::vector<std::uint8_t> request = control_.settingsRequest();
     pending_.insert(pending_.end(), request.begin(), request.end());
     if (Status s = flush(deadline); !s) return s;
     while (!control_.settingsAnswered() && !control_.comPortRefused()) {
+        if (Steady::now() >= deadline)
+            return Error{ETIMEDOUT, std::string("serwer nie odpowiedział na ustawienia portu (RFC 2217)"_cp)};
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, millisecondsLeft(deadline));
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return errorFromErrno(errno);
-        if (ready == 0)
-            return Error{ETIMEDOUT, std::string("serwer nie odpowiedział na ustawienia portu (RFC 2217)"_cp)};
+        if (ready == 0) continue;
         if (Status s = readAvailable(); !s) return s;
         if (!pending_.empty())
             if (Status s = flush(deadline); !s) return s;
@@ -198,9 +248,10 @@ Status NetworkPort::negotiate() {
 
 Status NetworkPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) {
     if (!frameOpen_) return errorFromErrno(EBADF);
+    byteTimeout_ = timeout;
     const auto deadline = Steady::now() + timeout;
     if (Status s = readAvailable(); !s) {
-        hangUp();
+        drop();
         return s;
     }
     if (telnet())
@@ -210,7 +261,7 @@ Status NetworkPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeo
     Status s = flush(deadline);
     // The rest of the frame is dropped; what the server got of it is unknown, so the next frame starts
     // on a connection of its own.
-    if (!s) hangUp();
+    if (!s) drop();
     return s;
 }
 
@@ -239,33 +290,94 @@ Status NetworkPort::flush(Deadline deadline) {
 }
 
 // The server's bytes: over RFC 2217 its answers, otherwise whatever it sends, dropped. Read as they come,
-// so they never pile up unread (a socket closed with unread bytes is reset, and the last ones lost).
+// so they never pile up unread (a socket closed with unread bytes is reset, and the last ones lost), but
+// at most kMaxReadAtOnce at a time, and a server whose answers pile up past kMaxPendingAnswers is faulty.
 Status NetworkPort::readAvailable() {
     std::array<std::uint8_t, 512> buf{};
-    for (;;) {
+    for (std::size_t read = 0; read < kMaxReadAtOnce;) {
         const ssize_t n = ::recv(fd_, buf.data(), buf.size(), MSG_DONTWAIT);
         if (n > 0) {
-            if (telnet()) control_.receive(std::span(buf.data(), static_cast<std::size_t>(n)), pending_);
+            read += static_cast<std::size_t>(n);
+            if (!telnet()) continue;
+            control_.receive(std::span(buf.data(), static_cast<std::size_t>(n)), pending_);
+            if (pending_.size() > kMaxPendingAnswers) {
+                unreachable_ = true;
+                return Error{EPROTO, std::string("serwer zasypuje połączenie poleceniami Telnetu"_cp)};
+            }
             continue;
         }
-        if (n == 0) return lost();
+        if (n == 0) return lost(EPIPE);
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
         return errno == ECONNRESET ? lost() : errorFromErrno(errno);
     }
+    return {};
 }
 
-void NetworkPort::close() {
+// The send queue holds what the server has not acknowledged yet. It must empty, each byte of it within
+// the frame's time limit for a byte; meanwhile the server's bytes are read, and a reset shows. A server
+// that ended the connection in order had read everything that came before: what it acknowledges still
+// counts, and the next frame connects anew.
+Status NetworkPort::drain() {
+    int last = -1;
+    bool ended = false;
+    auto deadline = Steady::now() + byteTimeout_;
+    for (;;) {
+        if (Status s = readAvailable(); !s) {
+            if (s.error().code != EPIPE) return s;
+            ended = true;
+        }
+        if (!ended && !pending_.empty())
+            if (Status s = flush(deadline); !s) return s;
+        int queued = 0;
+        if (::ioctl(fd_, SIOCOUTQ, &queued) != 0) return errorFromErrno(errno);
+        if (queued == 0) break;
+        const auto now = Steady::now();
+        if (last < 0 || queued < last) {
+            last = queued;
+            deadline = now + byteTimeout_;
+        } else if (now >= deadline) {
+            return Error{ETIMEDOUT, std::string("serwer nie potwierdził w porę odbioru ramki"_cp)};
+        }
+        pollfd p{fd_, static_cast<short>(ended ? 0 : POLLIN), 0};
+        if (::poll(&p, 1, std::min(kAcknowledgementLookMs, millisecondsLeft(deadline))) < 0 && errno != EINTR)
+            return errorFromErrno(errno);
+    }
+    if (ended) drop();
+    return {};
+}
+
+Status NetworkPort::close() {
+    if (!frameOpen_) return {};
     frameOpen_ = false;
+    Status s = drain();
+    const bool lostBefore = std::exchange(lostSince_, false);
+    if (!s) {
+        drop();
+        return s;
+    }
+    if (lostBefore) return lost();
+    return {};
 }
 
-void NetworkPort::hangUp() {
+void NetworkPort::drop() {
     frameOpen_ = false;
     configured_ = false;
-    if (fd_ < 0) return;
+    greeted_ = false;
+    pending_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+Status NetworkPort::hangUp() {
+    frameOpen_ = false;
+    configured_ = false;
+    Status result;
+    if (std::exchange(lostSince_, false)) result = lost();
+    if (fd_ < 0) return result;
     pending_.clear();
     // The bytes written go out before the end of the connection; waiting for the server to end its side
-    // too means it has read them all.
+    // too means it has read them all. A reset instead means it threw them away.
     ::shutdown(fd_, SHUT_WR);
     const auto deadline = Steady::now() + kCloseTimeout;
     std::array<std::uint8_t, 512> buf{};
@@ -273,12 +385,18 @@ void NetworkPort::hangUp() {
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, millisecondsLeft(deadline));
         if (ready < 0 && errno == EINTR) continue;
+        // A server that keeps its side open has acknowledged everything (the frames' closes waited for
+        // that): nothing more to learn.
         if (ready <= 0) break;
         const ssize_t n = ::recv(fd_, buf.data(), buf.size(), MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+        if (n == 0) break;
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            if (result) result = errno == ECONNRESET ? lost() : errorFromErrno(errno);
+            break;
+        }
     }
-    ::close(fd_);
-    fd_ = -1;
+    drop();
+    return result;
 }
 
 }  // namespace sys

@@ -10,17 +10,18 @@ namespace sys {
 
 namespace {
 
-// A network setting that cannot be used: every opening fails with the reason, so the sending reports it
-// like any other port that cannot be opened.
+// A network setting that cannot be used: the sending's lock fails at once with the reason, and so does
+// every opening.
 class MalformedPort final : public Port {
   public:
     MalformedPort(std::string setting, Error why) : setting_(std::move(setting)), why_(std::move(why)) {}
     std::string name() const override { return setting_; }
-    Result<PortLock> lock() override { return PortLock{}; }
+    Result<PortLock> lock() override { return why_; }
     Status open() override { return why_; }
     Status configure() override { return why_; }
     Status writeByte(std::uint8_t, std::chrono::milliseconds) override { return why_; }
-    void close() override {}
+    Status close() override { return {}; }
+    bool unreachable() const override { return true; }
 
   private:
     std::string setting_;

@@ -45,7 +45,7 @@ Error timedOut() {
 }  // namespace
 
 TtyPort::~TtyPort() {
-    close();
+    (void)close();
 }
 
 Result<PortLock> TtyPort::lock() {
@@ -53,7 +53,7 @@ Result<PortLock> TtyPort::lock() {
 }
 
 Status TtyPort::open() {
-    close();
+    (void)close();
     // No controlling terminal, and no waiting for a carrier while opening. The descriptor stays
     // non-blocking: writeByte waits with poll, so a stuck port never blocks past its time-out.
     int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -96,9 +96,12 @@ Status TtyPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) 
     }
 }
 
-void TtyPort::close() {
-    if (fd_ >= 0) ::close(fd_);
+Status TtyPort::close() {
+    if (fd_ < 0) return {};
+    // The bytes went into the device; a failed close of a serial device says nothing more about them.
+    (void)::close(fd_);
     fd_ = -1;
+    return {};
 }
 
 }  // namespace sys

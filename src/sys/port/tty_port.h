@@ -30,7 +30,7 @@ class TtyPort final : public Port {
     Status open() override;
     Status configure() override;
     Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override;
-    void close() override;
+    Status close() override;
 
   private:
     std::string device_;
