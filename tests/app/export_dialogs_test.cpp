@@ -201,6 +201,21 @@ TEST_F(ExportDialogsTest, EveryWayOutOfTheCsvExportSaysWhyNothingWasWritten) {
     }
 }
 
+// The import's dialog shares the choice: a confirmed entry that is no file is said, not passed over.
+TEST_F(ExportDialogsTest, TheCsvImportSaysWhenTheEntryChosenIsNoFile) {
+    std::filesystem::create_directory("archiwum");
+    startProgram();
+    run();
+    term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbEnter});
+    run();
+    EXPECT_TRUE(wasSeen("nie dostępne")) << seen.substr(seen.size() - 2100);
+    term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbEnter, tv::kbEnter});
+    run();
+    EXPECT_TRUE(boxSaid("Wybrana pozycja nie jest zwykłym plikiem: wpisz nazwę albo wybierz plik z listy."))
+        << boxWords;
+    EXPECT_EQ(roster().Duties.count(), 3u);
+}
+
 TEST_F(ExportDialogsTest, TheCalendarsPharmacyIsChosenFromTheList) {
     startProgram();
     run();
