@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 
 # No bytecode caches in the source tree.
@@ -105,6 +106,46 @@ def journey(session, port):
     session.expect_exit()
 
 
+def resetting_server():
+    """A device server that resets every connection it gets: nothing ever reaches its board."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+
+    def serve():
+        while True:
+            try:
+                client, _ = listener.accept()
+            except OSError:
+                return
+            client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            client.close()
+
+    threading.Thread(target=serve, daemon=True).start()
+    return listener
+
+
+def failing_journey(program, folder, com1, says):
+    """The program sends to a board that gets nothing: it says so, and what is wrong."""
+    driver.write_settings(folder, port=1, mode=2, com1=com1)
+    session = driver.Session(program, folder, today=TODAY)
+    try:
+        session.wait_for("LISTA DYZURÓW")
+        session.wait_stable()
+        session.keys("S-F6")
+        session.wait_until(lambda: driver.active_window(session) == "DYŻUR", "Shift-F6 did not reach the editor")
+        session.keys("M-q")
+        session.wait_for("Błędne ustawienie portu COM", timeout=20)
+        screen = session.wait_stable()
+        assert says is None or says in screen, screen
+        session.keys("Enter")
+        session.wait_gone("Błędne ustawienie portu COM")
+        session.keys("M-x")
+        session.expect_exit()
+    finally:
+        session.close()
+
+
 def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
@@ -142,6 +183,15 @@ def main():
         data = port.drain()[before:]
         assert data == EXPECTED_FRAMES, f"\n got  {data.hex(' ')}\n want {EXPECTED_FRAMES.hex(' ')}"
         check_line(attrs)
+
+        # A server that resets every connection, and an address that cannot be one: told in the program.
+        resetting = resetting_server()
+        try:
+            # The reason is shown when the reset came before the first frame, and not when it came later.
+            failing_journey(program, folder, f"tcp://127.0.0.1:{resetting.getsockname()[1]}", None)
+        finally:
+            resetting.close()
+        failing_journey(program, folder, "tcp://127.0.0.1:4611x", "to nie liczba")
     finally:
         ser2net.close()
         port.close()
