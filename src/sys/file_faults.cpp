@@ -1,5 +1,6 @@
 #include "sys/file_faults.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,12 +37,12 @@ int faultyFsync(int fd) {
     return ::fsync(fd);
 }
 
-int faultyRename(const char* from, const char* to) {
+int faultyRenameat(int fromFolder, const char* from, int toFolder, const char* to) {
     if (fileFaults().renameErrno) {
         errno = fileFaults().renameErrno;
         return -1;
     }
-    return std::rename(from, to);
+    return ::renameat(fromFolder, from, toFolder, to);
 }
 
 }  // namespace sys

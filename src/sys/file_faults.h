@@ -19,6 +19,6 @@ FileFaults& fileFaults();
 ssize_t faultyPread(int fd, void* data, std::size_t size, off_t offset);
 ssize_t faultyWrite(int fd, const void* data, std::size_t size);
 int faultyFsync(int fd);
-int faultyRename(const char* from, const char* to);
+int faultyRenameat(int fromFolder, const char* from, int toFolder, const char* to);
 
 }  // namespace sys

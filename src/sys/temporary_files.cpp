@@ -1,11 +1,13 @@
 #include "sys/temporary_files.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "sys/ascii_case.h"
 #include "sys/directory_handle.h"
@@ -40,12 +42,30 @@ std::size_t removeNames(const std::string& dir, const std::vector<std::string>& 
 
 }  // namespace
 
-std::string temporaryTemplate(const std::string& dir, std::string_view base) {
-    // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
+std::string randomNameCharacters() {
+    static constexpr std::string_view kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::array<unsigned char, kRandomLength> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) != static_cast<ssize_t>(bytes.size())) {
+        // No entropy yet (early boot): the clock and the process still make a name no other run uses
+        // at once, and the exclusive create refuses one that is taken.
+        auto mix =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(::getpid()) << 32);
+        for (unsigned char& b : bytes) {
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kAlphabet[b % kAlphabet.size()];
+    return out;
+}
+
+std::string temporaryName(std::string_view base) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
-    return pathInFolder(
-        dir, "." + std::string(base) + std::string(kTemporaryMark) + std::string(kRandomLength, 'X'));
+    return "." + std::string(base) + std::string(kTemporaryMark) + randomNameCharacters();
 #pragma GCC diagnostic pop
 }
 

@@ -12,8 +12,12 @@ namespace sys {
 // front and a mark of the program's own behind: ".lista.apt.dyzury-Ab12Cd".
 inline constexpr std::string_view kTemporaryMark = ".dyzury-";
 
-// The mkstemp template of a temporary file for target name base in dir.
-std::string temporaryTemplate(const std::string& dir, std::string_view base);
+// A temporary file's name for target name base, its six random characters filled in: the save creates
+// it itself, relative to the folder it holds open, and tries another name when this one is taken.
+std::string temporaryName(std::string_view base);
+
+// Six random characters of the same alphabet, for any name that must not be guessed.
+std::string randomNameCharacters();
 
 // Whether a directory entry's name is one of the program's temporary files: those of today's pattern,
 // and those an earlier version left beside a data file (".dyzury.dyz.x3Kq9Z"). Nothing else matches,

@@ -270,7 +270,8 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+constexpr int kMaxLinks = 40;             // as the kernel allows in one path
+constexpr int kTemporaryNameTries = 100;  // names taken one after another mean something is wrong
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -283,52 +284,109 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a save of path replaces: path itself, or, when path is a symbolic link (a list shared
-// through a link), the file at the end of its links, so the link stays and keeps sharing. Run as root,
-// a link is followed only to a file (or, for a new file, into a folder) of the link's own owner: a link
-// planted in the data folder must not let the program replace a file of the system.
-Result<std::string> saveTarget(const std::string& path) {
-    std::string current = path;
-    uid_t linkOwner = 0;  // the first link's, the one in the data folder
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        struct stat link {};
-        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
-            if (hops == 0 || ::geteuid() != 0) return current;
-            struct stat target {};
-            if (::stat(current.c_str(), &target) != 0 && ::stat(directoryOf(current).c_str(), &target) != 0)
-                return errorFromErrno(errno);
-            if (target.st_uid != linkOwner) return errorFromErrno(EACCES);
-            return current;
-        }
-        if (hops == 0) linkOwner = link.st_uid;
-        std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
-        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
-        if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
-        to.resize(static_cast<std::size_t>(n));
-        current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
-    }
-    return errorFromErrno(ELOOP);
+// Where a link at path leads, relative links taken from the link's own folder.
+Result<std::string> linkTarget(const std::string& path, const struct stat& link) {
+    std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
+    to.resize(static_cast<std::size_t>(n));
+    return to.front() == '/' ? to : directoryOf(path) + "/" + to;
 }
+
+// The folder and name a save replaces, resolved once: path itself, or, when path is a symbolic link (a
+// list shared through a link), the file at the end of its links, so the link stays and keeps sharing.
+// A link at the folder's last step is followed here too, so the folder can be opened without following
+// any link there.
+struct SaveTarget {
+    std::string folder;
+    std::string name;
+    bool linked = false;  // a link was followed on the way
+    uid_t linkOwner = 0;  // the first link's owner, the one in the data folder
+};
+
+Result<SaveTarget> saveTarget(const std::string& path) {
+    SaveTarget target;
+    std::string current = path;
+    int hops = 0;
+    auto follow = [&](const std::string& at, std::string& into) -> Result<bool> {
+        struct stat link {};
+        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+        if (++hops > kMaxLinks) return errorFromErrno(ELOOP);
+        if (!target.linked) target.linkOwner = link.st_uid;
+        target.linked = true;
+        auto to = linkTarget(at, link);
+        if (!to) return to.error();
+        into = *to;
+        return true;
+    };
+    for (;;) {
+        auto followed = follow(current, current);
+        if (!followed) return followed.error();
+        if (!*followed) break;
+    }
+    target.name = baseOf(current);
+    if (target.name.empty() || target.name == "." || target.name == "..") return errorFromErrno(EISDIR);
+    target.folder = directoryOf(current);
+    for (;;) {
+        std::string folder = target.folder;
+        auto followed = follow(target.folder, folder);
+        if (!followed) return followed.error();
+        if (!*followed) break;
+        target.folder = folder;
+    }
+    return target;
+}
+
+// Closes a descriptor when the save ends, however it ends.
+struct FolderCloser {
+    int fd;
+    ~FolderCloser() { ::close(fd); }
+};
 
 }  // namespace
 
 Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
     auto resolved = saveTarget(path);
     if (!resolved) return resolved.error();
-    const std::string& target = *resolved;
+    const SaveTarget& target = *resolved;
 
-    // Only a regular file is replaced: a directory, FIFO or device at the name stays as it is.
+    // Everything from here on is relative to this one folder: a link swapped meanwhile cannot move the
+    // temporary file, the rename or the clean-up anywhere else.
+    const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return errorFromErrno(errno);
+    const FolderCloser closer{folder};
+    const char* name = target.name.c_str();
+
+    // Only a regular file is replaced: a directory, FIFO or device at the name stays as it is, and so
+    // does a link that appeared there since the name was resolved.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notARegularFile(st);
+    const bool exists = ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) return errorFromErrno(errno);
+    if (exists && S_ISLNK(st.st_mode)) return errorFromErrno(ELOOP);
+    if (exists && !S_ISREG(st.st_mode)) return notARegularFile(st);
+
+    // Run as root, a link is followed only to a file (or, for a new file, into a folder) of the link's
+    // own owner: a link planted in a data folder must not let a save replace a file of the system. The
+    // owner is looked at on what was opened, so no swap can come between the look and the save.
+    if (target.linked && ::geteuid() == 0) {
+        struct stat owner = st;
+        if (!exists && ::fstat(folder, &owner) != 0) return errorFromErrno(errno);
+        if (owner.st_uid != target.linkOwner) return errorFromErrno(EACCES);
+    }
 
     // The temporary file goes beside the target, so the rename stays within one file system.
-    std::string tmpl = temporaryTemplate(directoryOf(target), baseOf(target));
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return errorFromErrno(errno);
+    std::string temporary;
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < kTemporaryNameTries; ++tries) {
+        temporary = temporaryName(target.name);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) return errorFromErrno(errno);
+    }
+    if (fd < 0) return errorFromErrno(EEXIST);
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
     mode_t mode = 0666;
-    if (::stat(target.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -344,13 +402,14 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
     } catch (...) {
         // A piece that could not be made (memory ran out): the file stays as it was, and nothing is left.
         ::close(fd);
-        ::unlink(tmpl.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
         throw;
     }
     if (written && faultyFsync(fd) != 0) written = errorFromErrno(errno);
     if (::close(fd) != 0 && written) written = errorFromErrno(errno);
-    if (written && faultyRename(tmpl.c_str(), target.c_str()) != 0) written = errorFromErrno(errno);
-    if (!written) ::unlink(tmpl.c_str());
+    if (written && faultyRenameat(folder, temporary.c_str(), folder, name) != 0)
+        written = errorFromErrno(errno);
+    if (!written) ::unlinkat(folder, temporary.c_str(), 0);
     return written;
 }
 

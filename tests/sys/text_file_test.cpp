@@ -1,11 +1,16 @@
 #include "sys/text_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -196,6 +201,74 @@ TEST(WriteFileAtomic, AsRootALinkIsFollowedOnlyToAFileOfItsOwnOwner) {
     ASSERT_EQ(::chown("system-file", kPharmacy, kPharmacy), 0);
     EXPECT_TRUE(sys::writeFileAtomic("lista.apt", "x").ok());
     EXPECT_EQ(dir.read("system-file"), "x");
+}
+
+// A folder link swapped back and forth (rename with RENAME_EXCHANGE in a loop, by another process) while
+// saves go through it: each save resolves its target once and does the rest in the folder it opened, so
+// none creates its temporary file in one folder and renames it in the other, and none leaves a file
+// behind. Run as root, the other folder is root's and the links are another user's: no save lands there.
+class SaveThroughASwappedLink : public testing::Test {
+  protected:
+    static constexpr uid_t kPharmacy = 65534;
+    static constexpr int kSaves = 400;
+
+    void SetUp() override {
+        std::filesystem::create_directories("home");
+        std::filesystem::create_directory("mine");
+        std::filesystem::create_directory("other");
+        dir.write("mine/lista.apt", "MINE\r\n");
+        dir.write("other/lista.apt", "OTHER\r\n");
+        std::filesystem::permissions("other/lista.apt", std::filesystem::perms(0600));
+        std::filesystem::create_symlink("../mine", "home/sw");
+        std::filesystem::create_symlink("../other", "home/sw-other");
+        std::filesystem::create_symlink("sw/lista.apt", "home/lista.apt");
+        if (asRoot()) {
+            std::filesystem::permissions("other", std::filesystem::perms(0700));
+            for (const char* name : {"home", "mine", "mine/lista.apt"})
+                ASSERT_EQ(::chown(name, kPharmacy, kPharmacy), 0);
+            for (const char* name : {"home/sw", "home/sw-other", "home/lista.apt"})
+                ASSERT_EQ(::lchown(name, kPharmacy, kPharmacy), 0);
+        }
+    }
+    static bool asRoot() { return ::geteuid() == 0; }
+
+    // Saves kSaves times while a child swaps the two folder links; gives how many saves failed.
+    int saveWhileSwapping() {
+        const pid_t swapper = ::fork();
+        if (swapper == 0) {
+            for (;;) (void)::renameat2(AT_FDCWD, "home/sw", AT_FDCWD, "home/sw-other", RENAME_EXCHANGE);
+        }
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i)
+            if (!sys::writeFileAtomic("home/lista.apt", "SAVE " + std::to_string(i) + "\r\n").ok()) ++failed;
+        ::kill(swapper, SIGKILL);
+        ::waitpid(swapper, nullptr, 0);
+        return failed;
+    }
+    static std::vector<std::string> names(const char* folder) {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            found.push_back(e.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(SaveThroughASwappedLink, EachSaveStaysInTheFolderItResolved) {
+    const int failed = saveWhileSwapping();
+    EXPECT_EQ(names("mine"), std::vector<std::string>{"lista.apt"});
+    EXPECT_EQ(names("other"), std::vector<std::string>{"lista.apt"});
+    EXPECT_EQ(names("home"), (std::vector<std::string>{"lista.apt", "sw", "sw-other"}));
+    EXPECT_TRUE(std::filesystem::is_symlink("home/lista.apt"));
+    EXPECT_TRUE(dir.read("mine/lista.apt").starts_with("SAVE ")) << dir.read("mine/lista.apt");
+    if (asRoot()) {
+        EXPECT_EQ(dir.read("other/lista.apt"), "OTHER\r\n") << "a save landed in root's folder";
+        EXPECT_GT(failed, 0) << "the link never pointed into root's folder at a save";
+    } else {
+        // Both folders are the user's own: every save lands whole in one of them.
+        EXPECT_EQ(failed, 0);
+    }
 }
 
 TEST(ReadFile, TellsOpeningFromReadingFailures) {
