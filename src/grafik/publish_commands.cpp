@@ -14,7 +14,10 @@
 #include "publish/printing.h"
 #include "publish/publish_outputs.h"
 #include "sys/calendar_date.h"
+#include "sys/directory.h"
 #include "sys/directory_lock.h"
+#include "sys/folder_path.h"
+#include "sys/private_file.h"
 #include "text/cp852.h"
 
 namespace grafik {
@@ -81,18 +84,30 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     return std::nullopt;
 }
 
-// Where printing keeps its PDF: the current directory, unless the program runs there and holds it; then
-// the directory for temporary files.
-std::string printSavePath(const std::string& name) {
-    std::error_code ec;
-    std::filesystem::path here = std::filesystem::current_path(ec);
-    bool held = false;
-    if (std::filesystem::exists(std::string(sys::kDirectoryLockFile), ec)) {
-        sys::DirectoryLockAttempt attempt = sys::lockDirectory();
-        held = attempt.outcome == sys::LockOutcome::Busy;
+// Printing keeps its PDF in the current directory when that is the data folder and the program does not
+// hold it (as the program keeps its own there). Anywhere else (another folder, one the program holds) it
+// goes to a new file only this user can reach, never to a fixed name in a folder others may write.
+bool printsHere(const Tool& tool) {
+    if (!sys::isSameFolder(".", sys::folderToOpen(tool.dataDir))) return false;
+    if (!std::filesystem::exists(std::string(sys::kDirectoryLockFile))) return true;
+    return sys::lockDirectory().outcome != sys::LockOutcome::Busy;
+}
+
+// Saves the PDF to print and gives where it went.
+std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, const std::string& bytes,
+                                     std::string& path) {
+    if (printsHere(tool)) {
+        std::error_code ec;
+        path = (std::filesystem::current_path(ec) / name).string();
+        if (auto failure = outputFileFits(tool, path)) return failure;
+        return writeOutputFile(path, bytes);
     }
-    if (ec || held) here = std::filesystem::temp_directory_path(ec);
-    return (here / name).string();
+    sys::Result<std::string> saved = sys::writePrivateFile(name, bytes);
+    if (!saved)
+        return Failure{kExitWriteFailed,
+                       "nie mogę zapisać pliku do druku " + name + ": " + utf8(saved.error())};
+    path = *saved;
+    return std::nullopt;
 }
 
 // The roster's duties with real dates, own duties with the own-duty text, for printing and publishing.
@@ -217,9 +232,8 @@ int runPrint(Tool& tool) {
         bytes = std::move(*pdf);
         name = publish::scheduleFileName(range);
     }
-    const std::string path = printSavePath(name);
-    if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
-    if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
+    std::string path;
+    if (auto failure = savePrintFile(tool, name, bytes, path)) return tool.fail(*failure);
     const publish::PrintOutcome printed = publish::printPdf(path);
     tool.out << printed.message << "\n";
     return kExitOk;

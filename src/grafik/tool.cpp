@@ -8,6 +8,7 @@
 #include "roster/roster_file.h"
 #include "shared/settings_file.h"
 #include "sys/calendar_date.h"
+#include "sys/directory.h"
 #include "sys/fixed_file_name.h"
 #include "sys/folder_path.h"
 #include "sys/temporary_files.h"
@@ -125,6 +126,10 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
 
 std::optional<Failure> Tool::saveRoster(const roster::DutyCollection& duties) const {
     const std::string path = rosterPath();
+    // The program's file dialog offers no read-only roster for saving; neither is one replaced here.
+    if (sys::isReadOnlyFile(path))
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + path +
+                                             ": plik tylko do odczytu; plik pozostał bez zmian"};
     const sys::Status written = roster::WriteRosterFile(path, duties);
     if (!written)
         return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + path + ": " +

@@ -37,10 +37,23 @@ bool isRegularFile(const std::string& path) {
     return regularFileSize(path).has_value();
 }
 
+bool isReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (dosAttributes(st.st_mode, {}) & kAttrReadOnly) != 0;
+}
+
 Result<bool> isDirectory(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errorFromErrno(errno);
     return S_ISDIR(st.st_mode);
+}
+
+bool isSameFolder(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+    return S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 Result<bool> nameInUse(const std::string& name) {

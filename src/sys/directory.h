@@ -42,8 +42,14 @@ DirectoryFaults& directoryFaults();
 
 // Whether path names a regular file, a link followed to one.
 bool isRegularFile(const std::string& path);
+
+// Whether path (at the end of its links) is a file nobody may write by its mode bits: the read-only
+// attribute of dosAttributes, judged the same way whoever runs the program, root included.
+bool isReadOnlyFile(const std::string& path);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);
+// Whether the two paths name one and the same folder (links followed); false when either cannot be looked at.
+bool isSameFolder(const std::string& a, const std::string& b);
 // Whether anything holds the name: a file, a directory, or a link, a dangling one too. A failure to look
 // other than the name being free is an error.
 Result<bool> nameInUse(const std::string& name);

@@ -249,5 +249,27 @@ TEST_F(GrafikRosterTest, AnUnreadableSettingsFileIsToldAsUnreadable) {
     EXPECT_EQ(runTool({"import", "linie.csv"}).code, grafik::kExitOk);
 }
 
+// A roster nobody may write by its mode bits is offered by no file dialog of the program for saving;
+// neither rotations nor imports replace it, whoever runs them (root included), and the file keeps its
+// bytes and its mode.
+TEST_F(GrafikRosterTest, AReadOnlyRosterIsNotReplaced) {
+    dir.write("linie.csv", "01.01.2027;APTEKA A\r\n");
+    const std::vector<std::string> writers[] = {
+        {"rotacja", "--od", "1.1.2027", "--do", "4.1.2027"},
+        {"import", "linie.csv"},
+    };
+    for (const auto& args : writers) {
+        SCOPED_TRACE(args.front());
+        dir.write("dyzury.dyz", record(1, 12, 2026, {"APTEKA X"}));
+        std::filesystem::permissions("dyzury.dyz", std::filesystem::perms(0444));
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.code, grafik::kExitWriteFailed) << r.out << r.err;
+        EXPECT_NE(r.err.find("plik tylko do odczytu"), std::string::npos) << r.err;
+        EXPECT_EQ(roster(), record(1, 12, 2026, {"APTEKA X"}));
+        EXPECT_EQ(std::filesystem::status("dyzury.dyz").permissions(), std::filesystem::perms(0444));
+        std::filesystem::permissions("dyzury.dyz", std::filesystem::perms(0644));
+    }
+}
+
 }  // namespace
 }  // namespace schedule_test

@@ -12,6 +12,7 @@
 #include "grafik/exit_codes.h"
 #include "schedule_fixture.h"
 #include "support/temp_dir.h"
+#include "sys/directory_lock.h"
 #include "sys/file_faults.h"
 #include "text/cp852.h"
 
@@ -282,6 +283,100 @@ TEST_F(PrintCommandTest, WithoutAPrinterTheNoticeIsSavedAndItsPlaceSaid) {
               "Brak drukarki domyślnej: zapisano plik " + dir.path() + "/ogloszenie-2027-06-01.pdf.\n");
     EXPECT_FALSE(dir.exists("lp.called"));
     EXPECT_NE(pdfText("ogloszenie-2027-06-01.pdf").find(pharmacyOn(1, 6)), std::string::npos);
+}
+
+// Printing never writes through a name others can plant: with the folder held by the program, or run
+// from another folder, the PDF goes to a new file of this user's own (in $XDG_RUNTIME_DIR when that is a
+// private folder of the user's, else in a new private folder), and the message says where. A link at
+// every name a fixed-name scheme would use (the current folder, the temporary folder) points at the
+// pharmacy's roster; none is followed.
+TEST_F(PrintCommandTest, APrintFileOutsideTheDataFolderIsANewFileOfTheUsersOwn) {
+    namespace fs = std::filesystem;
+    script("lpstat", "exit 1");
+    const std::string roster = dir.read("dyzury.dyz");
+    const char* const fixedNames[] = {"grafik-2027-03.pdf", "ogloszenie-2027-06-01.pdf"};
+    fs::create_directories("tmp");
+    fs::create_directories("elsewhere");
+    fs::create_directories("run-private");
+    fs::permissions("run-private", fs::perms(0700));
+    fs::create_directories("run-open");
+    fs::permissions("run-open", fs::perms(0755));
+    for (const char* folder : {"tmp", "elsewhere", "run-open"})
+        for (const char* name : fixedNames)
+            fs::create_symlink(dir.path() + "/dyzury.dyz", std::string(folder) + "/" + name);
+    const char* const previousTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = previousTmp ? previousTmp : "";
+    ::setenv("TMPDIR", (dir.path() + "/tmp").c_str(), 1);
+
+    struct Case {
+        std::string name;
+        bool held;               // the program holds the data folder
+        std::string from;        // the current folder, "" the data folder
+        std::string runtime;     // $XDG_RUNTIME_DIR, "" unset
+        std::string expectedIn;  // the folder the file must be in, a pattern
+    } cases[] = {
+        {"held, no runtime folder", true, "", "", dir.path() + "/tmp/dyzury-[A-Za-z0-9]{6}"},
+        {"held, a private runtime folder", true, "", dir.path() + "/run-private",
+         dir.path() + "/run-private"},
+        {"held, a runtime folder others may enter", true, "", dir.path() + "/run-open",
+         dir.path() + "/tmp/dyzury-[A-Za-z0-9]{6}"},
+        {"run from another folder", false, "elsewhere", "", dir.path() + "/tmp/dyzury-[A-Za-z0-9]{6}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtime.empty()) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            ::setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        }
+        sys::DirectoryLockAttempt held;
+        if (c.held) held = sys::lockDirectory();
+        if (!c.from.empty()) {
+            ASSERT_EQ(::chdir(c.from.c_str()), 0);
+        }
+        const std::vector<std::string> prefix =
+            c.from.empty() ? std::vector<std::string>{} : std::vector<std::string>{"-C", dir.path()};
+        const std::vector<std::string> runs[] = {{"drukuj", "--miesiac", "3.2027"},
+                                                 {"drukuj", "--ogloszenie", "--dzien", "1.6.2027"}};
+        for (std::vector<std::string> args : runs) {
+            args.insert(args.begin(), prefix.begin(), prefix.end());
+            const ToolRun r = runTool(args);
+            ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+            std::smatch m;
+            ASSERT_TRUE(
+                std::regex_match(r.out, m, std::regex("Brak drukarki domyślnej: zapisano plik (.*)\\.\n")))
+                << r.out;
+            const std::string saved = m[1];
+            const std::string name =
+                args[prefix.size() + 1] == "--miesiac" ? "grafik-2027-03" : "ogloszenie-2027-06-01";
+            const bool random = c.runtime == dir.path() + "/run-private";
+            EXPECT_TRUE(std::regex_match(
+                saved, std::regex(c.expectedIn + "/" + name + (random ? "-[A-Za-z0-9]{6}" : "") + "\\.pdf")))
+                << saved;
+            struct stat st {};
+            ASSERT_EQ(::lstat(saved.c_str(), &st), 0) << saved;
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            if (!random) {
+                ASSERT_EQ(::stat(fs::path(saved).parent_path().c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0700u) << "a folder of its own";
+            }
+            EXPECT_NE(readerOutput("pdftotext '" + saved + "' -").find("2027"), std::string::npos);
+        }
+        if (!c.from.empty()) {
+            ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+        }
+        EXPECT_EQ(dir.read("dyzury.dyz"), roster) << "a planted link was followed";
+        for (const char* folder : {"tmp", "elsewhere", "run-open"})
+            for (const char* name : fixedNames)
+                EXPECT_TRUE(fs::is_symlink(std::string(folder) + "/" + name)) << folder << "/" << name;
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    if (previousTmp) {
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
 }
 
 }  // namespace
