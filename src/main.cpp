@@ -2,10 +2,13 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/duty_application.h"
 #include "app/early_start.h"
+#include "shared/folder_owner.h"
 #include "shared/program_state.h"
 #include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
@@ -14,12 +17,19 @@ namespace {
 
 // Another copy of the program holds the data directory.
 constexpr int kExitAlreadyRunning = 2;
+// Started as root, it could not become the data folder's owner.
+constexpr int kExitPrivileges = 3;
 
 }  // namespace
 
 int main() {
     bool refused = false;
     try {
+        // Root works in a pharmacy's folder as the pharmacy, before the folder is locked or a file read.
+        if (const std::optional<std::string> failed = shared::becomeDataFolderOwner(".")) {
+            std::fprintf(stderr, "dyzury: %s; program nie został uruchomiony\n", failed->c_str());
+            return kExitPrivileges;
+        }
         // The data folder is held, and its roster being read, while the terminal is set up.
         app::EarlyStart early = app::beginStart();
         auto terminal = std::make_unique<tv::NcursesBackend>();

@@ -17,5 +17,6 @@ inline constexpr int kExitWriteFailed = 9;  // the roster (or an output file) co
 // Anything else: out of memory, an unexpected error, or the format module (PDF, calendar, encodings)
 // cannot be used, the same whichever command needed it. Nothing about the data.
 inline constexpr int kExitFailure = 10;
+inline constexpr int kExitPrivileges = 11;  // started as root, could not become the data folder's owner
 
 }  // namespace grafik

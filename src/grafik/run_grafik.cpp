@@ -50,7 +50,8 @@ constexpr std::string_view kCommonOptions =
     "wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury tych samych dni różnią się (bez --zastap)\n"
     "albo brak dyżuru w mocy w dniu ogłoszenia, 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
     "ułożyć, 8 inny program pakietu pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny\n"
-    "błąd (np. brak pamięci, brak modułu formaty.so).\n";
+    "błąd (np. brak pamięci, brak modułu formaty.so), 11 uruchomiony jako root nie mógł przejść\n"
+    "na właściciela katalogu danych.\n";
 
 constexpr AcceptedOption kGlobalOptions[] = {
     {"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
@@ -82,7 +83,8 @@ std::string usageText() {
     return text;
 }
 
-int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const BecomeOwner& becomeOwner) {
     Tool tool(out, err);
     Arguments global;
     const Subcommand* command = nullptr;
@@ -148,6 +150,10 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else {
             return usageError(err, "--tryb przyjmuje 2 albo 4, nie " + shown(*mode));
         }
+    }
+    if (becomeOwner) {
+        if (std::optional<std::string> failed = becomeOwner(tool.dataDir))
+            return tool.fail(Failure{kExitPrivileges, *failed + "; niczego nie zmieniono"});
     }
     return command->run(tool);
 }

@@ -10,13 +10,14 @@
 #include "grafik/run_grafik.h"
 #include "grafik/texts.h"
 #include "grafik/tool.h"
+#include "shared/folder_owner.h"
 
 int main(int argc, char** argv) {
     // Whatever goes wrong ends with a documented code and one line, never an abort. Every file is
     // replaced only once it is whole, so an end here leaves each file as it was.
     try {
         std::vector<std::string> args(argv + 1, argv + argc);
-        return grafik::runGrafik(args, std::cout, std::cerr);
+        return grafik::runGrafik(args, std::cout, std::cerr, shared::becomeDataFolderOwner);
     } catch (const std::bad_alloc&) {
         std::cerr << grafik::kProgramName << ": za mało pamięci\n";
     } catch (const std::exception& e) {
