@@ -15,6 +15,7 @@
 #include "roster/output_file_question.h"
 #include "shared/commands.h"
 #include "sys/calendar_date.h"
+#include "sys/file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -182,6 +183,20 @@ std::optional<DayRange> typedMonth(const std::string& typed) {
     return month;
 }
 
+// A file system name as the messages show it.
+std::string shown(std::string_view path) {
+    return utf8(sys::shownFileName(path));
+}
+
+// The file system's name of a file name typed in a dialog, blanks round it trimmed; none (and the user
+// told) when the system's encoding of names cannot hold it.
+std::optional<std::string> typedFileName(const std::string& typed) {
+    const std::string name = trimmed(typed);
+    auto held = sys::fileSystemName(name);
+    if (!held) fail("Nie mogę użyć nazwy " + utf8(name) + ": " + utf8(held.error().reason) + ".");
+    return held ? std::optional<std::string>(*held) : std::nullopt;
+}
+
 // A file may be written at path: a name was given, it is no data file of the folder, and an existing file
 // is replaced only when the user agreed. False (and the user told why, or asked) otherwise.
 bool mayWrite(const std::string& path) {
@@ -195,7 +210,7 @@ bool mayWrite(const std::string& path) {
 // Writes the file by the atomic replace; false (and the user told why) when it could not be written.
 bool written(const std::string& path, std::string_view bytes) {
     const sys::Status status = sys::writeFileAtomic(path, bytes);
-    if (!status) fail("Nie mogę zapisać pliku " + utf8(path) + ": " + utf8(status.error().reason) + ".");
+    if (!status) fail("Nie mogę zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".");
     return status.ok();
 }
 
@@ -250,17 +265,18 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     const auto all = publishedDuties(duties, {own->lines.begin(), own->lines.end()});
     auto pdf = doorNoticePdf(all, toDay(*date), {own->lines.begin(), own->lines.end()});
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
-    const std::string path = trimmed(typed->second);
-    if (!mayWrite(path) || !written(path, pdf->pdf)) return;
-    tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + utf8(path) + ".");
+    const auto path = typedFileName(typed->second);
+    if (!path || !mayWrite(*path) || !written(*path, pdf->pdf)) return;
+    tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + shown(*path) + ".");
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {
     const std::vector<std::string> names = listedPharmacies();
     auto chosen = askCalendar(names);
     if (!chosen) return;
-    const std::string path = trimmed(chosen->path);
-    if (path.empty()) return fail("Nie podano nazwy pliku.");
+    const auto path = typedFileName(chosen->path);
+    if (!path) return;
+    if (path->empty()) return fail("Nie podano nazwy pliku.");
     const auto all = published(duties);
     if (!all) return;
     const std::string pharmacy = chosen->pharmacy ? utf8(*chosen->pharmacy) : std::string();
@@ -272,12 +288,12 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
         return fail(pharmacy.empty()
                         ? std::string("W grafiku nie ma dyżurów; niczego nie zapisano.")
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
-    if (!mayWrite(path)) return;
+    if (!mayWrite(*path)) return;
     const auto calendar = renderCalendar(inCalendar, std::time(nullptr));
     if (!calendar) return fail(utf8(calendar.error().reason) + ".");
-    if (!written(path, *calendar)) return;
+    if (!written(*path, *calendar)) return;
     tell("Zapisano " + dutiesCountText(inCalendar.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
-         " do pliku " + utf8(path) + ".");
+         " do pliku " + shown(*path) + ".");
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
@@ -295,9 +311,9 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         if (!month) return;
         range = *month;
     }
-    const std::string path = trimmed(typed->second);
-    if (!mayWrite(path) || !written(path, scheduleHtml(*all, range))) return;
-    tell("Zapisano grafik " + saidRange(range) + " do pliku " + utf8(path) + ".");
+    const auto path = typedFileName(typed->second);
+    if (!path || !mayWrite(*path) || !written(*path, scheduleHtml(*all, range))) return;
+    tell("Zapisano grafik " + saidRange(range) + " do pliku " + shown(*path) + ".");
 }
 
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {

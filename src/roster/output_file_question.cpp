@@ -1,5 +1,6 @@
 #include "roster/output_file_question.h"
 
+#include "sys/file_name.h"
 #include "sys/output_file.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -19,23 +20,24 @@ const tv::Rect kQuestionBounds(10, 7, 70, 16);
 
 bool outputMayBeSaved(const std::string& path) {
     const sys::OutputCheck check = sys::checkOutputFile(path);
+    const std::string shown = sys::shownFileName(path);
     switch (check.kind) {
         case sys::OutputKind::New:
             return true;
         case sys::OutputKind::Existing:
             return tv::messageBoxRect(
                        kQuestionBounds,
-                       std::string("Plik "_cp) + path + std::string(" już istnieje. Zastąpić?"_cp),
+                       std::string("Plik "_cp) + shown + std::string(" już istnieje. Zastąpić?"_cp),
                        tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
         case sys::OutputKind::DataFile:
             tv::messageBoxRect(kQuestionBounds,
-                               std::string("Nie zapiszę do pliku "_cp) + path + ": " + check.reason +
+                               std::string("Nie zapiszę do pliku "_cp) + shown + ": " + check.reason +
                                    std::string(" (wybierz inną nazwę)."_cp),
                                tv::mfError | tv::mfOKButton);
             return false;
         case sys::OutputKind::Unwritable:
             tv::messageBoxRect(kQuestionBounds,
-                               std::string("Nie zapiszę do pliku "_cp) + path + ": " + check.reason + ".",
+                               std::string("Nie zapiszę do pliku "_cp) + shown + ": " + check.reason + ".",
                                tv::mfError | tv::mfOKButton);
             return false;
     }

@@ -6,9 +6,11 @@
 #include "roster/roster_file.h"
 #include "shared/program_state.h"
 #include "sys/directory.h"
+#include "sys/file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/button.h"
+#include "tv/views/message_box.h"
 #include "tv/views/static_text.h"
 
 namespace roster {
@@ -46,7 +48,10 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
     if (key) {
         // What the user typed is the name to use, whatever entry was focused before; an emptied line
         // names nothing.
-        if (text() != before) FileEntryUsable = !text().empty();
+        if (text() != before) {
+            FileEntryUsable = !text().empty();
+            showsEntry_ = false;
+        }
         return;
     }
     if (event.what != tv::evBroadcast) return;
@@ -57,14 +62,37 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
     const auto* entry = static_cast<const tv::SearchRec*>(event.message.infoPtr);
     // Only a plain file can be read or replaced. A name longer than the line would be cut to the name
     // of another file, so it is not offered either.
-    if (entry && entry->attr == sys::kAttrArchive &&
-        entry->name.size() <= static_cast<std::size_t>(maxLen())) {
-        setText(entry->name);
+    const std::string shown = entry ? sys::shownFileName(entry->name) : std::string();
+    if (entry && entry->attr == sys::kAttrArchive && shown.size() <= static_cast<std::size_t>(maxLen())) {
+        setText(shown);
+        entryName_ = entry->name;
+        entryText_ = text();
+        showsEntry_ = true;
         FileEntryUsable = true;
     } else {
         setText(std::string(kNotAvailable));
+        showsEntry_ = false;
         FileEntryUsable = false;
     }
+}
+
+bool RosterFileNameLine::showsEntry() const {
+    return showsEntry_ && text() == entryText_;
+}
+
+std::string RosterFileNameLine::fileName() const {
+    if (showsEntry()) return entryName_;
+    auto name = sys::fileSystemName(text());
+    return name ? *name : std::string();
+}
+
+bool RosterFileNameLine::valid(std::uint16_t command) {
+    if (command != tv::cmOK || !FileEntryUsable || showsEntry()) return tv::InputLine::valid(command);
+    if (auto name = sys::fileSystemName(text()); !name) {
+        tv::errorBox(std::string("Nie mogę użyć nazwy "_cp) + text() + ": " + name.error().reason);
+        return false;
+    }
+    return tv::InputLine::valid(command);
 }
 
 RosterFileDialog::RosterFileDialog(const tv::Rect& bounds, bool saving)

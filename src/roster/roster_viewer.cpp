@@ -14,6 +14,7 @@
 #include "shared/commands.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"
+#include "sys/file_name.h"
 #include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -73,7 +74,7 @@ ChosenFile chooseFile(bool saving) {
     RosterFileDialog dialog(kRosterFileDialogBounds, saving);
     ChosenFile chosen;
     chosen.confirmed = tv::execOnDesktop(dialog) == tv::cmOK;
-    if (chosen.confirmed && FileEntryUsable) chosen.name = dialog.NameLine->text();
+    if (chosen.confirmed && FileEntryUsable) chosen.name = dialog.NameLine->fileName();
     return chosen;
 }
 
@@ -199,13 +200,13 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile, RosterPr
         if (defaultFile)
             tv::errorBox(kDefaultUnreadable);
         else
-            tv::errorBox(std::string(kCannotOpen) + name + ": " +
+            tv::errorBox(std::string(kCannotOpen) + sys::shownFileName(name) + ": " +
                          (read.error ? read.error->reason : std::string()));
         return false;
     }
     if (read.readFailed()) {
         // Nothing of the file was merged: the roster and its mark stay as they were.
-        tv::errorBox(std::string(kReadError) + name + ": " + read.error->reason);
+        tv::errorBox(std::string(kReadError) + sys::shownFileName(name) + ": " + read.error->reason);
         return true;
     }
     rosterChanged();
@@ -215,7 +216,8 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile, RosterPr
         Modified = false;
     else if (read.recordsInserted > 0)
         Modified = true;
-    if (read.damagedTail()) tv::errorBox(std::string(kDamagedHead) + name + std::string(kDamagedTail));
+    if (read.damagedTail())
+        tv::errorBox(std::string(kDamagedHead) + sys::shownFileName(name) + std::string(kDamagedTail));
     return true;
 }
 
@@ -246,7 +248,8 @@ SaveOutcome RosterViewer::SaveRoster() {
             Modified = false;
             outcome = SaveOutcome::Written;
         } else {
-            tv::errorBox(std::string(kCannotWrite) + chosen.name + ": " + written.error().reason);
+            tv::errorBox(std::string(kCannotWrite) + sys::shownFileName(chosen.name) + ": " +
+                         written.error().reason);
             outcome = SaveOutcome::Failed;
         }
     }

@@ -9,6 +9,7 @@
 #include "schedule/csv_import.h"
 #include "schedule/program_roster.h"
 #include "shared/program_state.h"
+#include "sys/file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -25,8 +26,9 @@ constexpr std::string_view kCsvPattern = "*.csv";
 constexpr std::string_view kImportTitle = "IMPORT Z PLIKU CSV"_cp;
 constexpr std::string_view kExportTitle = "EKSPORT DO PLIKU CSV"_cp;
 
-// The name chosen in a file dialog listing *.csv, or nothing when the user cancelled or (told why) chose
-// no file. The export's dialog opens with the cursor in an empty line, ready for a new name.
+// The name chosen in a file dialog listing *.csv as the file system holds it, or nothing when the user
+// cancelled or (told why) chose no file. The export's dialog opens with the cursor in an empty line,
+// ready for a new name.
 std::optional<std::string> chooseCsvFile(bool saving) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
@@ -38,8 +40,7 @@ std::optional<std::string> chooseCsvFile(bool saving) {
         dialog.NameLine->select();
     }
     if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
-    std::string name = dialog.NameLine->text();
-    if (name.empty()) {
+    if (dialog.NameLine->text().empty()) {
         tv::errorBox("Nie podano nazwy pliku."_cp);
         return std::nullopt;
     }
@@ -47,7 +48,7 @@ std::optional<std::string> chooseCsvFile(bool saving) {
         tv::errorBox("Wybrana pozycja nie jest zwykłym plikiem: wpisz nazwę albo wybierz plik z listy."_cp);
         return std::nullopt;
     }
-    return name;
+    return dialog.NameLine->fileName();
 }
 
 void tell(std::string_view text) {
@@ -63,12 +64,13 @@ void ImportCsvFile() {
     if (!name) return;
     auto bytes = sys::readFile(*name);
     if (!bytes) {
-        tv::errorBox(std::string("Nie mogę odczytać pliku "_cp) + *name + ": " + bytes.error().reason);
+        tv::errorBox(std::string("Nie mogę odczytać pliku "_cp) + sys::shownFileName(*name) + ": " +
+                     bytes.error().reason);
         return;
     }
     auto read = readCsvDuties(*bytes, OperatingMode);
     if (!read) {
-        tv::errorBox(*name + ", " + read.error().reason);
+        tv::errorBox(sys::shownFileName(*name) + ", " + read.error().reason);
         return;
     }
     const RosterChanges changes = compareWithRoster(list->Duties, read->duties);
@@ -90,11 +92,12 @@ void ExportCsvFile() {
     if (!name || !roster::outputMayBeSaved(*name)) return;
     const std::string csv = exportCsv(list->Duties, {0, list->Duties.count()});
     if (auto written = sys::writeFileAtomic(*name, csv); !written) {
-        tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + *name + ": " + written.error().reason);
+        tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + sys::shownFileName(*name) + ": " +
+                     written.error().reason);
         return;
     }
     tell(std::string("Zapisano "_cp) + dutiesText(list->Duties.count()) + std::string(" do pliku "_cp) +
-         *name + ".");
+         sys::shownFileName(*name) + ".");
 }
 
 }  // namespace schedule

@@ -92,12 +92,26 @@ TEST(KeyWordFor, PolishLettersBecomeTheirCodePageByteWithoutScanCode) {
 
 TEST(KeyWordFor, InputsWithoutUseAreDropped) {
     const TermInput dropped[] = {
-        ch(U'€'),       ch(U'日'),    ch(0x85) /* C1 control */,
-        ch(0x00),       ch(0x1C),     ch(0x1F),
-        ch(0xFFFD),     ch(0x110000), key(KEY_F(60)),
-        key(KEY_MOUSE), key(0x7FFF),
+        ch(0x85) /* C1 control */,
+        ch(0x00),
+        ch(0x1C),
+        ch(0x1F),
+        ch(0xD800) /* a surrogate */,
+        ch(0xFFFD) /* the replacement character: a decoding failure, not a typed one */,
+        ch(0x110000),
+        key(KEY_F(60)),
+        key(KEY_MOUSE),
+        key(0x7FFF),
     };
     for (const auto& in : dropped) EXPECT_EQ(tv::keyWordFor(in), tv::kbNoKey) << describe(in);
+}
+
+// Typed, but the code page has no byte for it: the input line says so instead of losing it unseen.
+TEST(KeyWordFor, CharactersTheCodePageCannotHoldAreReportedNotDropped) {
+    const TermInput foreign[] = {ch(U'€'), ch(U'日'), ch(0x1F600) /* an emoji */,
+                                 ch(0x0301) /* a combining acute accent */, ch(0x10FFFF)};
+    for (const auto& in : foreign) EXPECT_EQ(tv::keyWordFor(in), tv::kbUnknownChar) << describe(in);
+    EXPECT_EQ(tv::kbUnknownChar & 0xFF, 0) << "no character byte: no view takes it as text";
 }
 
 struct SequenceCase {

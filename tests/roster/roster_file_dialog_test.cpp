@@ -296,4 +296,88 @@ TEST_F(RosterFileDialogTest, ChoosingTheFocusedEntryAfterTypingANameUsesTheEntry
     }
 }
 
+// Names as the file system holds them (UTF-8; the tests' C locale takes names as UTF-8, as a UTF-8
+// locale does) and as the dialog's line shows them, in code page 852 with '?' where it has no letter.
+struct HeldNameCase {
+    std::string held;
+    const char* shown;  // UTF-8, as on the screen
+};
+
+const HeldNameCase kHeldNames[] = {
+    {"źródło.dyz", "źródło.dyz"},
+    {"a\xF0\x9F\x98\x80.dyz", "a?.dyz"},       // an emoji
+    {"za\276\242\210\206.dyz", "za????.dyz"},  // code page 852 bytes, as an old program wrote
+    {"KOPIA.DYZ", "KOPIA.DYZ"},                // a DOS name, as it always was
+    {"", nullptr},                             // filled in below: 75 letters ż, 154 bytes
+};
+
+TEST_F(RosterFileDialogTest, AnEntryIsShownInTheCodePageAndOpensTheFileTheFileSystemHolds) {
+    for (HeldNameCase c : kHeldNames) {
+        std::string shown = c.shown ? c.shown : "";
+        if (!c.shown) {
+            // As many letters as the line holds: offered whole although its bytes are twice as many.
+            c.held.clear();
+            for (int i = 0; i < 75; ++i) {
+                c.held += "ż";  // this source is UTF-8: two bytes
+                shown += "ż";
+            }
+            c.held += ".dyz";
+            shown += ".dyz";
+        }
+        list->Duties.clear();
+        list->setRange(0);
+        dir.write(c.held, rosterBytes({{7, 3, 2024}}));
+        // The only file: the dialog opens on it; Enter loads it.
+        term.pushKey(tv::kbEnter);
+        broadcast(cmOpenRoster);
+        EXPECT_EQ(dates(), (std::vector<DutyDate>{{7, 3, 2024}})) << shown << ": the real file was read";
+        EXPECT_FALSE(onScreen("Błąd")) << shown;
+        // The line shows it in the code page, and it stays usable.
+        roster::RosterFileNameLine line(tv::Rect(0, 0, 30, 1), roster::kFileNameLength);
+        FileEntryUsable = false;
+        tv::SearchRec rec{sys::kAttrArchive, 0, 176, c.held};
+        tv::message(&line, tv::evBroadcast, tv::cmFileFocused, &rec);
+        EXPECT_EQ(line.text(), cp(shown));
+        EXPECT_TRUE(FileEntryUsable) << shown;
+        std::filesystem::remove(dir.path() + "/" + c.held);
+    }
+}
+
+TEST_F(RosterFileDialogTest, EntriesShownAlikeStillOpenTheirOwnFiles) {
+    dir.write("a\xF0\x9F\x98\x80.dyz", rosterBytes({{1, 3, 2024}}));  // a grinning face
+    dir.write("a\xF0\x9F\x99\x82.dyz", rosterBytes({{2, 3, 2024}}));  // a smiling face
+    // Both show as "a?.dyz": the second one is chosen.
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown, tv::kbEnter});
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(dates(), (std::vector<DutyDate>{{2, 3, 2024}}));
+}
+
+TEST_F(RosterFileDialogTest, ATypedNameGoesToTheFileSystemInUtf8) {
+    composeRoster();
+    term.pushKey(tv::kbTab);
+    term.pushText("zażółć.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmSaveRoster);
+    EXPECT_TRUE(dir.exists("zażółć.dyz")) << "UTF-8 bytes";
+    EXPECT_FALSE(dir.exists("za\276\242\210\206.dyz")) << "no code page 852 bytes";
+    EXPECT_FALSE(list->Modified);
+
+    // And read back by typing its name, with another file focused first.
+    list->Duties.clear();
+    list->setRange(0);
+    dir.write("a.dyz", rosterBytes({{1, 3, 2024}}));
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbDown, tv::kbShiftTab});
+    term.pushText("zażółć.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(dates(), (std::vector<DutyDate>{{1, 1, 2025}, {8, 1, 2025}}));
+
+    // A name that is not there is said as typed.
+    term.pushKey(tv::kbTab);
+    term.pushText("żaden.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmOpenRoster);
+    EXPECT_TRUE(onScreen("żaden.dyz")) << term.text(tv::Rect(0, 0, 80, 25));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "control_fixture.h"
 #include "support/temp_dir.h"
 #include "sys/directory.h"
+#include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
 #include "tv/views/button.h"
@@ -119,6 +120,44 @@ TEST_F(FileListTest, WithoutMatchesOnlyTheDirectoriesAreListed) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].name, "archive.dyz");
     EXPECT_EQ(records[0].attr, 0x10);
+}
+
+// The file system holds names in UTF-8: the list shows them in the code page, a '?' for each character it
+// cannot show, and announces every entry by the name the file system holds, so choosing it reaches the
+// real file.
+TEST_F(FileListTest, NamesFromTheFileSystemAreShownInTheCodePageAndAnnouncedAsHeld) {
+    struct Case {
+        const char* held;   // the file system's bytes (this source is UTF-8, so are its plain literals)
+        const char* shown;  // UTF-8, as on the screen
+    };
+    // In the list's order.
+    const Case cases[] = {
+        {"a\xF0\x9F\x98\x80.csv", "a?.csv"},       // an emoji
+        {"DYZURY.CSV", "DYZURY.CSV"},              // a DOS name
+        {"za\276\242\210\206.csv", "za????.csv"},  // code page 852 bytes, no UTF-8
+        {"za\xC0\xAF.csv", "za??.csv"},            // an overlong "/"
+        {"zażółć.csv", "zażółć.csv"},
+        {"źródło.csv", "źródło.csv"},
+    };
+    for (const Case& c : cases) dir.write(c.held, "");
+    auto* list = addList();
+    list->readDirectory("*.csv");
+    run();
+    ASSERT_EQ(list->range, static_cast<int>(std::size(cases)) + 3) << "the files, two folders, the parent";
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(text::cp852ToUtf8(list->getText(i, 80)), c.shown) << c.shown;
+        EXPECT_EQ(list->entries()[static_cast<std::size_t>(i)].name, c.held) << c.shown;
+    }
+    EXPECT_EQ(rowOf(list, 0), " a?.csv        │ źródło.csv   ");
+    EXPECT_EQ(rowOf(list, 4), " zażółć.csv    │              ");
+    list->focus();
+    recorder->heard.clear();
+    term.pushKeys({kbDown, kbDown, kbDown, kbDown, kbDown});
+    run();
+    auto records = focusedRecords();
+    ASSERT_EQ(records.size(), 5u);
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].name, cases[i + 1].held);
 }
 
 // A dialog whose confirm button the list's choice stands in for.

@@ -40,6 +40,23 @@ TEST_F(InputLineTest, PolishLettersAreStoredAsCodePage852Bytes) {
     EXPECT_EQ(rowOf(line, 0), "◄łć gęślą ") << "the end of the text stays in view";
 }
 
+// A character the code page has no byte for (the terminal reports it as kbUnknownChar) is refused
+// openly: the text stays as it was and a box says why, so no name loses a character unseen.
+TEST_F(InputLineTest, ACharacterTheCodePageCannotHoldIsRefusedAndSaidSo) {
+    auto* line = addLine(40);
+    term.pushText("ab");
+    term.pushText("\xF0\x9F\x98\x80");  // an emoji: the script runs out with the box open
+    run();
+    EXPECT_NE(term.find("Tego znaku nie można wpisać").x, -1) << term.text(Rect(0, 0, 80, 25));
+    EXPECT_EQ(line->text(), "ab");
+    EXPECT_EQ(line->curPos(), 2);
+    term.pushText("c€d");
+    term.pushKey(kbEnter);  // closes the box the euro sign opened; "d" went to the box
+    term.pushText("e");
+    run();
+    EXPECT_EQ(line->text(), "abce");
+}
+
 TEST_F(InputLineTest, EditingKeys) {
     struct Case {
         const char* name;

@@ -38,6 +38,9 @@ inline constexpr std::uint16_t kbCtrlRight = 0x7400;
 inline constexpr std::uint16_t kbCtrlPgUp = 0x8400;
 inline constexpr std::uint16_t kbCtrlPgDn = 0x7600;
 inline constexpr std::uint16_t kbCtrlC = 0x2E03;
+// A character typed on the terminal that code page 852 has no byte for (an emoji, the euro sign): no key
+// of the PC keyboard, reported so that an input line can refuse it openly rather than lose it unseen.
+inline constexpr std::uint16_t kbUnknownChar = 0xFF00;
 
 inline constexpr std::uint16_t kbAltQ = 0x1000;
 inline constexpr std::uint16_t kbAltW = 0x1100;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "sys/directory.h"
+#include "sys/file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/group.h"
@@ -41,7 +42,7 @@ FileList::FileList(const Rect& bounds, int aNumCols, ScrollBar* scrollBar)
 std::string FileList::getText(int item, int maxLen) {
     if (item < 0 || static_cast<std::size_t>(item) >= entries_.size()) return {};
     const SearchRec& e = entries_[static_cast<std::size_t>(item)];
-    std::string text = e.name;
+    std::string text = sys::shownFileName(e.name);
     if (e.attr & sys::kAttrDirectory) text += '/';
     if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen))
         text.resize(static_cast<std::size_t>(maxLen));

@@ -11,7 +11,8 @@
 namespace tv {
 
 // One directory entry as the file list announces it: DOS attribute byte, packed DOS time, size, name
-// (code page 852 bytes as the file system holds them; longer than DOS's 12 characters if need be).
+// (the bytes the file system holds, in the locale's encoding, not code page 852; longer than DOS's 12
+// characters if need be).
 struct SearchRec {
     std::uint8_t attr = 0;
     std::uint32_t time = 0;
@@ -23,9 +24,9 @@ struct SearchRec {
 inline constexpr std::size_t kMaxFileListEntries = 16384;
 
 // The entries of the current directory: the files matching a pattern, sorted by name, then the
-// subdirectories (shown with a trailing '/') and "..". It never changes directory. Each entry that
-// gets the focus is announced to the owner with cmFileFocused (info: its SearchRec); choosing one
-// announces cmFileDoubleClicked and confirms the owning dialog with cmOK.
+// subdirectories (shown with a trailing '/') and "..". Names are shown in code page 852 (sys::shownFileName).
+// It never changes directory. Each entry that gets the focus is announced to the owner with cmFileFocused
+// (info: its SearchRec); choosing one announces cmFileDoubleClicked and confirms the owning dialog with cmOK.
 class FileList : public ListViewer {
   public:
     FileList(const Rect& bounds, int numCols = 2, ScrollBar* scrollBar = nullptr);

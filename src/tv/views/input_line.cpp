@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/cp852.h"
 #include "tv/core/keys.h"
+#include "tv/views/message_box.h"
 
 namespace tv {
 
 namespace {
+using namespace text::literals;
 constexpr std::uint8_t kCtrlY = 0x19;
+constexpr std::string_view kCannotType = "Tego znaku nie można wpisać: nie ma go w stronie kodowej 852."_cp;
 }  // namespace
 
 InputLine::InputLine(const Rect& bounds, int maxLen) : View(bounds), maxLen_(std::clamp(maxLen, 0, 255)) {
@@ -120,6 +124,12 @@ void InputLine::handleEvent(Event& event) {
     if (event.what != evKeyDown) return;
     std::uint16_t key = event.keyDown.keyCode;
     std::uint8_t ch = event.keyDown.charCode();
+    if (key == kbUnknownChar) {
+        // Dropped unseen it would change what was typed (a name "😀.pdf" would become a hidden ".pdf").
+        clearEvent(event);
+        messageBox(kCannotType, mfError | mfOKButton);
+        return;
+    }
     switch (key) {
         case kbLeft:
             if (curPos_ > 0) --curPos_;

@@ -62,7 +62,15 @@ void HeadlessBackend::pushCp852Text(std::string_view cp852) {
 }
 
 void HeadlessBackend::pushText(std::string_view utf8) {
-    pushCp852Text(text::utf8ToCp852(utf8));
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t ch = text::decodeUtf8(utf8, pos);
+        const int byte = text::unicodeToCp852(ch);
+        if (ch < 0x20) continue;
+        if (byte < 0)
+            pushKey(kbUnknownChar);
+        else
+            pushCp852Text(std::string(1, static_cast<char>(byte)));
+    }
 }
 
 void HeadlessBackend::press(Point where, std::uint8_t buttons) {

@@ -39,7 +39,7 @@ class HeadlessBackend : public Backend {
     void pushKey(std::uint16_t keyCode);
     void pushKeys(std::initializer_list<std::uint16_t> keyCodes);
     // Each character as a key event (scan code of the PC key for ASCII); UTF-8 text, Polish letters
-    // turned into code page 852; characters without a byte are skipped.
+    // turned into code page 852; a character without a byte arrives as kbUnknownChar, as from a terminal.
     void pushText(std::string_view utf8);
     // The same for text already in code page 852.
     void pushCp852Text(std::string_view cp852);

@@ -67,9 +67,10 @@ std::uint16_t characterWord(char32_t ch) {
         auto c = static_cast<char>(ch);
         return static_cast<std::uint16_t>((scanCodeOf(c) << 8) | static_cast<unsigned char>(c));
     }
-    if (ch >= 0xA0) {
+    // U+FFFD stands for bytes that failed to decode, not for anything typed.
+    if (ch >= 0xA0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF) && ch != 0xFFFD) {
         int byte = text::unicodeToCp852(ch);
-        if (byte >= 0x80) return static_cast<std::uint16_t>(byte);
+        return byte >= 0x80 ? static_cast<std::uint16_t>(byte) : kbUnknownChar;
     }
     return kbNoKey;
 }
