@@ -303,12 +303,18 @@ std::string dateText(const roster::DutyRecord& d) {
 
 sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) {
     if (bytes.empty()) return refused(std::string("plik jest pusty"_cp));
-    auto decoded = decodeToCp852(bytes);
-    if (!decoded) return decoded.error();
+    auto found = findEncoding(bytes);
+    if (!found) return found.error();
+    const std::string_view content = bytes.substr(found->byteOrderMark ? 3 : 0);
+    std::string cp852;
+    if (const auto lacking = appendCp852(content, found->encoding, cp852))
+        return refused(
+            concat(atRow(1 + static_cast<std::size_t>(std::count(cp852.begin(), cp852.end(), '\n'))),
+                   lackingCharacter(content, *lacking, found->encoding)));
     CsvDuties out;
-    out.encoding = decoded->encoding;
-    out.separator = detectSeparator(decoded->cp852);
-    auto records = splitRecords(decoded->cp852, out.separator);
+    out.encoding = found->encoding;
+    out.separator = detectSeparator(cp852);
+    auto records = splitRecords(cp852, out.separator);
     if (!records) return records.error();
     if (records->empty()) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
 

@@ -69,13 +69,16 @@ if [ -n "$pages" ]; then
   done
 fi
 
-# The installed tool finds the format module installed beside it (never the build's): a spreadsheet in
-# UTF-8 without a byte order mark asks the charset detector, a schedule and a calendar ask cairo and libical.
+# The installed tool finds the format module installed beside it (never the build's): a spreadsheet whose
+# only letter (0xA5) is Polish in Windows-1250 and code page 852 alike asks the charset detector, a
+# schedule and a calendar ask cairo and libical.
 if [ -x "$prefix/bin/dyzury-grafik" ]; then
   data=$(mktemp -d)
   printf 'Data;Apteka\n1.1.2027;APTEKA ŻÓŁTA\n8.1.2027;APTEKA POD ORŁEM\n' >"$data/import.csv"
+  printf 'Data;Apteka\n2.1.2027;APTEKA \245\n' >"$data/tie.csv"
   grafik=("$prefix/bin/dyzury-grafik" -C "$data" --tryb 2)
   "${grafik[@]}" import "$data/import.csv" >"$data/log" 2>&1 || fail "import: $(cat "$data/log")"
+  "${grafik[@]}" import "$data/tie.csv" >"$data/log" 2>&1 || fail "import: $(cat "$data/log")"
   "${grafik[@]}" eksport "$data/grafik.pdf" --miesiac 1.2027 >"$data/log" 2>&1 || fail "PDF: $(cat "$data/log")"
   "${grafik[@]}" eksport "$data/grafik.ics" >"$data/log" 2>&1 || fail "iCalendar: $(cat "$data/log")"
   [ "$(head -c 5 "$data/grafik.pdf" 2>/dev/null)" = %PDF- ] || fail "the installed tool made no PDF"
@@ -84,7 +87,7 @@ if [ -x "$prefix/bin/dyzury-grafik" ]; then
   module=$(find "$prefix" -name formaty.so)
   if [ -n "$module" ]; then
     head -c 1000 "$module" >"$data/cut.so" && cat "$data/cut.so" >"$module"
-    printf 'Data;Apteka\n15.1.2027;APTEKA ŻÓŁTA\n' >"$data/more.csv"
+    printf 'Data;Apteka\n15.1.2027;APTEKA \245\n' >"$data/more.csv"
     for command in "eksport $data/cut.pdf --miesiac 1.2027" "eksport $data/cut.ics" "import $data/more.csv"; do
       rc=0
       # shellcheck disable=SC2086

@@ -162,9 +162,8 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
          "wiersz 3: data 01.01.2027 jest już w wierszu 1"},
         {"a NUL byte", std::string("01.01.2027;A\n02.01.2027;B\0\n", 26), "wiersz 2: bajt zerowy"},
         {"UTF-16", encoded("01.01.2027;A\n", "UTF-16"), "bajt zerowy"},
-        {"a character code page 852 lacks", "01.01.2027;A\n02.01.2027;APTEKA €\n", "wiersz 2: znak"},
-        {"ISO-8859-7", encoded("01.01.2027;ΦΑΡΜΑΚΕΙΟ ΑΘΗΝΑ ΚΕΝΤΡΟ\n02.01.2027;ΦΑΡΜΑΚΕΙΟ\n", "ISO-8859-7"),
-         "wiersz 1: plik nie jest w UTF-8"},
+        {"a character code page 852 lacks", "01.01.2027;A\n02.01.2027;APTEKA €\n",
+         "wiersz 2: znak o bajtach"},
         {"an open quote", "01.01.2027;A\n02.01.2027;\"B\n", "wiersz 2: cudzysłów"},
         {"five lines", "01.01.2027;A;B;C;D;E\n", "wiersz 1: więcej niż 4 linie"},
         {"no line", "01.01.2027;A\n02.01.2027;;\n", "wiersz 2: dyżur bez żadnej linii"},
@@ -180,6 +179,157 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         ASSERT_FALSE(read);
         EXPECT_NE(text::cp852ToUtf8(read.error().reason).find(c.says), std::string::npos)
             << text::cp852ToUtf8(read.error().reason);
+    }
+}
+
+// The encoding of every file: a byte order mark, else UTF-8 wherever the whole file is UTF-8, else
+// Windows-1250 or code page 852, whichever reads as Polish; anything else is refused with its bytes in
+// hexadecimal and the line they are on.
+TEST(CsvImportTest, ChoosesTheEncodingOfEveryFileOrRefusesItWithItsBytes) {
+    const std::string polish = "1.5.2027;ąćęłńóśźż\n2.5.2027;ĄĆĘŁŃÓŚŹŻ\n";
+    const std::vector<std::string> polishDuties = {"1.5.2027|ĄĆĘŁŃÓŚŹŻ|||", "2.5.2027|ĄĆĘŁŃÓŚŹŻ|||"};
+    std::string year;
+    std::vector<std::string> yearDuties;
+    for (int day = 1; day <= 28; ++day) {
+        year += std::to_string(day) + ".2.2027;apteka pod orłem;ul. Źródlana " + std::to_string(day) + "\n";
+        yearDuties.push_back(std::to_string(day) + ".2.2027|APTEKA POD ORŁEM|UL. ŹRÓDLANA " +
+                             std::to_string(day) + "||");
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        FileEncoding encoding;
+        std::vector<std::string> duties;  // none: refused
+        std::string_view says = {};       // the refusal, or what the board refuses in a file read right
+    };
+    const Case cases[] = {
+        {"UTF-8, one row", "1.5.2027;apteka pod orłem", FileEncoding::Utf8, {"1.5.2027|APTEKA POD ORŁEM|||"}},
+        {"UTF-8, one row with a letter of another language",
+         "1.5.2027;Müller\n",
+         FileEncoding::Utf8,
+         {},
+         "wiersz 1: linia 1: znak \"ü\""},
+        {"UTF-8, one row with a letter code page 852 lacks",
+         "1.5.2027;straße€\n",
+         FileEncoding::Utf8,
+         {},
+         "wiersz 1: znak o bajtach E2 82 AC"},
+        {"UTF-8, many rows", year, FileEncoding::Utf8, yearDuties},
+        {"UTF-8 with a byte order mark, one row",
+         "\xEF\xBB\xBF"
+         "1.5.2027;żak\r\n",
+         FileEncoding::Utf8,
+         {"1.5.2027|ŻAK|||"}},
+        {"UTF-8 with a byte order mark, many rows", "\xEF\xBB\xBF" + polish, FileEncoding::Utf8,
+         polishDuties},
+        {"a byte order mark before other bytes",
+         "\xEF\xBB\xBF"
+         "1.5.2027;a\n" +
+             encoded("2.5.2027;żak\n", "CP852"),
+         FileEncoding::Utf8,
+         {},
+         "wiersz 2: bajt BE to nie UTF-8"},
+        {"Windows-1250, one row",
+         encoded("1.5.2027;apteka pod orłem\n", "WINDOWS-1250"),
+         FileEncoding::Windows1250,
+         {"1.5.2027|APTEKA POD ORŁEM|||"}},
+        {"Windows-1250, one short row",
+         encoded("1.5.2027;Żak\n", "WINDOWS-1250"),
+         FileEncoding::Windows1250,
+         {"1.5.2027|ŻAK|||"}},
+        {"Windows-1250, every Polish letter", encoded(polish, "WINDOWS-1250"), FileEncoding::Windows1250,
+         polishDuties},
+        {"Windows-1250, many rows", encoded(year, "WINDOWS-1250"), FileEncoding::Windows1250, yearDuties},
+        {"code page 852, one row",
+         encoded("1.5.2027;apteka pod orłem\n", "CP852"),
+         FileEncoding::Cp852,
+         {"1.5.2027|APTEKA POD ORŁEM|||"}},
+        {"code page 852, one short row",
+         encoded("1.5.2027;Żak\n", "CP852"),
+         FileEncoding::Cp852,
+         {"1.5.2027|ŻAK|||"}},
+        {"code page 852, one row of capitals",
+         encoded("1.5.2027;ŚWIĘTY ŁUKASZ\n", "CP852"),
+         FileEncoding::Cp852,
+         {"1.5.2027|ŚWIĘTY ŁUKASZ|||"}},
+        {"code page 852, every Polish letter", encoded(polish, "CP852"), FileEncoding::Cp852, polishDuties},
+        {"code page 852, many rows", encoded(year, "CP852"), FileEncoding::Cp852, yearDuties},
+        {"ISO-8859-2 with the letters it shares with Windows-1250",
+         encoded("1.5.2027;łódka\n", "ISO-8859-2"),
+         FileEncoding::Windows1250,
+         {"1.5.2027|ŁÓDKA|||"}},
+        {"ISO-8859-2",
+         encoded("1.5.2027;apteka\n2.5.2027;apteka św. anny\n", "ISO-8859-2"),
+         FileEncoding::Ascii,
+         {},
+         "wiersz 2: bajt B6: plik jest w kodowaniu ISO-8859-2"},
+        {"ISO-8859-2, one row",
+         encoded("1.5.2027;Łódź\n", "ISO-8859-2"),
+         FileEncoding::Ascii,
+         {},
+         "wiersz 1: bajt BC: plik jest w kodowaniu ISO-8859-2"},
+        {"UTF-8 and Windows-1250 mixed",
+         "1.5.2027;orłem\n" + encoded("2.5.2027;żak\n", "WINDOWS-1250"),
+         FileEncoding::Ascii,
+         {},
+         "wiersz 2: bajt BF: plik nie jest w UTF-8, Windows-1250 ani w stronie kodowej 852"},
+        {"UTF-8 and code page 852 mixed",
+         encoded("1.5.2027;łąka\n", "CP852") + "2.5.2027;orłem\n",
+         FileEncoding::Ascii,
+         {},
+         "wiersz 1: bajty 88 A5: plik nie jest w UTF-8"},
+        {"Greek",
+         encoded("01.01.2027;ΦΑΡΜΑΚΕΙΟ ΑΘΗΝΑ ΚΕΝΤΡΟ\n", "ISO-8859-7"),
+         FileEncoding::Ascii,
+         {},
+         "wiersz 1: bajty D6 C1 D1 CC: plik nie jest w UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, shared::kModeNone);
+        if (!c.duties.empty()) {
+            if (!read) {
+                ADD_FAILURE() << "refused: " << text::cp852ToUtf8(read.error().reason);
+                continue;
+            }
+            EXPECT_EQ(read->encoding, c.encoding);
+            EXPECT_EQ(shownDuties(*read), c.duties);
+            continue;
+        }
+        if (read) {
+            ADD_FAILURE() << "accepted as " << encodingName(read->encoding) << ": "
+                          << testing::PrintToString(shownDuties(*read));
+            continue;
+        }
+        const std::string reason = text::cp852ToUtf8(read.error().reason);
+        EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+        // Bytes of an encoding not read are shown as numbers, never as the letters of a wrong one.
+        for (const char* misread : {"├", "┼", "Ă", "Ĺ", "±", "¶", "Ľ", "▒", "╝"})
+            EXPECT_EQ(reason.find(misread), std::string::npos) << reason;
+    }
+}
+
+// A one-row file with a single Polish letter is read in its encoding, whichever letter it is. Byte 0x8F
+// alone cannot tell: it is Ź in Windows-1250 and Ć in code page 852 (0xA5, Ą and ą, is one letter
+// upper-cased).
+TEST(CsvImportTest, EveryPolishLetterAloneInOneRowIsReadInItsEncoding) {
+    const std::vector<std::string> letters = {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż",
+                                              "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"};
+    const std::vector<std::string> capitals = {"Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"};
+    for (const char* encoding : {"WINDOWS-1250", "CP852"}) {
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const std::string row = "1.5.2027;apteka " + letters[i] + "\r\n";
+            const std::string bytes = encoded(row, encoding);
+            if (bytes.find('\x8F') != std::string::npos) continue;
+            SCOPED_TRACE(std::string(encoding) + ": " + row);
+            auto read = readCsvDuties(bytes, shared::kModeNone);
+            if (!read) {
+                ADD_FAILURE() << text::cp852ToUtf8(read.error().reason);
+                continue;
+            }
+            EXPECT_EQ(shownDuties(*read),
+                      std::vector<std::string>{"1.5.2027|APTEKA " + capitals[i % capitals.size()] + "|||"});
+        }
     }
 }
 

@@ -201,9 +201,8 @@ TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
 TEST_F(PublishCommandsTest, AMissingModuleGivesOneExitCodeWhicheverCommandNeedsIt) {
     std::filesystem::create_directory("bin");
     std::filesystem::copy_file(DYZURY_GRAFIK, "bin/dyzury-grafik");
-    dir.write("import.csv",
-              "01.02.2028;APTEKA \xA3"
-              "ABEDZ\r\n01.03.2028;APTEKA \xA3\xA5KA\r\n");
+    // Byte 0xA5 is a Polish letter in Windows-1250 and in code page 852 alike: the charset detector tells.
+    dir.write("import.csv", "01.02.2028;APTEKA \xA5\r\n");
     const std::string before = dir.read("dyzury.dyz");
     const char* const commands[] = {"eksport m.pdf --miesiac 3.2027", "eksport k.ics",
                                     "ogloszenie --dzien 2.3.2027 d.pdf", "drukuj --miesiac 3.2027",
@@ -214,9 +213,6 @@ TEST_F(PublishCommandsTest, AMissingModuleGivesOneExitCodeWhicheverCommandNeedsI
         const std::string said = readerOutput(line);
         const int status = std::system((line + " >/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        // Reading a spreadsheet may not need the module at all.
-        if (std::string_view(command).starts_with("import") && said.find("modułu") == std::string::npos)
-            continue;
         EXPECT_EQ(WEXITSTATUS(status), grafik::kExitFailure) << said;
         EXPECT_NE(said.find("nie można wczytać modułu"), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
