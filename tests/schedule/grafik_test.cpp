@@ -3,6 +3,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "grafik/exit_codes.h"
 #include "schedule_fixture.h"
@@ -134,6 +138,34 @@ TEST_F(GrafikTest, ExportWritesTheSpreadsheetAndLeavesTheRosterAlone) {
               "15.03.2024;31.03.2024;APTEKA POD ŁABĘDZIEM;;APTEKA NR 5;\r\n"
               "01.04.2024;;APTEKA NR 3;;;\r\n");
     EXPECT_EQ(dir.read("dyzury.dyz"), before);
+}
+
+// Started as root in another user's folder, the tool takes on the owner's identity once -C is known and
+// before it opens a file; when it cannot, it stops there with its own code and one line. --help and
+// wrong options need no folder.
+TEST_F(GrafikTest, AnIdentityThatCannotBeTakenStopsBeforeAnyFile) {
+    std::vector<std::string> asked;
+    const grafik::BecomeOwner refuse = [&](const std::string& folder) -> std::optional<std::string> {
+        asked.push_back(folder);
+        return "nie mogę przejść na użytkownika właściciela (katalog " + folder + "): brak dostępu";
+    };
+    std::filesystem::create_directory("inny");
+    std::ostringstream out, err;
+    const int code = grafik::runGrafik(
+        {"-C", "inny", "rotacja", "--od", "1.1.2027", "--do", "2.1.2027", "--tryb", "2"}, out, err, refuse);
+    EXPECT_EQ(code, grafik::kExitPrivileges);
+    EXPECT_EQ(
+        err.str(),
+        "dyzury-grafik: nie mogę przejść na użytkownika właściciela (katalog inny): brak dostępu; niczego "
+        "nie zmieniono\n");
+    EXPECT_EQ(asked, std::vector<std::string>{"inny"});
+    EXPECT_TRUE(std::filesystem::is_empty("inny")) << "not even the lock file was made";
+
+    asked.clear();
+    std::ostringstream helpOut, helpErr;
+    EXPECT_EQ(grafik::runGrafik({"--help"}, helpOut, helpErr, refuse), grafik::kExitOk);
+    EXPECT_EQ(grafik::runGrafik({"pokaz", "--nieznana"}, helpOut, helpErr, refuse), grafik::kExitUsage);
+    EXPECT_TRUE(asked.empty());
 }
 
 // The built binary: its exit code reaches the shell.
