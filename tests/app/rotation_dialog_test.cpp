@@ -78,6 +78,23 @@ TEST_F(RotationDialogTest, ConflictsAreNamedAndACancelledQuestionChangesNothing)
     EXPECT_FALSE(roster().Modified);
 }
 
+// Monday to Friday of a week without a holiday holds no day off: nothing would come of it, so OK says why
+// and changes nothing.
+TEST_F(RotationDialogTest, APeriodWithoutADayOfTheKindIsRefusedWithItsReason) {
+    startProgram();
+    term.pushKeys({tv::kbAltG, tv::kbEnter});
+    for (int i = 0; i < 5; ++i) term.pushKey(tv::kbTab);
+    term.pushText("11.03.2024");
+    term.pushKey(tv::kbTab);
+    term.pushText("15.03.2024");
+    term.pushKeys({tv::kbTab, tv::kbTab, tv::kbTab, tv::kbDown, tv::kbDown, tv::kbEnter});
+    run();
+    EXPECT_TRUE(boxSaid("Od 11.03.2024 do 15.03.2024 nie ma dnia rotacji (dni wolne)")) << boxWords;
+    EXPECT_FALSE(wasSeen("Powstanie 0")) << seen;
+    EXPECT_EQ(roster().Duties.count(), 2u);
+    EXPECT_FALSE(roster().Modified);
+}
+
 TEST_F(RotationDialogTest, TheSpreadsheetDialogsListCsvFiles) {
     dir.write("grafik.csv", "01.04.2024;APTEKA C\r\n");
     dir.write("inny.dyz", "");
