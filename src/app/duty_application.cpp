@@ -36,6 +36,9 @@ namespace {
 
 constexpr std::string_view kAlreadyRunning =
     "Program jest już uruchomiony w tym katalogu. Zamknij go przed ponownym uruchomieniem."_cp;
+// The package's tools hold the directory only while they write; they are not "the program" to close.
+constexpr std::string_view kToolRunningHead = "W tym katalogu pracuje program "_cp;
+constexpr std::string_view kToolRunningTail = ". Uruchom program ponownie, gdy skończy."_cp;
 constexpr std::string_view kLockNotAFile =
     "Plik blokady .dyzury.lock nie jest zwykłym plikiem. Usuń go; do tego czasu druga kopia programu nie zostanie wykryta."_cp;
 
@@ -152,7 +155,10 @@ DutyApplication::~DutyApplication() {
 bool DutyApplication::lockDirectory(sys::DirectoryLockAttempt attempt) {
     if (attempt.outcome == sys::LockOutcome::Busy) {
         anotherCopyRunning_ = true;
-        tv::errorBox(kAlreadyRunning);
+        if (attempt.holder == "dyzury-grafik" || attempt.holder == "dyzury-wyslij")
+            tv::errorBox(std::string(kToolRunningHead) + attempt.holder + std::string(kToolRunningTail));
+        else
+            tv::errorBox(kAlreadyRunning);
         return false;
     }
     // Someone put a link or another non-file at the lock's name: it is not used, and the user is told,

@@ -125,5 +125,23 @@ TEST_F(SecondCopyTest, ALockNameThatIsNoFileIsToldAndTheProgramRuns) {
     }
 }
 
+// dyzury-grafik or dyzury-wyslij holds the folder while it writes or sends: the box names it.
+TEST_F(SecondCopyTest, AToolOfThePackageHoldingTheFolderIsNamed) {
+    for (const char* tool : {"dyzury-grafik", "dyzury-wyslij"}) {
+        SCOPED_TRACE(tool);
+        program.reset();
+        clean();
+        sys::DirectoryLockAttempt first = sys::lockDirectory(".dyzury.lock", tool);
+        ASSERT_EQ(first.outcome, sys::LockOutcome::Held);
+        term.pushKey(tv::kbEnter);
+        startProgram();
+        EXPECT_TRUE(program->anotherCopyRunning());
+        EXPECT_TRUE(onScreen("W tym katalogu pracuje program")) << term.text(tv::Rect(0, 0, 80, 25));
+        EXPECT_TRUE(onScreen(tool)) << term.text(tv::Rect(0, 0, 80, 25));
+        EXPECT_FALSE(onScreen(kRefusal));
+        program.reset();
+    }
+}
+
 }  // namespace
 }  // namespace shell_test
