@@ -365,6 +365,33 @@ TEST_F(NetworkBoard, APortThatCannotBeReachedEndsTheSendingAtOnce) {
     }
 }
 
+// A server that keeps the connection but never answers the settings (one that sends nothing, one that
+// floods option requests) costs the sending one wait for the settings, not one per frame.
+TEST_F(NetworkBoard, AServerThatNeverAnswersTheSettingsEndsTheSendingAtItsFirstFrame) {
+    LoopbackServer silent(LoopbackServer::readAll);
+    LoopbackServer flooding([](int fd, const std::atomic<bool>& stopping) {
+        Bytes flood;
+        for (int i = 0; i < 1000; ++i) flood.insert(flood.end(), {kIac, kDo, 1});
+        for (int round = 0; round < 10'000'000 && !stopping; ++round)
+            if (::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL) < 0) break;
+        return Bytes{};
+    });
+    for (const std::string& setting : {silent.url("rfc2217"), flooding.url("rfc2217")}) {
+        SCOPED_TRACE(setting);
+        RecordingPort p(port(setting));
+        testing_support::TestClock clock;
+        display::SendHooks hooks;
+        const display::SendResult r =
+            display::SendLines({"A", "B", "C", "D"}, display::kDutyBase, p, clock, hooks);
+        EXPECT_EQ(r.framesSent, 1) << "the other frames would wait for the same answer";
+        EXPECT_TRUE(r.cutShort);
+        EXPECT_TRUE(r.portError());
+        EXPECT_TRUE(clock.deadlines.empty());
+        EXPECT_NE(reasonOf(p).find("serwer nie odpowiedział na ustawienia portu"), std::string::npos)
+            << reasonOf(p);
+    }
+}
+
 TEST_F(NetworkBoard, AServerThatGoesAwayEndsTheSendingAtTheFrameThatCannotConnect) {
     auto server = std::make_unique<LoopbackServer>(LoopbackServer::readAll);
     RecordingPort p(port(server->url("tcp")));

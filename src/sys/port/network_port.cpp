@@ -228,8 +228,12 @@ Status NetworkPort::negotiate() {
     pending_.insert(pending_.end(), request.begin(), request.end());
     if (Status s = flush(deadline); !s) return s;
     while (!control_.settingsAnswered() && !control_.comPortRefused()) {
-        if (Steady::now() >= deadline)
+        if (Steady::now() >= deadline) {
+            // A server that has not answered by now is no board's server (or is flooding the line):
+            // another connection would only cost the next frame the same wait.
+            unreachable_ = true;
             return Error{ETIMEDOUT, std::string("serwer nie odpowiedział na ustawienia portu (RFC 2217)"_cp)};
+        }
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, millisecondsLeft(deadline));
         if (ready < 0 && errno == EINTR) continue;
