@@ -11,11 +11,13 @@
 #include "roster/date_input_line.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
+#include "sys/calendar_date.h"
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/views/application.h"
 #include "tv/views/frame.h"
 #include "tv/views/input_line.h"
+#include "tv/views/message_box.h"
 #include "tv/views/radio_buttons.h"
 #include "tv/views/static_text.h"
 
@@ -222,7 +224,17 @@ void DutyEditorWindow::StoreEditorDuty() {
     const bool dated = CurrentDuty.date().complete();
     // A duty is worth storing when one of the first two lines says who is on duty.
     const bool named = !CurrentDuty.Line1.text().empty() || !CurrentDuty.Line2.text().empty();
-    if (dated && named) tv::message(tv::application(), tv::evBroadcast, cmStoreDuty, nullptr);
+    if (dated && named) {
+        // A year the roster's outputs cannot hold (a calendar ends at 3000) is refused where it is typed;
+        // the lines stay for the corrected date.
+        const roster::DutyDate date = CurrentDuty.date();
+        if (date.Year < sys::kFirstYear || date.Year > sys::kLastYear) {
+            tv::errorBox(text::utf8ToCp852(sys::dateOutOfRangeSentence({date.Year, date.Month, date.Day})));
+            DateInput->focus();
+            return;
+        }
+        tv::message(tv::application(), tv::evBroadcast, cmStoreDuty, nullptr);
+    }
     ClearEditorLines();
     DateInput->focus();
 }

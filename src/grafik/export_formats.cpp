@@ -80,7 +80,13 @@ std::optional<Failure> writeOutputFile(const std::string& path, std::string_view
 }
 
 std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request, std::string&) {
-    return writeOutputFile(request.path, schedule::exportCsv(request.duties, request.range));
+    if (auto refused = schedule::csvExportRefusal(request.duties, request.range))
+        return Failure{kExitUsage, text::cp852ToUtf8(refused->reason) + "; niczego nie zapisano"};
+    const sys::Status written = schedule::writeCsvFile(request.path, request.duties, request.range);
+    if (!written)
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + request.path + ": " +
+                                             text::cp852ToUtf8(written.error().reason)};
+    return std::nullopt;
 }
 
 }  // namespace grafik

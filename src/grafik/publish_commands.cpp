@@ -1,10 +1,12 @@
 // The roster out of the program from the command line: the schedule as PDF, web page and calendar, the
 // door notice, and printing.
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "display/own_duty_text.h"
+#include "formats/format_module.h"
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
@@ -129,6 +131,8 @@ std::optional<Failure> monthOption(const Tool& tool, std::optional<sys::Date>& f
     const auto month = publish::parseMonth(*text);
     if (!month)
         return Failure{kExitUsage, "błędny miesiąc w --miesiac: " + shown(*text) + " (oczekiwano M.RRRR)"};
+    if (auto outside = publish::outsideDateRange(month->from, month->to))
+        return Failure{kExitUsage, "--miesiac: " + utf8(*outside)};
     from = publish::toDate(month->from);
     to = publish::toDate(month->to);
     return std::nullopt;
@@ -160,9 +164,7 @@ std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& req
 }
 
 std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said) {
-    return writeScheduleExport(tool, request, said, [](const auto& duties, publish::DayRange range) {
-        return sys::Result<std::string>(publish::scheduleHtml(duties, range));
-    });
+    return writeScheduleExport(tool, request, said, publish::scheduleHtml);
 }
 
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request,
@@ -170,24 +172,27 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     const auto pharmacy = tool.args.value("--apteka");
     if (pharmacy && pharmacy->find_first_not_of(' ') == std::string::npos)
         return Failure{kExitUsage, "--apteka wymaga nazwy apteki"};
-    std::vector<publish::PublishedDuty> all;
-    if (auto failure = published(tool, request.duties, all)) return failure;
-    const auto duties =
-        publish::calendarDuties(all, day(request.from), day(request.to),
-                                pharmacy ? std::optional<std::string_view>(*pharmacy) : std::nullopt);
+    std::vector<std::string> own;
+    if (auto failure = ownDutyLines(tool, own)) return failure;
+    const publish::CalendarFilter choice{day(request.from), day(request.to), pharmacy};
+    // Counted (and every date checked) before the file is touched; then written straight from the roster.
+    const auto count = publish::calendarDutyCount(request.duties, own, choice);
+    if (!count) return Failure{kExitUsage, utf8(count.error()) + "; niczego nie zapisano"};
     // An empty calendar would replace one that has the duties with nothing.
-    if (duties.empty()) {
+    if (*count == 0) {
         const std::string where = request.from || request.to ? "w wybranych dniach" : "w grafiku";
         return Failure{kExitUsage, (pharmacy ? "apteka " + shown(*pharmacy) + " nie ma dyżurów " + where
                                              : where + " nie ma dyżurów") +
                                        "; niczego nie zapisano"};
     }
-    const auto calendar = publish::renderCalendar(duties, std::time(nullptr));
-    if (!calendar) return formatFailure(calendar.error(), kExitWriteFailed);
-    if (auto failure = writeOutputFile(request.path, *calendar)) return failure;
-    said = "Zapisano " + dutiesText(duties.size()) +
-           (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) + " do pliku " + shown(request.path) +
-           ".";
+    if (auto library = formats::formatLibrary(); !library) return formatFailure(library.error(), kExitWriteFailed);
+    const sys::Status written =
+        publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr));
+    if (!written && written.error().code == ENOMEM) return formatFailure(written.error(), kExitWriteFailed);
+    if (!written)
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + request.path + ": " + utf8(written.error())};
+    said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) +
+           " do pliku " + shown(request.path) + ".";
     return std::nullopt;
 }
 

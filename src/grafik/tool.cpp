@@ -145,6 +145,8 @@ std::optional<Failure> Tool::dateOption(std::string_view name, std::optional<sys
     if (!date)
         return Failure{kExitUsage, "błędna data w " + std::string(name) + ": " + *text +
                                        " (oczekiwano D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD)"};
+    if (!sys::inDateRange(*date))
+        return Failure{kExitUsage, std::string(name) + ": " + sys::dateOutOfRange(*date)};
     return std::nullopt;
 }
 

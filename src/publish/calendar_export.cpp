@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "formats/format_module.h"
 #include "formats/string_sink.h"
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/upper_case_name.h"
+#include "sys/text_file.h"
 #include "text/cp852.h"
 
 namespace publish {
@@ -60,33 +62,103 @@ std::string dutyUid(const PublishedDuty& duty) {
     return buffer;
 }
 
+namespace {
+
+// A calendar's bytes are handed out once this many have gathered, so even a big roster's file is made
+// in pieces of about this size.
+constexpr std::size_t kCalendarPiece = 64 * 1024;
+
+sys::Error outOfMemory() {
+    return sys::Error{ENOMEM, std::string("nie udało się utworzyć kalendarza: brak pamięci"_cp)};
+}
+
+// One duty's event appended to out by the module; false when memory ran out.
+bool appendEvent(const formats::FormatLibrary& library, const PublishedDuty& duty, std::time_t stampUtc,
+                 formats::StringSink& out) {
+    const std::string uid = dutyUid(duty);
+    const std::vector<std::string> lines = duty.shownLines();
+    const std::string summary = joinedLines(lines, " / ");
+    const std::string description = lines.size() > 1 ? joinedLines(lines, "\n") : std::string();
+    const formats::CalendarEventData event{uid.c_str(),
+                                           calendarDate(duty.start),
+                                           calendarDate(duty.lastDay() + std::chrono::days{1}),
+                                           static_cast<std::int64_t>(stampUtc),
+                                           summary.c_str(),
+                                           lines.size() > 1 ? description.c_str() : nullptr};
+    return library.calendarEvent(&event, formats::StringSink::append, &out);
+}
+
+// Every day an event shows lies within the years the program publishes.
+std::optional<sys::Error> eventOutsideDateRange(const PublishedDuty& duty) {
+    return outsideDateRange(duty.start, duty.lastDay());
+}
+
+}  // namespace
+
+bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice) {
+    if (choice.from && duty.lastDay() < *choice.from) return false;
+    if (choice.to && duty.start > *choice.to) return false;
+    return !choice.pharmacy || dutyNamesPharmacy(duty, *choice.pharmacy);
+}
+
 sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
+    for (const PublishedDuty& duty : duties)
+        if (auto outside = eventOutsideDateRange(duty)) return *outside;
     auto library = formats::formatLibrary();
     if (!library) return library.error();
     formats::StringSink out;
-    const formats::ByteSink append = formats::StringSink::append;
-    out.bytes.reserve(duties.size() * 300 + 200);
-    bool ok = (*library)->calendarHead(append, &out);
-    for (std::size_t i = 0; ok && i < duties.size(); ++i) {
-        const PublishedDuty& duty = duties[i];
-        const std::string uid = dutyUid(duty);
-        const std::vector<std::string> lines = duty.shownLines();
-        const std::string summary = joinedLines(lines, " / ");
-        const std::string description = lines.size() > 1 ? joinedLines(lines, "\n") : std::string();
-        const formats::CalendarEventData event{uid.c_str(),
-                                               calendarDate(duty.start),
-                                               calendarDate(duty.lastDay() + std::chrono::days{1}),
-                                               static_cast<std::int64_t>(stampUtc),
-                                               summary.c_str(),
-                                               lines.size() > 1 ? description.c_str() : nullptr};
-        ok = (*library)->calendarEvent(&event, append, &out);
-    }
-    if (ok) ok = (*library)->calendarTail(append, &out);
-    if (!ok) {
-        constexpr std::string_view kCannot = "nie udało się utworzyć kalendarza: brak pamięci"_cp;
-        return sys::Error{ENOMEM, std::string(kCannot)};
-    }
+    bool ok = (*library)->calendarHead(formats::StringSink::append, &out);
+    for (std::size_t i = 0; ok && i < duties.size(); ++i)
+        ok = appendEvent(**library, duties[i], stampUtc, out);
+    if (ok) ok = (*library)->calendarTail(formats::StringSink::append, &out);
+    if (!ok) return outOfMemory();
     return std::move(out.bytes);
+}
+
+sys::Result<std::size_t> calendarDutyCount(const roster::DutyCollection& duties,
+                                           const std::vector<std::string>& ownDutyCp852,
+                                           const CalendarFilter& choice) {
+    std::size_t count = 0;
+    PublishedDutyCursor cursor(duties, ownDutyCp852);
+    for (PublishedDuty duty; cursor.next(duty);) {
+        if (!chosenForCalendar(duty, choice)) continue;
+        if (auto outside = eventOutsideDateRange(duty)) return *outside;
+        ++count;
+    }
+    return count;
+}
+
+sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollection& duties,
+                              const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice,
+                              std::time_t stampUtc) {
+    if (auto counted = calendarDutyCount(duties, ownDutyCp852, choice); !counted) return counted.error();
+    auto library = formats::formatLibrary();
+    if (!library) return library.error();
+    PublishedDutyCursor cursor(duties, ownDutyCp852);
+    formats::StringSink piece;
+    bool head = true, tail = false, ok = true;
+    try {
+        return sys::writeFileAtomicInPieces(path, [&]() -> std::string_view {
+            piece.bytes.clear();
+            if (!ok || tail) return {};
+            if (head) {
+                ok = (*library)->calendarHead(formats::StringSink::append, &piece);
+                head = false;
+            }
+            PublishedDuty duty;
+            while (ok && piece.bytes.size() < kCalendarPiece && cursor.next(duty))
+                if (chosenForCalendar(duty, choice)) ok = appendEvent(**library, duty, stampUtc, piece);
+            if (ok && piece.bytes.size() < kCalendarPiece) {
+                ok = (*library)->calendarTail(formats::StringSink::append, &piece);
+                tail = true;
+            }
+            // A piece left unmade must not end the file early: the write is given up and nothing replaced.
+            if (!ok) throw std::bad_alloc();
+            return piece.bytes;
+        });
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }
 
 }  // namespace publish

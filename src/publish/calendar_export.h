@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "publish/published_duty.h"
+#include "roster/duty_collection.h"
 #include "sys/result.h"
 
 namespace publish {
@@ -20,9 +21,33 @@ bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy);
 // imports the roster again replaces the event whatever pharmacy the duty names now.
 std::string dutyUid(const PublishedDuty& duty);
 
+// Which duties a calendar holds: those in force on some day of [from, to] (either end open) that name
+// the pharmacy, when one is given (UTF-8, as typed).
+struct CalendarFilter {
+    std::optional<Day> from;
+    std::optional<Day> to;
+    std::optional<std::string> pharmacy;
+};
+bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice);
+
+// How many of the roster's duties (own duties with the own-duty text, code page 852 lines) the calendar
+// holds; or why it cannot be written: a day one of them shows lies outside the years the program
+// publishes.
+sys::Result<std::size_t> calendarDutyCount(const roster::DutyCollection& duties,
+                                           const std::vector<std::string>& ownDutyCp852,
+                                           const CalendarFilter& choice);
+
+// That calendar written to path by the atomic replace, as renderCalendar makes it, but a piece at a time
+// straight from the roster: the memory it takes does not grow with the roster. The errors of
+// calendarDutyCount, of the module and of the save; the old file stays on any of them.
+sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollection& duties,
+                              const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice,
+                              std::time_t stampUtc);
+
 // An iCalendar file, one all-day event per duty from its first day to the next duty's start (the last
 // duty lasts one day), its lines as the summary. stampUtc is the moment of the export (DTSTAMP). Written
-// by the format module: an error when it cannot be opened, or when memory runs out.
+// by the format module: an error when it cannot be opened, when memory runs out, or when a day an event
+// shows lies outside the years the program publishes.
 sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc);
 
 }  // namespace publish

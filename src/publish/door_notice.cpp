@@ -36,6 +36,7 @@ std::string periodText(Day from, std::optional<Day> to) {
 
 sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, Day day,
                                       const std::vector<std::string>& ownDutyLines) {
+    if (auto outside = outsideDateRange(day)) return *outside;
     std::optional<std::size_t> index = dutyInForceOn(duties, day);
     if (!index) return sys::Error{0, text::utf8ToCp852("brak dyżuru w mocy w dniu " + dateText(day))};
     const PublishedDuty& duty = duties[*index];
@@ -45,6 +46,10 @@ sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, 
     if (duty.next) notice.to = duty.lastDay();
     for (std::size_t i = *index + 1; i < duties.size() && notice.nextDuties.size() < kNoticeNextDuties; ++i)
         notice.nextDuties.push_back(duties[i]);
+    // Every date the notice shows: the period in force and those of the duties after it.
+    if (auto outside = outsideDateRange(notice.from, notice.to.value_or(notice.from))) return *outside;
+    for (const PublishedDuty& next : notice.nextDuties)
+        if (auto outside = outsideDateRange(next.start, next.lastDay())) return *outside;
     for (PublishedDuty& next : notice.nextDuties)
         if (next.ownDuty) {
             std::vector<std::string> lines = noticeLines(next, ownDutyLines);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/own_duty_text.h"
+#include "formats/format_module.h"
 #include "pharmacies/pharmacy_collection.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
@@ -277,22 +278,29 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
     const auto path = typedFileName(chosen->path);
     if (!path) return;
     if (path->empty()) return fail("Nie podano nazwy pliku.");
-    const auto all = published(duties);
-    if (!all) return;
+    auto own = display::ReadOwnDutyText();
+    if (!own)
+        return fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
+                    utf8(own.error().reason) + ".");
+    const std::vector<std::string> ownLines(own->lines.begin(), own->lines.end());
     const std::string pharmacy = chosen->pharmacy ? utf8(*chosen->pharmacy) : std::string();
-    const auto inCalendar =
-        calendarDuties(*all, std::nullopt, std::nullopt,
-                       pharmacy.empty() ? std::nullopt : std::optional<std::string_view>(pharmacy));
+    const CalendarFilter choice{std::nullopt, std::nullopt,
+                                pharmacy.empty() ? std::nullopt : std::optional<std::string>(pharmacy)};
+    // Counted, and every date checked, before anything is asked or written.
+    const auto count = calendarDutyCount(duties, ownLines, choice);
+    if (!count) return fail(utf8(count.error().reason) + "; niczego nie zapisano.");
     // An empty calendar would replace one that has the duties with nothing.
-    if (inCalendar.empty())
+    if (*count == 0)
         return fail(pharmacy.empty()
                         ? std::string("W grafiku nie ma dyżurów; niczego nie zapisano.")
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
+    if (auto library = formats::formatLibrary(); !library) return fail(utf8(library.error().reason) + ".");
     if (!mayWrite(*path)) return;
-    const auto calendar = renderCalendar(inCalendar, std::time(nullptr));
-    if (!calendar) return fail(utf8(calendar.error().reason) + ".");
-    if (!written(*path, *calendar)) return;
-    tell("Zapisano " + dutiesCountText(inCalendar.size()) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
+    // Written straight from the roster, a piece at a time.
+    const sys::Status status = writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr));
+    if (!status)
+        return fail("Nie mogę zapisać pliku " + shown(*path) + ": " + utf8(status.error().reason) + ".");
+    tell("Zapisano " + dutiesCountText(*count) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
          " do pliku " + shown(*path) + ".");
 }
 
@@ -312,7 +320,10 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         range = *month;
     }
     const auto path = typedFileName(typed->second);
-    if (!path || !mayWrite(*path) || !written(*path, scheduleHtml(*all, range))) return;
+    if (!path) return;
+    const auto page = scheduleHtml(*all, range);
+    if (!page) return fail(utf8(page.error().reason) + ".");
+    if (!mayWrite(*path) || !written(*path, *page)) return;
     tell("Zapisano grafik " + saidRange(range) + " do pliku " + shown(*path) + ".");
 }
 

@@ -59,26 +59,26 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
     if (range.to < range.from) return failure("początek zakresu jest późniejszy niż jego koniec");
     if (range.to - range.from >= days{366 * kLongestScheduleYears})
         return failure("zakres dłuższy niż " + std::to_string(kLongestScheduleYears) + " lat");
+    if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
     return range;
 }
 
 sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range) {
+    if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
     return renderSchedulePdf(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
 }
 
-std::string scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range) {
+sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range) {
+    if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
     return renderScheduleHtml(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
 }
 
 std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
                                           std::optional<Day> to, std::optional<std::string_view> pharmacy) {
     std::vector<PublishedDuty> out;
-    for (const PublishedDuty& duty : duties) {
-        if (from && duty.lastDay() < *from) continue;
-        if (to && duty.start > *to) continue;
-        if (pharmacy && !dutyNamesPharmacy(duty, *pharmacy)) continue;
-        out.push_back(duty);
-    }
+    const CalendarFilter choice{from, to, pharmacy ? std::optional<std::string>(*pharmacy) : std::nullopt};
+    for (const PublishedDuty& duty : duties)
+        if (chosenForCalendar(duty, choice)) out.push_back(duty);
     return out;
 }
 

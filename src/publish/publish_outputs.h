@@ -27,13 +27,15 @@ DayRange monthRange(int month, int year);
 std::optional<DayRange> parseMonth(std::string_view text);
 
 // The days a schedule covers: the given ends, an open start from the first duty, an open end to the last
-// duty's first day. Why not, in code page 852: no duties to fill an open end, or a range too long.
+// duty's first day. Why not, in code page 852: no duties to fill an open end, a range too long, or one
+// reaching outside the years the program publishes.
 sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
                                     std::optional<Day> to);
 
-// The month schedule or any range as PDF or as a web page, Poland's holidays marked.
+// The month schedule or any range as PDF or as a web page, Poland's holidays marked; refused for a
+// range that reaches outside the years the program publishes.
 sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range);
-std::string scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
+sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
 
 // The duties in force on some day of the range (each end may be open) that name the pharmacy, when one
 // is given, for a calendar.

@@ -1,6 +1,7 @@
 #include "publish/published_duty.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "pharmacies/own_duty_marker.h"
 #include "sys/calendar_date.h"
@@ -32,6 +33,13 @@ sys::Date toDate(Day d) {
 
 std::string dateText(Day d) {
     return sys::formatDate(toDate(d));
+}
+
+std::optional<sys::Error> outsideDateRange(Day from, Day to) {
+    for (Day d : {from, to})
+        if (!sys::inDateRange(toDate(d)))
+            return sys::Error{EINVAL, text::utf8ToCp852(sys::dateOutOfRange(toDate(d)))};
+    return std::nullopt;
 }
 
 std::string_view weekdayName(Day d) {
@@ -74,28 +82,39 @@ std::vector<std::string> PublishedDuty::shownLines() const {
     return shown;
 }
 
+PublishedDutyCursor::PublishedDutyCursor(const roster::DutyCollection& duties,
+                                         const std::vector<std::string>& ownDutyCp852)
+    : duties_(duties), index_(0) {
+    for (std::size_t l = 0; l < ownDutyCp852.size() && l < ownLines_.size(); ++l) {
+        ownLines_[l] = lineText(ownDutyCp852[l]);
+        ownText_ = ownText_ || !ownLines_[l].empty();
+    }
+    index_ = realFrom(0);
+}
+
+std::size_t PublishedDutyCursor::realFrom(std::size_t index) const {
+    while (index < duties_.count() && !toDay(duties_.dateAt(index))) ++index;
+    return index;
+}
+
+bool PublishedDutyCursor::next(PublishedDuty& duty) {
+    if (index_ >= duties_.count()) return false;
+    const roster::DutyRecord record = duties_.record(index_);
+    duty.start = *toDay(record.date());
+    for (std::size_t l = 0; l < roster::kLineCount; ++l) duty.lines[l] = lineText(record.line(l).text());
+    duty.ownDuty = pharmacies::isOwnDutyMarker(record.Line1.text());
+    if (duty.ownDuty && ownText_) duty.lines = ownLines_;
+    index_ = realFrom(index_ + 1);
+    duty.next = index_ < duties_.count() ? toDay(duties_.dateAt(index_)) : std::nullopt;
+    return true;
+}
+
 std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
                                            const std::vector<std::string>& ownDutyCp852) {
-    std::array<std::string, roster::kLineCount> ownLines;
-    bool ownText = false;
-    for (std::size_t l = 0; l < ownDutyCp852.size() && l < ownLines.size(); ++l) {
-        ownLines[l] = lineText(ownDutyCp852[l]);
-        ownText = ownText || !ownLines[l].empty();
-    }
     std::vector<PublishedDuty> out;
     out.reserve(duties.count());
-    for (std::size_t i = 0; i < duties.count(); ++i) {
-        const roster::DutyRecord record = duties.record(i);
-        std::optional<Day> start = toDay(record.date());
-        if (!start) continue;
-        PublishedDuty duty;
-        duty.start = *start;
-        for (std::size_t l = 0; l < roster::kLineCount; ++l) duty.lines[l] = lineText(record.line(l).text());
-        duty.ownDuty = pharmacies::isOwnDutyMarker(record.Line1.text());
-        if (duty.ownDuty && ownText) duty.lines = ownLines;
-        if (!out.empty()) out.back().next = duty.start;
-        out.push_back(std::move(duty));
-    }
+    PublishedDutyCursor cursor(duties, ownDutyCp852);
+    for (PublishedDuty duty; cursor.next(duty);) out.push_back(duty);
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include "roster/duty_collection.h"
 #include "sys/clock.h"
+#include "sys/result.h"
 
 namespace publish {
 
@@ -22,6 +23,13 @@ sys::Date toDate(Day day);
 
 // "05.03.2027".
 std::string dateText(Day day);
+
+// None when every day from `from` to `to` lies within the years every output can hold
+// (sys::kFirstYear to sys::kLastYear); else the one refusal for the first end outside them (code page 852).
+std::optional<sys::Error> outsideDateRange(Day from, Day to);
+inline std::optional<sys::Error> outsideDateRange(Day day) {
+    return outsideDateRange(day, day);
+}
 // The Polish weekday name, small letters, UTF-8: "poniedziałek".
 std::string_view weekdayName(Day day);
 // The month's name as a title uses it, UTF-8: "marzec".
@@ -40,6 +48,24 @@ struct PublishedDuty {
     Day lastDay() const { return next ? *next - std::chrono::days{1} : start; }
     // The lines that hold text, in order.
     std::vector<std::string> shownLines() const;
+};
+
+// The duties of a roster as publishedDuties gives them, one at a time, so an output of a big roster holds
+// one duty's texts at a time rather than every duty's.
+class PublishedDutyCursor {
+  public:
+    PublishedDutyCursor(const roster::DutyCollection& duties, const std::vector<std::string>& ownDutyCp852);
+    // The next duty with a real date (its next set from the one after it); false after the last.
+    bool next(PublishedDuty& duty);
+
+  private:
+    // The index of the first duty from index on with a real date, count() when there is none.
+    std::size_t realFrom(std::size_t index) const;
+
+    const roster::DutyCollection& duties_;
+    std::array<std::string, roster::kLineCount> ownLines_;
+    bool ownText_ = false;
+    std::size_t index_;
 };
 
 // Every duty of the roster with a real calendar date, in date order. A duty with an impossible date is

@@ -1,7 +1,11 @@
 #include "schedule/csv_export.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
+#include "sys/text_file.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -30,24 +34,69 @@ void appendField(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
-std::string exportCsv(const roster::DutyCollection& duties, DutyRange range) {
-    std::string out;
-    out.reserve(kByteOrderMark.size() + 64 + range.size() * 96);
+namespace {
+
+constexpr std::size_t kCsvPiece = 64 * 1024;
+
+void appendHead(std::string& out) {
     out += kByteOrderMark;
     out += kCsvHeader;
     out += kRowEnd;
-    for (std::size_t i = range.first; i < range.end && i < duties.count(); ++i) {
-        const auto duty = duties.at(i);
-        out += sys::formatDate(toDate(duty->date()));
+}
+
+void appendRow(std::string& out, const roster::DutyCollection& duties, std::size_t i) {
+    const auto duty = duties.at(i);
+    out += sys::formatDate(toDate(duty->date()));
+    out += ';';
+    if (const auto last = lastDayInForce(duties, i)) out += sys::formatDate(*last);
+    for (std::size_t line = 0; line < roster::kLineCount; ++line) {
         out += ';';
-        if (const auto last = lastDayInForce(duties, i)) out += sys::formatDate(*last);
-        for (std::size_t line = 0; line < roster::kLineCount; ++line) {
-            out += ';';
-            appendField(out, text::cp852ToUtf8(duty->line(line).text()));
-        }
-        out += kRowEnd;
+        appendField(out, text::cp852ToUtf8(duty->line(line).text()));
     }
+    out += kRowEnd;
+}
+
+bool yearPublished(int year) {
+    return year >= sys::kFirstYear && year <= sys::kLastYear;
+}
+
+}  // namespace
+
+std::optional<sys::Error> csvExportRefusal(const roster::DutyCollection& duties, DutyRange range) {
+    for (std::size_t i = range.first; i < range.end && i < duties.count(); ++i) {
+        // A day a row shows: the start as the roster keeps it, and the last day in force.
+        const sys::Date start = toDate(duties.dateAt(i));
+        std::optional<sys::Date> outside;
+        if (!yearPublished(start.year)) outside = start;
+        if (const auto last = lastDayInForce(duties, i); !outside && last && !yearPublished(last->year))
+            outside = last;
+        if (outside) return sys::Error{EINVAL, text::utf8ToCp852(sys::dateOutOfRange(*outside))};
+    }
+    return std::nullopt;
+}
+
+std::string exportCsv(const roster::DutyCollection& duties, DutyRange range) {
+    std::string out;
+    out.reserve(kByteOrderMark.size() + 64 + range.size() * 96);
+    appendHead(out);
+    for (std::size_t i = range.first; i < range.end && i < duties.count(); ++i) appendRow(out, duties, i);
     return out;
+}
+
+sys::Status writeCsvFile(const std::string& path, const roster::DutyCollection& duties, DutyRange range) {
+    if (auto refused = csvExportRefusal(duties, range)) return *refused;
+    std::string piece;
+    piece.reserve(kCsvPiece + 1024);
+    bool head = true;
+    std::size_t i = range.first;
+    const std::size_t end = std::min(range.end, duties.count());
+    return sys::writeFileAtomicInPieces(path, [&]() -> std::string_view {
+        piece.clear();
+        if (head) appendHead(piece);
+        head = false;
+        while (i < end && piece.size() < kCsvPiece) appendRow(piece, duties, i++);
+        return piece;
+    });
 }
 
 }  // namespace schedule

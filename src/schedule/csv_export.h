@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "roster/duty_collection.h"
 #include "schedule/duty_periods.h"
+#include "sys/result.h"
 
 namespace schedule {
 
@@ -15,5 +17,13 @@ inline constexpr std::string_view kCsvHeader = "Od;Do;Linia 1;Linia 2;Linia 3;Li
 // between fields, CR LF after every row, the header, then one row per duty: its start DD.MM.RRRR, the
 // last day it is in force (empty for the last duty of the roster) and the four lines.
 std::string exportCsv(const roster::DutyCollection& duties, DutyRange range);
+
+// Why those rows cannot be exported: a day one of them shows lies outside the years the program
+// publishes (code page 852); none when they can.
+std::optional<sys::Error> csvExportRefusal(const roster::DutyCollection& duties, DutyRange range);
+
+// The same spreadsheet written to path by the atomic replace, a piece at a time, so its size in memory
+// does not grow with the roster; the refusal above or the save's error, the old file left as it was.
+sys::Status writeCsvFile(const std::string& path, const roster::DutyCollection& duties, DutyRange range);
 
 }  // namespace schedule

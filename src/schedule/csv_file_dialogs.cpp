@@ -90,8 +90,11 @@ void ExportCsvFile() {
     }
     const auto name = chooseCsvFile(true);
     if (!name || !roster::outputMayBeSaved(*name)) return;
-    const std::string csv = exportCsv(list->Duties, {0, list->Duties.count()});
-    if (auto written = sys::writeFileAtomic(*name, csv); !written) {
+    if (auto refused = csvExportRefusal(list->Duties, {0, list->Duties.count()})) {
+        tv::errorBox(std::string("Nie mogę zapisać arkusza: "_cp) + refused->reason);
+        return;
+    }
+    if (auto written = writeCsvFile(*name, list->Duties, {0, list->Duties.count()}); !written) {
         tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + sys::shownFileName(*name) + ": " +
                      written.error().reason);
         return;

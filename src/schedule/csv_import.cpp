@@ -368,6 +368,8 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                 case Column::Start: {
                     const auto date = sys::parseDate(trimmed(field));
                     if (!date) return refused(concat(at, "błędna data: "_cp, field));
+                    if (!sys::inDateRange(*date))
+                        return refused(concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
                     row.duty.setDate(toDutyDate(*date));
                     dated = true;
                     break;

@@ -104,6 +104,8 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
         return refused(std::string("Dyżur nie może trwać dłużej niż 20 lat"_cp));
     if (!sys::isRealDate(r.first) || !sys::isRealDate(r.last))
         return refused(std::string("Błędna data okresu"_cp));
+    for (const sys::Date& end : {r.first, r.last})
+        if (!sys::inDateRange(end)) return refused(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
     const int firstDay = dayNumber(r.first);
     const int lastDay = dayNumber(r.last);
     if (firstDay > lastDay)

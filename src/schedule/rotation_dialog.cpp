@@ -162,6 +162,8 @@ sys::Result<Rotation> RotationDialog::rotation() {
     if (!isRealDate(to)) return refused("Błędna data końca"_cp);
     r.first = toDate(from);
     r.last = toDate(to);
+    for (const sys::Date& end : {r.first, r.last})
+        if (!sys::inDateRange(end)) return refused(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
     const long long days = typedNumber(DaysInput->text());
     const long long per = typedNumber(PerDutyInput->text());
     if (days < 1) return refused("Dyżur musi trwać co najmniej 1 dzień"_cp);

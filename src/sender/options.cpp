@@ -126,6 +126,8 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!options.day)
                 return usage("błędna data: " + shownArgument(*text) +
                              " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
+            if (!sys::inDateRange(*options.day))
+                return usage("--dzien: " + sys::dateOutOfRange(*options.day));
         } else if (is("-C")) {
             if (!options.dataDir.empty()) return usage("-C podano więcej niż raz");
             auto dir = value("-C");

@@ -42,6 +42,21 @@ bool isRealDate(const Date& date) {
            date.day <= daysInMonth(date.year, date.month);
 }
 
+bool inDateRange(const Date& date) {
+    return date.year >= kFirstYear && date.year <= kLastYear && isRealDate(date);
+}
+
+std::string dateOutOfRange(const Date& date) {
+    return "data " + formatDate(date) + " poza zakresem lat " + std::to_string(kFirstYear) + "-" +
+           std::to_string(kLastYear);
+}
+
+std::string dateOutOfRangeSentence(const Date& date) {
+    std::string sentence = dateOutOfRange(date);
+    sentence.front() = 'D';
+    return sentence;
+}
+
 std::optional<Date> parseDate(std::string_view text) {
     Date date;
     std::string_view rest = text;

@@ -65,6 +65,23 @@ TEST_F(RotationDialogTest, OkStoresTheDutiesAndFocusesTheDutyInForceAgain) {
     EXPECT_EQ(roster().focused, 19);
 }
 
+// A period that reaches past the years the roster's outputs hold is refused in the words every part uses.
+TEST_F(RotationDialogTest, APeriodPastThePublishedYearsIsRefused) {
+    startProgram();
+    term.pushKeys({tv::kbAltG, tv::kbEnter});
+    for (int i = 0; i < 5; ++i) term.pushKey(tv::kbTab);
+    term.pushText("25.12.2999");
+    term.pushKey(tv::kbTab);
+    term.pushText("01.01.3000");
+    term.pushKey(tv::kbTab);
+    term.pushKey(tv::kbEnter);
+    run();
+    const std::string shown = boxWords + term.text(tv::Rect(0, 0, 80, 25));
+    EXPECT_NE(shown.find("Data 01.01.3000 poza zakresem lat"), std::string::npos) << shown;
+    EXPECT_EQ(roster().Duties.count(), 2u);
+    EXPECT_FALSE(roster().Modified);
+}
+
 TEST_F(RotationDialogTest, ConflictsAreNamedAndACancelledQuestionChangesNothing) {
     startProgram();
     openAndTypeMarch();

@@ -356,7 +356,42 @@ INSTANTIATE_TEST_SUITE_P(
                     StoreCase{"no month", " 5.  .2024", {"APTEKA NR 1"}, false},
                     StoreCase{"no year", "12", {"APTEKA NR 1"}, false},
                     StoreCase{
-                        "a date typed without blanks is not a date", "5.3.2024", {"APTEKA NR 1"}, false}));
+                        "a date typed without blanks is not a date", "5.3.2024", {"APTEKA NR 1"}, false},
+                    StoreCase{"the first day of the years published", " 1. 1.1900", {"APTEKA NR 1"}, true},
+                    StoreCase{"the last day of the years published", "31.12.2999", {"APTEKA NR 1"}, true}));
+
+// A year no output of the roster can hold is refused where it is typed, in the words every part uses; the
+// lines stay for the corrected date. Before, 1.1.3000 was stored and later made a calendar of no dates.
+TEST_F(EditorScreen, AYearOutsideThePublishedYearsIsRefusedAndTheLinesStay) {
+    struct Case {
+        const char* date;
+        const char* said;
+    } cases[] = {
+        {" 1. 1.3000", "Data 01.01.3000 poza zakresem lat"},
+        {"31.12.1899", "Data 31.12.1899 poza zakresem lat"},
+        {" 1. 1.  98", "Data 01.01.0098 poza zakresem lat"},
+    };
+    build(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        std::string shown;
+        int idle = 0;
+        term.setIdleHook([&] {
+            if (idle++ == 0) shown = term.text(tv::Rect(0, 1, 80, 24));
+        });
+        typeDate(c.date);
+        setLines({"APTEKA NR 1"}, 0);
+        term.pushEvent(tv::Event::command(tv::evCommand, cmInsertDuty));
+        run();
+        term.setIdleHook(nullptr);
+        EXPECT_TRUE(receiver->stored.empty());
+        EXPECT_NE(shown.find("Błąd"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.said), std::string::npos) << shown;
+        EXPECT_NE(shown.find("1900-2999"), std::string::npos) << shown;
+        EXPECT_EQ(lines()[0], "APTEKA NR 1");
+        EXPECT_TRUE(focused(editor->DateInput));
+    }
+}
 
 class DutyEditorEditing : public EditorScreen {};
 

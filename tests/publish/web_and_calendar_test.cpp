@@ -152,6 +152,45 @@ TEST_F(WebAndCalendarTest, TheSameRosterGivesTheSameUidsAndAnEditedDutyKeepsItsU
               (std::vector<std::string>{"dyzur-20270301@dyzury", "dyzur-20270308@dyzury"}));
 }
 
+// The calendar written straight from the roster in pieces, for a roster of many pieces' worth, is the
+// file renderCalendar makes of the published duties: every choice of days and pharmacy, an impossible
+// date skipped without ending the duty before it, an own duty with its text.
+TEST_F(WebAndCalendarTest, TheCalendarWrittenInPiecesIsTheWholeOne) {
+    std::vector<publish_test::PlannedDuty> planned;
+    for (int i = 0; i < 3000; ++i) {
+        const sys::Date d = toDate(day(1, 1, 2020) + std::chrono::days{i});
+        planned.push_back({d.day,
+                           d.month,
+                           d.year,
+                           {i % 7 == 0 ? "DYŻUR WŁASNY" : "APTEKA NR " + std::to_string(i % 5),
+                            i % 3 == 0 ? "ul. Długa " + std::to_string(i) : ""}});
+    }
+    planned.push_back({31, 4, 2021, {"NIEMOŻLIWA"}});
+    auto roster = makeRoster(planned);
+    const std::vector<std::string> own = {text::utf8ToCp852("APTEKA WŁASNA"), "RYNEK 1", "", ""};
+    const std::vector<PublishedDuty> all = publishedDuties(*roster, own);
+    ASSERT_EQ(all.size(), 3000u);
+    const CalendarFilter choices[] = {
+        {},
+        {day(1, 3, 2021), day(30, 4, 2021), std::nullopt},
+        {std::nullopt, std::nullopt, std::string("apteka nr 3")},
+        {std::nullopt, day(1, 1, 2021), std::string("DYŻUR WŁASNY")},
+    };
+    for (const CalendarFilter& choice : choices) {
+        std::vector<PublishedDuty> chosen;
+        for (const PublishedDuty& duty : all)
+            if (chosenForCalendar(duty, choice)) chosen.push_back(duty);
+        auto count = calendarDutyCount(*roster, own, choice);
+        ASSERT_TRUE(count.ok());
+        EXPECT_EQ(*count, chosen.size());
+        const std::string path = write("k.ics", "");
+        ASSERT_TRUE(writeCalendarFile(path, *roster, own, choice, 1800000000).ok());
+        const std::string whole = calendarText(chosen, 1800000000);
+        EXPECT_GT(whole.size(), chosen.size() * 100);
+        EXPECT_TRUE(dir_.read("k.ics") == whole) << dir_.read("k.ics").size() << " " << whole.size();
+    }
+}
+
 TEST(PharmacyFilterTest, ADutyNamesAPharmacyByALineOrByATwoLinePair) {
     const std::string longName =
         "APTEKA POD WEZWANIEM ŚWIĘTEGO ŁUKASZA EW"

@@ -487,6 +487,20 @@ TEST_F(CsvRoundTrip, ExportThenImportGivesTheSameRosterFileByteForByte) {
     EXPECT_EQ(dir.read("a.dyz"), dir.read("b.dyz"));
 }
 
+// Written in pieces to a file, a roster of many pieces' worth is the spreadsheet made whole.
+TEST_F(CsvRoundTrip, TheSpreadsheetWrittenInPiecesIsTheWholeOne) {
+    for (int i = 0; i < 5000; ++i) {
+        roster::DutyRecord d = duty(1, 1, 2040, {"APTEKA NR 1"});
+        d.setDate({1 + i % 28, 1 + (i / 28) % 12, 2040 + i / 336});
+        duties.insert(d);
+    }
+    for (const DutyRange range : {DutyRange{0, duties.count()}, DutyRange{3, 4000}, DutyRange{10, 10}}) {
+        ASSERT_TRUE(writeCsvFile(dir.path() + "/w.csv", duties, range).ok());
+        EXPECT_TRUE(dir.read("w.csv") == exportCsv(duties, range)) << range.first << " " << range.end;
+    }
+    EXPECT_GT(dir.read("w.csv").size(), 40u);
+}
+
 // Python's csv module, which did not write the file, reads it as a spreadsheet would.
 TEST_F(CsvRoundTrip, AnotherReaderSeesTheHeaderTheRowsAndThePolishLetters) {
     dir.write("r.csv", exportCsv(duties, {0, duties.count()}));

@@ -62,6 +62,8 @@ TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
         {{"--dzien"}, "--dzien wymaga daty"},
         {{"--dzien", "31.02.2024"}, "błędna data: 31.02.2024"},
         {{"--dzien=2024-02-30"}, "błędna data: 2024-02-30"},
+        {{"--dzien", "1.1.3000"}, "--dzien: data 01.01.3000 poza zakresem lat 1900-2999"},
+        {{"--dzien", "31.12.1899"}, "--dzien: data 31.12.1899 poza zakresem lat 1900-2999"},
         {{"--dzien", "20/03/2024"}, "błędna data: 20/03/2024 (np. 2.4.2024"},
         {{"--dzien="}, "błędna data: "},
         {{"--dzien", "20.03.2024", "--dzien", "21.03.2024"}, "więcej niż raz"},

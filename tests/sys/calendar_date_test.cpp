@@ -65,6 +65,22 @@ TEST(ParseDate, TakesTheWaysPeopleWriteARealDay) {
     }
 }
 
+// The years every output holds: both edges in, the days beside them out, and one sentence for them all.
+TEST(DateRange, HoldsTheYears1900To2999) {
+    struct Case {
+        sys::Date date;
+        bool in;
+    } cases[] = {
+        {{1900, 1, 1}, true},   {{2999, 12, 31}, true}, {{2027, 3, 15}, true},   {{1899, 12, 31}, false},
+        {{3000, 1, 1}, false},  {{3001, 1, 1}, false},  {{9999, 12, 31}, false}, {{98, 1, 1}, false},
+        {{1, 1, 1}, false},     {{0, 1, 1}, false},     {{-1, 1, 1}, false},     {{2024, 2, 30}, false},
+        {{2100, 2, 29}, false}, {{2000, 2, 29}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sys::inDateRange(c.date), c.in) << sys::formatDate(c.date);
+    EXPECT_EQ(sys::dateOutOfRange({3000, 1, 1}), "data 01.01.3000 poza zakresem lat 1900-2999");
+    EXPECT_EQ(sys::dateOutOfRangeSentence({1899, 12, 31}), "Data 31.12.1899 poza zakresem lat 1900-2999");
+}
+
 TEST(FormatDate, PadsWithZeros) {
     EXPECT_EQ(sys::formatDate(sys::Date{2024, 3, 5}), "05.03.2024");
     EXPECT_EQ(sys::formatDate(sys::Date{1, 1, 1}), "01.01.0001");

@@ -43,9 +43,8 @@ void wake() {
     errno = saved;
 }
 
-void onEndSignal(int sig) {
-    // The first one is what ended the program.
-    if (gTerminate == 0) gTerminate = sig;
+void onEndSignal(int) {
+    gTerminate = 1;
     wake();
 }
 
@@ -78,14 +77,6 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* old) {
     ::sigaction(sig, &sa, old);
 }
 
-// A signal the program was started with ignored (nohup, a shell's background job) stays ignored: whoever
-// started it asked that this signal should not end it.
-void installUnlessIgnored(int sig, void (*handler)(int), int flags, struct sigaction* old) {
-    ::sigaction(sig, nullptr, old);
-    if (old->sa_handler == SIG_IGN) return;
-    install(sig, handler, flags, old);
-}
-
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -96,7 +87,7 @@ SignalWatch::SignalWatch() {
     gTerminate = 0;
     gResize = 0;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-        installUnlessIgnored(kEndSignals[i], onEndSignal, SA_RESTART, &gOldEnd[i]);
+        install(kEndSignals[i], onEndSignal, SA_RESTART, &gOldEnd[i]);
     install(SIGWINCH, onWinch, SA_RESTART, &gOldWinch);
     for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
         install(kCrashSignals[i], onCrash, SA_RESETHAND | SA_NODEFER, &gOldCrash[i]);
@@ -126,10 +117,6 @@ void SignalWatch::drain() {
 
 bool SignalWatch::terminateRequested() const {
     return gTerminate != 0;
-}
-
-int SignalWatch::endSignal() const {
-    return gTerminate;
 }
 
 bool SignalWatch::takeResize() {
