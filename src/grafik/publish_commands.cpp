@@ -185,12 +185,14 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
                                              : where + " nie ma dyżurów") +
                                        "; niczego nie zapisano"};
     }
-    if (auto library = formats::formatLibrary(); !library) return formatFailure(library.error(), kExitWriteFailed);
+    if (auto library = formats::formatLibrary(); !library)
+        return formatFailure(library.error(), kExitWriteFailed);
     const sys::Status written =
         publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr));
     if (!written && written.error().code == ENOMEM) return formatFailure(written.error(), kExitWriteFailed);
     if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + request.path + ": " + utf8(written.error())};
+        return Failure{kExitWriteFailed,
+                       "nie mogę zapisać pliku " + request.path + ": " + utf8(written.error())};
     said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) +
            " do pliku " + shown(request.path) + ".";
     return std::nullopt;

@@ -43,7 +43,7 @@ constexpr std::string_view kCommonOptions =
     "  --tryb 2|4        tryb pracy, gdy nie ma pliku ustawień apteka.ini: 2 = apteka na linię,\n"
     "                    4 = apteka na dwie linie\n"
     "  --help            ten opis\n"
-    "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD.\n"
+    "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD, z lat 1900-2999.\n"
     "\n"
     "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty (też rotacja bez żadnego dyżuru),\n"
     "3 nieznany tryb pracy, 4 nie można odczytać pliku (dyżury, lista aptek, apteka.ini, plik\n"

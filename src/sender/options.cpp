@@ -19,7 +19,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  -C KATALOG          katalog z plikami apteki (domyślnie bieżący)\n"
     "  --dzien DATA        wyślij dyżur w mocy w podanym dniu zamiast dzisiejszego;\n"
-    "                      DATA jak 2.4.2024, 02.04.2024 albo 2024-04-02\n"
+    "                      DATA jak 2.4.2024, 02.04.2024 albo 2024-04-02, z lat 1900-2999\n"
     "  --proba             tylko pokaż, co zostałoby wysłane (linie i ramki szesnastkowo);\n"
     "                      port pozostaje nietknięty\n"
     "  --wlasny            wyślij tekst własnego dyżuru zamiast dyżuru z listy\n"
