@@ -8,6 +8,7 @@
 
 #include "program_screen.h"
 #include "roster/duty_record.h"
+#include "support/test_locales.h"
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 
@@ -145,6 +146,23 @@ TEST_F(TypedFileNamesTest, TheCsvImportReadsFilesNamedInUtf8) {
         std::filesystem::remove(dir.path() + "/" + c.held);
         ++day;
     }
+}
+
+// In a locale of another encoding a typed name it cannot hold is refused, and nothing is written.
+TEST_F(TypedFileNamesTest, ANameTheLocalesEncodingCannotHoldIsRefused) {
+    if (const std::string why = testing_support::makeIso88592Locale(); !why.empty()) GTEST_SKIP() << why;
+    testing_support::CtypeLocale locale("pl_PL.ISO-8859-2");
+    ASSERT_TRUE(locale.ok());
+    for (const PublishCase& c : kPublishCases) {
+        seen.clear();
+        chooseFromBottom(c.fromBottom);
+        if (c.secondLine) term.pushKey(tv::kbTab);
+        term.pushText("a╬b.txt");
+        term.pushKey(tv::kbEnter);
+        run();
+        EXPECT_TRUE(wasSeen("Nie mogę użyć nazwy a╬b.txt:")) << c.what << seen;
+    }
+    EXPECT_EQ(files().size(), 3u) << "apteka.ini, dyzury.dyz and the folder's lock, nothing written";
 }
 
 }  // namespace

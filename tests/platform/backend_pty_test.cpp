@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "test_locales.h"
+#include "support/test_locales.h"
 #include "tv/core/keys.h"
 #include "tv/platform/ncurses/key_decoder.h"
 
@@ -332,14 +332,14 @@ TEST(BackendOnPty, ABadByteIsDroppedAloneAndPolishLettersArriveInTheTerminalsEnc
          "ok",
          U"żółćĄ˙ok"},
     };
-    const std::string why = platform_test::makeIso88592Locale();
+    const std::string why = testing_support::makeIso88592Locale();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         if (!why.empty() && std::string(c.locale) == "pl_PL.ISO-8859-2") {
             std::cout << "[ skipped  ] " << c.locale << ": " << why << "\n";
             continue;
         }
-        DemoRun demo("xterm-256color", c.locale, 80, 25, "LOCPATH=" + platform_test::localeFolder());
+        DemoRun demo("xterm-256color", c.locale, 80, 25, "LOCPATH=" + testing_support::localeFolder());
         ASSERT_TRUE(demo.waitFor("shown 1"));
         // One burst, as a fast typist or a paste delivers it, then F8 to end.
         demo.type(c.typed + "\033[19~");

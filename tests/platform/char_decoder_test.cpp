@@ -6,7 +6,7 @@
 #include <clocale>
 #include <string>
 
-#include "test_locales.h"
+#include "support/test_locales.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ const Case kCases[] = {
 class CharDecoderTest : public testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        const std::string why = platform_test::makeIso88592Locale();
+        const std::string why = testing_support::makeIso88592Locale();
         saved_ = std::setlocale(LC_CTYPE, nullptr);
         if (std::setlocale(LC_CTYPE, GetParam().locale) == nullptr)
             GTEST_SKIP() << "locale " << GetParam().locale << " is not available: " << why;

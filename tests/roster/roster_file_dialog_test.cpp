@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "roster_screen.h"
+#include "support/test_locales.h"
 #include "tv/core/keys.h"
 
 namespace {
@@ -378,6 +379,35 @@ TEST_F(RosterFileDialogTest, ATypedNameGoesToTheFileSystemInUtf8) {
     term.pushKey(tv::kbEnter);
     broadcast(cmOpenRoster);
     EXPECT_TRUE(onScreen("żaden.dyz")) << term.text(tv::Rect(0, 0, 80, 25));
+}
+
+// In a locale of another encoding names go to the file system in it, and come back in Polish letters; a
+// typed name it cannot hold is refused when confirmed, with the dialog left open.
+TEST_F(RosterFileDialogTest, InALocaleOfAnotherEncodingNamesGoToTheFileSystemInIt) {
+    if (const std::string why = testing_support::makeIso88592Locale(); !why.empty()) GTEST_SKIP() << why;
+    testing_support::CtypeLocale locale("pl_PL.ISO-8859-2");
+    ASSERT_TRUE(locale.ok());
+    composeRoster();
+    term.pushKey(tv::kbTab);
+    term.pushText("zażółć.dyz");
+    term.pushKey(tv::kbEnter);
+    broadcast(cmSaveRoster);
+    EXPECT_TRUE(dir.exists("za\xBF\xF3\xB3\xE6.dyz")) << "ISO-8859-2 bytes";
+    EXPECT_FALSE(list->Modified);
+    broadcast(cmOpenRoster);
+    EXPECT_EQ(nameLine(), padded("zażółć.dyz")) << "listed back in Polish letters";
+
+    // A line glyph of the code page has no byte in ISO-8859-2.
+    list->Modified = true;
+    term.pushKey(tv::kbTab);
+    term.pushText("a╬b.dyz");
+    term.pushKey(tv::kbEnter);
+    idleWaits = 0;
+    broadcast(cmSaveRoster);
+    EXPECT_TRUE(onScreen("Nie mogę użyć nazwy a╬b.dyz:")) << term.text(tv::Rect(0, 0, 80, 25));
+    EXPECT_EQ(idleWaits, 1) << "the box waited, over the dialog still open";
+    EXPECT_TRUE(list->Modified) << "nothing written";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only zażółć.dyz";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/test_locales.h"
 #include "sys/directory.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -19,19 +20,7 @@ std::string cp(std::string_view utf8) {
     return text::utf8ToCp852(utf8);
 }
 
-// Sets LC_CTYPE for the test's life and puts back the one in force before.
-class LocaleGuard {
-  public:
-    explicit LocaleGuard(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
-        ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~LocaleGuard() { std::setlocale(LC_CTYPE, previous_.c_str()); }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string previous_;
-    bool ok_ = false;
-};
+using testing_support::CtypeLocale;
 
 struct NameCase {
     const char* held;   // the file system's bytes (this source is UTF-8, so are its plain literals)
@@ -66,13 +55,13 @@ void expectUtf8Names(const char* locale) {
 }
 
 TEST(FileName, TheCLocaleTakesNamesAsUtf8) {
-    LocaleGuard locale("C");
+    CtypeLocale locale("C");
     ASSERT_TRUE(locale.ok());
     expectUtf8Names("C");
 }
 
 TEST(FileName, AUtf8LocaleTakesNamesAsUtf8) {
-    LocaleGuard locale("C.UTF-8");
+    CtypeLocale locale("C.UTF-8");
     if (!locale.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
     expectUtf8Names("C.UTF-8");
 }
@@ -82,7 +71,7 @@ TEST(FileName, AUtf8LocaleTakesNamesAsUtf8) {
 TEST(FileName, ATypedNameMakesAFileOfThatNameInUtf8) {
     testing_support::TempDir dir;
     for (const char* locale : {"C", "C.UTF-8"}) {
-        LocaleGuard guard(locale);
+        CtypeLocale guard(locale);
         if (!guard.ok()) continue;
         const std::string typed = cp("źródło-zażółć.csv");
         auto name = sys::fileSystemName(typed);
@@ -100,35 +89,18 @@ TEST(FileName, ATypedNameMakesAFileOfThatNameInUtf8) {
 // A locale in another encoding converts through the C library: ISO-8859-2 holds the Polish letters but
 // not the code page's line glyphs, and shows every byte as some character.
 TEST(FileName, ALocaleInAnotherEncodingConvertsToIt) {
-    testing_support::TempDir dir;
-    const std::string made = dir.path() + "/locales";
-    const std::string command =
-        "localedef -i pl_PL -f ISO-8859-2 " + made + "/pl_PL.ISO-8859-2 >/dev/null 2>&1";
-    std::filesystem::create_directory(made);
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make pl_PL.ISO-8859-2";
-    const char* before = std::getenv("LOCPATH");
-    const std::string previousPath = before ? before : "";
-    ::setenv("LOCPATH", made.c_str(), 1);
-    {
-        LocaleGuard locale("pl_PL.ISO-8859-2");
-        ASSERT_TRUE(locale.ok());
-        auto name = sys::fileSystemName(cp("zażółć.csv"));
-        ASSERT_TRUE(name.ok());
-        EXPECT_EQ(*name, "za\xBF\xF3\xB3\xE6.csv");
-        EXPECT_EQ(sys::shownFileName(*name), cp("zażółć.csv"));
-        EXPECT_EQ(sys::shownFileName("ZA\xAF\xD3\xA3\xC6"), cp("ZAŻÓŁĆ"));
-        EXPECT_EQ(sys::shownFileName("a\x85"
-                                     "b"),
-                  "a?b")
-            << "a C1 control character";
-        auto glyph = sys::fileSystemName(cp("a╬b"));
-        ASSERT_FALSE(glyph.ok()) << "no line glyphs in ISO-8859-2";
-        EXPECT_NE(glyph.error().reason.find("ISO-8859-2"), std::string::npos) << glyph.error().reason;
-    }
-    if (before)
-        ::setenv("LOCPATH", previousPath.c_str(), 1);
-    else
-        ::unsetenv("LOCPATH");
+    if (const std::string why = testing_support::makeIso88592Locale(); !why.empty()) GTEST_SKIP() << why;
+    CtypeLocale locale("pl_PL.ISO-8859-2");
+    ASSERT_TRUE(locale.ok());
+    auto name = sys::fileSystemName(cp("zażółć.csv"));
+    ASSERT_TRUE(name.ok());
+    EXPECT_EQ(*name, "za\xBF\xF3\xB3\xE6.csv");
+    EXPECT_EQ(sys::shownFileName(*name), cp("zażółć.csv"));
+    EXPECT_EQ(sys::shownFileName("ZA\xAF\xD3\xA3\xC6"), cp("ZAŻÓŁĆ"));
+    EXPECT_EQ(sys::shownFileName(std::string("a\x85") + "b"), "a?b") << "a C1 control character";
+    auto glyph = sys::fileSystemName(cp("a╬b"));
+    ASSERT_FALSE(glyph.ok()) << "no line glyphs in ISO-8859-2";
+    EXPECT_NE(glyph.error().reason.find("ISO-8859-2"), std::string::npos) << glyph.error().reason;
 }
 
 }  // namespace

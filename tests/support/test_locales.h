@@ -3,11 +3,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-namespace platform_test {
+namespace testing_support {
 
 // The folder LOCPATH names once the locale is made.
 inline std::string& localeFolder() {
@@ -36,4 +37,20 @@ inline std::string makeIso88592Locale() {
     return why;
 }
 
-}  // namespace platform_test
+// Sets LC_CTYPE for its life and then puts back the one in force before.
+class CtypeLocale {
+  public:
+    explicit CtypeLocale(const char* name) : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+        ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
+    }
+    ~CtypeLocale() { std::setlocale(LC_CTYPE, previous_.c_str()); }
+    CtypeLocale(const CtypeLocale&) = delete;
+    CtypeLocale& operator=(const CtypeLocale&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    std::string previous_;
+    bool ok_ = false;
+};
+
+}  // namespace testing_support
