@@ -10,6 +10,7 @@ import fcntl
 import os
 import shlex
 import struct
+import subprocess
 import sys
 import time
 
@@ -147,6 +148,27 @@ def second_copy(program, folder):
     assert driver.snapshot(folder) == before
 
 
+def tool_meets_the_program(program, folder):
+    """dyzury-grafik, turned away while the program holds the folder, names the program from the lock file."""
+    before = prepare(folder)
+    session = driver.Session(program, folder, today=TODAY)
+    try:
+        session.wait_for("LISTA DYZURÓW")
+        session.wait_stable()
+        # The real program writes its own name into the lock file.
+        assert driver.read_bytes(folder, driver.DIRECTORY_LOCK_FILE) == b"dyzury\n"
+        tool = subprocess.run([driver.built_program("dyzury-grafik"), "rotacja", "--od", "1.1.2027", "--do",
+                               "2.1.2027"], cwd=folder, capture_output=True, text=True, timeout=20)
+        assert tool.returncode == 8, f"exit code {tool.returncode}: {tool.stderr}"
+        assert tool.stderr.startswith("dyzury-grafik: program dyzury pracuje w tym katalogu;"), tool.stderr
+        session.keys("M-x")
+        session.expect_exit()
+    finally:
+        session.close()
+    after = driver.snapshot(folder)
+    assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
+
+
 def main():
     reason = driver.missing_tools("tmux", "faketime")
     if reason:
@@ -158,6 +180,7 @@ def main():
         ("SIGQUIT", lambda folder: made_to_end(program, folder, "QUIT")),
         ("terminal closed", lambda folder: terminal_closed(program, folder)),
         ("second copy", lambda folder: second_copy(program, folder)),
+        ("dyzury-grafik meets the program", lambda folder: tool_meets_the_program(program, folder)),
     ]
     return driver.run_cases(cases, folder_prefix="dyzury-e2e-recovery-")
 
