@@ -62,6 +62,7 @@ const tv::Rect kToldBounds(10, 7, 70, 16);
 struct Field {
     std::string_view prompt;  // code page 852
     std::string value;        // code page 852
+    bool fileName = false;    // a file's name: a character the screen cannot hold is refused, not dropped
 };
 
 // The values typed, or none when the dialog was cancelled.
@@ -78,6 +79,7 @@ std::optional<std::pair<std::string, std::string>> ask(std::string_view title, c
         tv::InputLine* line = dialog.insert(
             std::make_unique<tv::InputLine>(tv::Rect(3, row + 1, kAskWidth - 3, row + 2), kLineLength));
         line->setText(f.value);
+        line->setRefusesUnknownCharacters(f.fileName);
         return line;
     };
     tv::InputLine* firstLine = field(0, first);
@@ -133,6 +135,7 @@ std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names)
     tv::InputLine* file =
         dialog.insert(std::make_unique<tv::InputLine>(tv::Rect(3, 3, kAskWidth - 3, 4), kLineLength));
     file->setText("dyzury.ics");
+    file->setRefusesUnknownCharacters(true);
     dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, 5, kAskWidth - 3, 6), kPharmacyPrompt));
     auto* bar = dialog.insert(std::make_unique<tv::ScrollBar>(
         tv::Rect(kAskWidth - 4, listTop, kAskWidth - 3, listTop + kPharmacyRows)));
@@ -255,7 +258,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
 
 void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     auto typed = ask(kNoticeTitle, {kDayPrompt, sys::formatDate(today)},
-                     Field{kFilePrompt, noticeFileName(toDay(today))});
+                     Field{kFilePrompt, noticeFileName(toDay(today)), true});
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(trimmed(typed->first));
     if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
@@ -305,7 +308,8 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
-    auto typed = ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html"});
+    auto typed =
+        ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html", true});
     if (!typed) return;
     const auto all = published(duties);
     if (!all) return;

@@ -39,6 +39,7 @@ const tv::Rect kConfirmBounds(2, 12, 13, 14);
 RosterFileNameLine::RosterFileNameLine(const tv::Rect& bounds, int maxLen) : tv::InputLine(bounds, maxLen) {
     // The list announces its focused entry to the whole dialog, focused or not.
     eventMask |= tv::evBroadcast;
+    setRefusesUnknownCharacters(true);
 }
 
 void RosterFileNameLine::handleEvent(tv::Event& event) {

@@ -40,10 +40,23 @@ TEST_F(InputLineTest, PolishLettersAreStoredAsCodePage852Bytes) {
     EXPECT_EQ(rowOf(line, 0), "◄łć gęślą ") << "the end of the text stays in view";
 }
 
-// A character the code page has no byte for (the terminal reports it as kbUnknownChar) is refused
-// openly: the text stays as it was and a box says why, so no name loses a character unseen.
-TEST_F(InputLineTest, ACharacterTheCodePageCannotHoldIsRefusedAndSaidSo) {
+// A character the code page has no byte for (the terminal reports it as kbUnknownChar) is dropped by an
+// ordinary line, as a terminal of the code page would never have sent it.
+TEST_F(InputLineTest, ACharacterTheCodePageCannotHoldIsDroppedByAnOrdinaryLine) {
     auto* line = addLine(40);
+    term.pushText(
+        "a\xF0\x9F\x98\x80"
+        "b€c");
+    run();
+    EXPECT_EQ(line->text(), "abc");
+    EXPECT_EQ(term.find("Tego znaku nie można wpisać").x, -1) << term.text(Rect(0, 0, 80, 25));
+}
+
+// A line for a file name refuses it openly: the text stays as it was and a box says why, so no name
+// loses a character unseen.
+TEST_F(InputLineTest, ACharacterTheCodePageCannotHoldIsRefusedAndSaidSoInAFileName) {
+    auto* line = addLine(40);
+    line->setRefusesUnknownCharacters(true);
     term.pushText("ab");
     term.pushText("\xF0\x9F\x98\x80");  // an emoji: the script runs out with the box open
     run();

@@ -125,9 +125,8 @@ void InputLine::handleEvent(Event& event) {
     std::uint16_t key = event.keyDown.keyCode;
     std::uint8_t ch = event.keyDown.charCode();
     if (key == kbUnknownChar) {
-        // Dropped unseen it would change what was typed (a name "😀.pdf" would become a hidden ".pdf").
         clearEvent(event);
-        messageBox(kCannotType, mfError | mfOKButton);
+        if (refusesUnknown_) messageBox(kCannotType, mfError | mfOKButton);
         return;
     }
     switch (key) {

@@ -36,6 +36,11 @@ class InputLine : public View {
     int selEnd() const { return selEnd_; }
     bool overwrite() const { return overwrite_; }
 
+    // A typed character the code page has no byte for is dropped, as the terminal never delivered it; a
+    // line for a file name refuses it with a box instead, since a name that silently lost a character
+    // ("😀.pdf" becoming a hidden ".pdf") names another file.
+    void setRefusesUnknownCharacters(bool refuse) { refusesUnknown_ = refuse; }
+
   private:
     bool canScroll(int delta) const;
     int mouseDelta(Point local) const;
@@ -52,6 +57,7 @@ class InputLine : public View {
     int selEnd_ = 0;
     int anchor_ = 0;
     bool overwrite_ = false;
+    bool refusesUnknown_ = false;
 };
 
 }  // namespace tv
