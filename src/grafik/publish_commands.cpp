@@ -75,7 +75,7 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (auto failure = tool.loadRoster(duties, false)) return failure;
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
-    const auto dutiesOut = publish::publishedDuties(duties, own);
+    const auto dutiesOut = publish::publishedDutiesBetween(duties, own, d, d, publish::kNoticeNextDuties);
     if (!publish::dutyInForceOn(dutiesOut, d))
         return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
     // What is left is the making of the PDF (the format module), as for the other printed forms.
@@ -112,12 +112,13 @@ std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, 
     return std::nullopt;
 }
 
-// The roster's duties with real dates, own duties with the own-duty text, for printing and publishing.
+// The roster's duties with real dates that a schedule of the days shows, own duties with the own-duty
+// text, for printing and publishing.
 std::optional<Failure> published(const Tool& tool, const roster::DutyCollection& duties,
-                                 std::vector<publish::PublishedDuty>& out) {
+                                 publish::DayRange range, std::vector<publish::PublishedDuty>& out) {
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
-    out = publish::publishedDuties(duties, own);
+    out = publish::publishedDutiesBetween(duties, own, range.from, range.to);
     return std::nullopt;
 }
 
@@ -148,10 +149,14 @@ std::optional<Failure> pharmacyOptionFits(const Tool& tool, const ExportFormat& 
 template <class Render>
 std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest& request, std::string& said,
                                            Render render) {
-    std::vector<publish::PublishedDuty> duties;
-    if (auto failure = published(tool, request.duties, duties)) return failure;
+    std::vector<std::string> own;
+    if (auto failure = ownDutyLines(tool, own)) return failure;
+    // The days first, from the roster's first and last duty where they are open; then only the duties
+    // those days show, so a big roster is never published whole.
     publish::DayRange range;
-    if (auto failure = scheduleRange(duties, request, range)) return failure;
+    if (auto failure = scheduleRange(publish::publishedEnds(request.duties, own), request, range))
+        return failure;
+    const auto duties = publish::publishedDutiesBetween(request.duties, own, range.from, range.to);
     sys::Result<std::string> bytes = render(duties, range);
     if (!bytes) return formatFailure(bytes.error(), kExitWriteFailed);
     if (auto failure = writeOutputFile(request.path, *bytes)) return failure;
@@ -233,7 +238,7 @@ int runPrint(Tool& tool) {
         roster::DutyCollection duties;
         if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
         std::vector<publish::PublishedDuty> all;
-        if (auto failure = published(tool, duties, all)) return tool.fail(*failure);
+        if (auto failure = published(tool, duties, range, all)) return tool.fail(*failure);
         auto pdf = publish::schedulePdf(all, range);
         if (!pdf) return tool.fail(formatFailure(pdf.error(), kExitWriteFailed));
         bytes = std::move(*pdf);

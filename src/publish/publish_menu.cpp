@@ -218,16 +218,23 @@ bool written(const std::string& path, std::string_view bytes) {
     return status.ok();
 }
 
-// The roster's duties, own duties with the own-duty text; none (and the user told) when that text
-// cannot be read.
-std::optional<std::vector<PublishedDuty>> published(const roster::DutyCollection& duties) {
+// The own-duty text's lines (code page 852); none (and the user told) when that text cannot be read.
+std::optional<std::vector<std::string>> ownDutyLines() {
     auto own = display::ReadOwnDutyText();
     if (!own) {
         fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
              utf8(own.error().reason) + ".");
         return std::nullopt;
     }
-    return publishedDuties(duties, {own->lines.begin(), own->lines.end()});
+    return std::vector<std::string>(own->lines.begin(), own->lines.end());
+}
+
+// The roster's duties a schedule of the days shows (not the whole roster), own duties with the own-duty
+// text; none (and the user told) when that text cannot be read.
+std::optional<std::vector<PublishedDuty>> published(const roster::DutyCollection& duties, DayRange range) {
+    auto own = ownDutyLines();
+    if (!own) return std::nullopt;
+    return publishedDutiesBetween(duties, *own, range.from, range.to);
 }
 
 std::string saidRange(DayRange range) {
@@ -242,7 +249,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     if (!typed) return;
     auto month = typedMonth(typed->first);
     if (!month) return;
-    const auto all = published(duties);
+    const auto all = published(duties, *month);
     if (!all) return;
     auto pdf = schedulePdf(*all, *month);
     if (!pdf) return fail(utf8(pdf.error().reason));
@@ -262,12 +269,10 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(trimmed(typed->first));
     if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
-    auto own = display::ReadOwnDutyText();
-    if (!own)
-        return fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
-                    utf8(own.error().reason) + ".");
-    const auto all = publishedDuties(duties, {own->lines.begin(), own->lines.end()});
-    auto pdf = doorNoticePdf(all, toDay(*date), {own->lines.begin(), own->lines.end()});
+    const auto own = ownDutyLines();
+    if (!own) return;
+    const auto all = publishedDutiesBetween(duties, *own, toDay(*date), toDay(*date), kNoticeNextDuties);
+    auto pdf = doorNoticePdf(all, toDay(*date), *own);
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
     const auto path = typedFileName(typed->second);
     if (!path || !mayWrite(*path) || !written(*path, pdf->pdf)) return;
@@ -281,11 +286,9 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
     const auto path = typedFileName(chosen->path);
     if (!path) return;
     if (path->empty()) return fail("Nie podano nazwy pliku.");
-    auto own = display::ReadOwnDutyText();
-    if (!own)
-        return fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
-                    utf8(own.error().reason) + ".");
-    const std::vector<std::string> ownLines(own->lines.begin(), own->lines.end());
+    const auto own = ownDutyLines();
+    if (!own) return;
+    const std::vector<std::string>& ownLines = *own;
     const std::string pharmacy = chosen->pharmacy ? utf8(*chosen->pharmacy) : std::string();
     const CalendarFilter choice{std::nullopt, std::nullopt,
                                 pharmacy.empty() ? std::nullopt : std::optional<std::string>(pharmacy)};
@@ -311,11 +314,11 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     auto typed =
         ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html", true});
     if (!typed) return;
-    const auto all = published(duties);
-    if (!all) return;
+    const auto own = ownDutyLines();
+    if (!own) return;
     DayRange range;
     if (trimmed(typed->first).empty()) {
-        auto whole = scheduleRange(*all, std::nullopt, std::nullopt);
+        auto whole = scheduleRange(publishedEnds(duties, *own), std::nullopt, std::nullopt);
         if (!whole) return fail(utf8(whole.error().reason) + ".");
         range = *whole;
     } else {
@@ -325,7 +328,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     }
     const auto path = typedFileName(typed->second);
     if (!path) return;
-    const auto page = scheduleHtml(*all, range);
+    const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range);
     if (!page) return fail(utf8(page.error().reason) + ".");
     if (!mayWrite(*path) || !written(*path, *page)) return;
     tell("Zapisano grafik " + saidRange(range) + " do pliku " + shown(*path) + ".");

@@ -83,13 +83,13 @@ std::vector<std::string> PublishedDuty::shownLines() const {
 }
 
 PublishedDutyCursor::PublishedDutyCursor(const roster::DutyCollection& duties,
-                                         const std::vector<std::string>& ownDutyCp852)
-    : duties_(duties), index_(0) {
+                                         const std::vector<std::string>& ownDutyCp852, std::size_t first)
+    : duties_(duties), index_(first) {
     for (std::size_t l = 0; l < ownDutyCp852.size() && l < ownLines_.size(); ++l) {
         ownLines_[l] = lineText(ownDutyCp852[l]);
         ownText_ = ownText_ || !ownLines_[l].empty();
     }
-    index_ = realFrom(0);
+    index_ = realFrom(index_);
 }
 
 std::size_t PublishedDutyCursor::realFrom(std::size_t index) const {
@@ -115,6 +115,44 @@ std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
     out.reserve(duties.count());
     PublishedDutyCursor cursor(duties, ownDutyCp852);
     for (PublishedDuty duty; cursor.next(duty);) out.push_back(duty);
+    return out;
+}
+
+std::vector<PublishedDuty> publishedDutiesBetween(const roster::DutyCollection& duties,
+                                                  const std::vector<std::string>& ownDutyCp852, Day from,
+                                                  Day to, std::size_t after) {
+    // The roster is in date order: the first duty after `from` is found by bisection, and the duty in
+    // force on `from` is the last real one before it.
+    const sys::Date f = toDate(from);
+    std::size_t index = 0;
+    if (duties.searchDate({f.day, f.month, f.year}, index)) ++index;
+    while (index > 0) {
+        --index;
+        if (toDay(duties.dateAt(index))) break;
+    }
+    std::vector<PublishedDuty> out;
+    PublishedDutyCursor cursor(duties, ownDutyCp852, index);
+    for (PublishedDuty duty; cursor.next(duty);) {
+        if (duty.start > to) {
+            if (after == 0) break;
+            --after;
+        }
+        out.push_back(duty);
+    }
+    return out;
+}
+
+std::vector<PublishedDuty> publishedEnds(const roster::DutyCollection& duties,
+                                         const std::vector<std::string>& ownDutyCp852) {
+    std::vector<PublishedDuty> out;
+    PublishedDuty duty;
+    if (PublishedDutyCursor first(duties, ownDutyCp852); first.next(duty)) out.push_back(duty);
+    std::size_t last = duties.count();
+    while (last > 0 && !toDay(duties.dateAt(last - 1))) --last;
+    if (last > 0 && !out.empty() && out.front().start != *toDay(duties.dateAt(last - 1))) {
+        PublishedDutyCursor lastOne(duties, ownDutyCp852, last - 1);
+        if (lastOne.next(duty)) out.push_back(duty);
+    }
     return out;
 }
 

@@ -54,7 +54,9 @@ struct PublishedDuty {
 // one duty's texts at a time rather than every duty's.
 class PublishedDutyCursor {
   public:
-    PublishedDutyCursor(const roster::DutyCollection& duties, const std::vector<std::string>& ownDutyCp852);
+    // From the first duty of the roster, or from the duty at index first (the next real one from there).
+    PublishedDutyCursor(const roster::DutyCollection& duties, const std::vector<std::string>& ownDutyCp852,
+                        std::size_t first = 0);
     // The next duty with a real date (its next set from the one after it); false after the last.
     bool next(PublishedDuty& duty);
 
@@ -73,6 +75,17 @@ class PublishedDutyCursor {
 // lines, as read from its file) as the board does, when that text has any.
 std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
                                            const std::vector<std::string>& ownDutyCp852 = {});
+
+// Of those duties, only the ones an output of the days from `from` to `to` shows: the one in force on
+// `from` (none before it) to the last starting on or before `to`, then `after` more (a door notice names
+// the next ones). Read from the roster around those days, so a big roster is never published whole.
+std::vector<PublishedDuty> publishedDutiesBetween(const roster::DutyCollection& duties,
+                                                  const std::vector<std::string>& ownDutyCp852, Day from,
+                                                  Day to, std::size_t after = 0);
+// The first and the last of those duties (one when the roster has one, none when it has none): what an
+// output whose days are open at one end needs to know to close them.
+std::vector<PublishedDuty> publishedEnds(const roster::DutyCollection& duties,
+                                         const std::vector<std::string>& ownDutyCp852);
 
 // The index of the duty in force on the day: the last one starting on it or before.
 std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& duties, Day day);

@@ -27,6 +27,48 @@ TEST(PublishedDutyTest, OnlyRealCalendarDatesArePublished) {
             << c.date.Day << "." << c.date.Month << "." << c.date.Year;
 }
 
+bool sameDuty(const PublishedDuty& a, const PublishedDuty& b) {
+    return a.start == b.start && a.next == b.next && a.lines == b.lines && a.ownDuty == b.ownDuty;
+}
+
+// An output of some days reads only the duties around them from the roster: the same duties, with the
+// same next starts, as the whole roster published gives for those days, impossible dates skipped as
+// there; and the first and last duty for days open at an end.
+TEST(PublishedDutyTest, TheDutiesOfSomeDaysAreThoseOfTheWholeRoster) {
+    auto roster = makeRoster({{1, 1, 98, {"STARY"}},
+                              {1, 3, 2027, {"A"}},
+                              {31, 4, 2027, {"NIEMOŻLIWY"}},
+                              {5, 3, 2027, {"DYŻUR WŁASNY"}},
+                              {10, 3, 2027, {"C"}},
+                              {20, 3, 2027, {"D"}},
+                              {1, 5, 2027, {"E"}},
+                              {30, 2, 2028, {"NIEMOŻLIWY"}}});
+    const std::vector<std::string> own = {"WLASNA", "", "", ""};
+    const std::vector<PublishedDuty> all = publishedDuties(*roster, own);
+    ASSERT_EQ(all.size(), 6u);
+    struct Case {
+        Day from, to;
+        std::size_t after;
+        std::size_t first, end;  // the slice of all
+    } cases[] = {
+        {day(1, 1, 1990), day(31, 12, 1990), 0, 0, 1}, {day(5, 3, 2027), day(5, 3, 2027), 0, 2, 3},
+        {day(6, 3, 2027), day(15, 3, 2027), 0, 2, 4},  {day(6, 3, 2027), day(6, 3, 2027), 3, 2, 6},
+        {day(1, 6, 2027), day(30, 6, 2027), 3, 5, 6},  {day(1, 1, 50), day(1, 1, 60), 1, 0, 1},
+        {day(1, 1, 97), day(1, 1, 97), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto got = publishedDutiesBetween(*roster, own, c.from, c.to, c.after);
+        ASSERT_EQ(got.size(), c.end - c.first) << dateText(c.from);
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(sameDuty(got[i], all[c.first + i])) << i;
+    }
+    const auto ends = publishedEnds(*roster, own);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_TRUE(sameDuty(ends[0], all.front()));
+    EXPECT_TRUE(sameDuty(ends[1], all.back()));
+    EXPECT_EQ(publishedEnds(*makeRoster({{1, 3, 2027, {"A"}}}), own).size(), 1u);
+    EXPECT_TRUE(publishedEnds(*makeRoster({}), own).empty());
+}
+
 TEST(PublishedDutyTest, DatesAndWeekdaysInPolish) {
     EXPECT_EQ(dateText(day(5, 3, 2027)), "05.03.2027");
     const std::pair<int, std::string_view> week[] = {{1, "poniedziałek"}, {2, "wtorek"}, {3, "środa"},
