@@ -72,10 +72,11 @@ def make_folder(folder: str, duties: int) -> None:
 
 
 def peak_kb(binary: str, folder: str, args: list[str]) -> int:
-    """The peak RSS of one run, in kB, as GNU time reports it (a child's ru_maxrss counts the memory of the
-    process that forked it, so this script does not take it itself); the run must succeed."""
-    done = subprocess.run(["/usr/bin/time", "-f", "%M", binary, "-C", folder] + args, stdout=subprocess.DEVNULL,
-                          stderr=subprocess.PIPE, text=True)
+    """The peak RSS of one run in the data folder (its outputs land there too), in kB, as GNU time reports
+    it (a child's ru_maxrss counts the memory of the process that forked it, so this script does not take
+    it itself); the run must succeed."""
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", os.path.abspath(binary)] + args, cwd=folder,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     lines = done.stderr.strip().splitlines()
     if done.returncode != 0:
         raise SystemExit(f"{binary} {' '.join(args)}: exit {done.returncode}: {' '.join(lines)}")
