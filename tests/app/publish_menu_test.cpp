@@ -103,5 +103,46 @@ TEST_F(PublishMenuTest, ACancelledDialogOrABadMonthWritesNothing) {
     EXPECT_FALSE(dir.exists("grafik-2024-03.pdf"));
 }
 
+// A roster that an older tool let reach into the year 3000: the program keeps it, but neither the calendar
+// nor the web page of the whole roster shows that year; each says so in the words every part uses, and
+// writes nothing. A door notice asked for a day of that year is refused the same way.
+class PublishMenuPastTheYearsTest : public ProgramScreen {
+  protected:
+    PublishMenuPastTheYearsTest() {
+        dir.write("dyzury.dyz", rosterOf({{{1, 12, 2999}, "APTEKA NR 1"}, {{1, 1, 3000}, "APTEKA NR 2"}}));
+        startProgram();
+        run();
+    }
+    void choose(int fromBottom) {
+        term.pushKey(tv::kbAltG);
+        for (int i = 0; i < fromBottom; ++i) term.pushKey(tv::kbUp);
+        term.pushKey(tv::kbEnter);
+    }
+};
+
+TEST_F(PublishMenuPastTheYearsTest, NoOutputShowsADayPastTheYears) {
+    choose(2);
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("data 01.01.3000 poza zakresem lat")) << seen;
+    EXPECT_FALSE(dir.exists("dyzury.ics"));
+    seen.clear();
+    term.pushKey(tv::kbEnter);
+    choose(1);
+    term.pushKey(tv::kbBack);
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("data 01.01.3000 poza zakresem lat")) << seen;
+    EXPECT_FALSE(dir.exists("grafik.html"));
+    seen.clear();
+    term.pushKey(tv::kbEnter);
+    choose(3);
+    for (int i = 0; i < 10; ++i) term.pushKey(tv::kbBack);
+    term.pushText("1.1.3000");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Nie ma ogłoszenia: data 01.01.3000 poza zakresem lat")) << seen;
+}
+
 }  // namespace
 }  // namespace shell_test
