@@ -1,6 +1,7 @@
 #include "app/duty_application.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,7 +117,19 @@ void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockA
 
 std::uint16_t DutyApplication::run() {
     if (terminating_) return tv::cmQuit;
-    const std::uint16_t result = tv::Application::run();
+    std::uint16_t result = tv::cmQuit;
+    try {
+        result = tv::Application::run();
+    } catch (const std::bad_alloc&) {
+        // Memory ran out (the program ends with a line saying so): the unsaved duties go to the recovery
+        // file first, as when the program is made to end. What failed was most likely one large request,
+        // and the recovery file is written in small pieces.
+        if (!terminating_) {
+            terminating_ = true;
+            beforeTerminate();
+        }
+        throw;
+    }
     if (result == tv::cmQuit && !terminating_) finishRun();
     return result;
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,31 @@ TEST_F(RecoveryTest, AnUnsavedRosterIsWrittenToTheRecoveryFileAndTheProgramEndsW
     program.reset();
     EXPECT_EQ(dir.read("dyzury.dyz"), saved) << "the roster file the user chose is not touched";
     EXPECT_TRUE(shared::shutdownErrors().empty());
+}
+
+// A view that runs out of memory when it is told to (an export of a big roster, say).
+class OutOfMemoryView : public tv::View {
+  public:
+    static constexpr std::uint16_t kRunOut = 0x7E01;
+    OutOfMemoryView() : tv::View(tv::Rect(0, 0, 0, 0)) { eventMask |= tv::evBroadcast; }
+    void handleEvent(tv::Event& event) override {
+        if (event.what == tv::evBroadcast && event.message.command == kRunOut) throw std::bad_alloc();
+    }
+};
+
+// Memory running out in the middle of the work ends the program (its main says so in one line), but not
+// before the unsaved duties are in the recovery file, as when the program is made to end.
+TEST_F(RecoveryTest, RunningOutOfMemoryKeepsTheUnsavedRosterInTheRecoveryFile) {
+    const std::string saved = rosterBytes({{1, 3, 2024}});
+    dir.write("dyzury.dyz", saved);
+    startProgram();
+    storeDuty({15, 3, 2024}, "APTEKA NOWA");
+    program->deskTop->insert(std::make_unique<OutOfMemoryView>());
+    program->putEvent(tv::Event::command(tv::evBroadcast, OutOfMemoryView::kRunOut));
+    EXPECT_THROW(run(), std::bad_alloc);
+    EXPECT_EQ(dir.read("odzysk.dyz"), saved + recordBytes({15, 3, 2024}, "APTEKA NOWA"));
+    program.reset();
+    EXPECT_EQ(dir.read("dyzury.dyz"), saved);
 }
 
 TEST_F(RecoveryTest, NothingIsWrittenWhenNothingWouldBeLost) {
