@@ -35,6 +35,9 @@ TEST(ParseOptions, ReadsEveryOptionInBothSpellings) {
         {{"--dzien=2024-03-20"}, make("", k20March, false, false, false)},
         {{"--proba", "--dzien", "20.03.2024", "-C", "dane"}, make("dane", k20March, true, false, false)},
         {{"--wlasny", "--proba", "-C", "x"}, make("x", {}, true, true, false)},
+        // The first and the last day of the years every program takes.
+        {{"--dzien", "1.1.1900"}, make("", sys::Date{1900, 1, 1}, false, false, false)},
+        {{"--dzien", "2999-12-31"}, make("", sys::Date{2999, 12, 31}, false, false, false)},
     };
     for (const auto& c : cases) {
         std::string shown;
