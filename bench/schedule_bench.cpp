@@ -44,7 +44,7 @@ void BM_Import100000Rows(benchmark::State& state) {
         auto read = schedule::readCsvDuties(csv, shared::kModeOneLine);
         if (!read) state.SkipWithError("the spreadsheet was refused");
         roster::DutyCollection duties;
-        duties.merge(std::move(read->duties), roster::SameDate::KeepExisting);
+        schedule::putIntoRoster(duties, read->duties, false);
         benchmark::DoNotOptimize(duties.count());
     }
     state.SetItemsProcessed(state.iterations() * 100000);

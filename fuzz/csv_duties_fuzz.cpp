@@ -14,9 +14,9 @@
 namespace {
 
 void checkAccepted(const schedule::CsvDuties& read) {
-    for (std::size_t i = 0; i < read.duties.size(); ++i) {
-        const roster::DutyRecord& d = read.duties[i];
-        if (i > 0) FUZZ_CHECK(roster::compareDates(read.duties[i - 1].date(), d.date()) < 0);
+    for (std::size_t i = 0; i < read.duties.count(); ++i) {
+        const roster::DutyRecord d = read.duties.record(i);
+        if (i > 0) FUZZ_CHECK(roster::compareDates(read.duties.dateAt(i - 1), d.date()) < 0);
         bool any = false;
         for (std::size_t l = 0; l < roster::kLineCount; ++l) {
             const std::string_view line = d.line(l).text();
@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         checkAccepted(*read);
-        roster::DutyCollection duties;
-        duties.merge(read->duties, roster::SameDate::KeepExisting);
-        FUZZ_CHECK(duties.count() == read->duties.size());
+        const roster::DutyCollection& duties = read->duties;
         auto again = schedule::readCsvDuties(schedule::exportCsv(duties, {0, duties.count()}), mode);
         FUZZ_CHECK(again.ok());
-        FUZZ_CHECK(again->duties == read->duties);
+        FUZZ_CHECK(again->duties.count() == duties.count());
+        for (std::size_t i = 0; i < duties.count(); ++i)
+            FUZZ_CHECK(again->duties.record(i) == duties.record(i));
     }
     return 0;
 }

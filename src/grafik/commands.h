@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "grafik/tool.h"
+#include "roster/duty_collection.h"
 #include "roster/duty_record.h"
 
 namespace grafik {
@@ -17,8 +18,7 @@ int runImport(Tool& tool);    // import
 
 // Prints what putting the duties into the roster changes and, unless --proba, does it and saves the
 // roster (new dates added; conflicting ones replaced only with --zastap, else nothing is changed).
-int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cutNames,
-              std::size_t lineLimit);
+int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutNames, std::size_t lineLimit);
 
 // --od and --do of a subcommand, the first not after the second.
 std::optional<Failure> rangeOptions(const Tool& tool, std::optional<sys::Date>& from,

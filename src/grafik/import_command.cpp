@@ -22,6 +22,7 @@ int runImport(Tool& tool) {
     std::uint8_t mode = shared::kModeNone;
     const std::optional<Failure> noMode = tool.operatingMode(mode);
     auto read = schedule::readCsvDuties(*bytes, mode);
+    std::string().swap(*bytes);  // the duties read hold all the roster needs
     if (!read) {
         if (read.error().code == schedule::kCsvNeedsMode && noMode) return tool.fail(*noMode);
         // Not the file's fault: the same failure as any other command that needs the module.
@@ -33,7 +34,7 @@ int runImport(Tool& tool) {
                                              "; niczego nie zmieniono"});
     }
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
-    return putDuties(tool, std::move(read->duties), 0, limit);
+    return putDuties(tool, read->duties, 0, limit);
 }
 
 }  // namespace grafik

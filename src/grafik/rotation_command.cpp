@@ -129,8 +129,7 @@ std::string conflictsReason(std::size_t count) {
 }  // namespace
 
 // What putting duties into the roster will do, printed; then, unless it is a trial, done and saved.
-int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cutNames,
-              std::size_t lineLimit) {
+int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutNames, std::size_t lineLimit) {
     const bool trial = tool.args.has("--proba");
     const bool replace = tool.args.has("--zastap");
     sys::DirectoryLock lock;
@@ -145,7 +144,8 @@ int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cu
                  << utf8(schedule::dutyLinesText(c.existing)) << " -> "
                  << utf8(schedule::dutyLinesText(c.arriving)) << "\n";
     if (trial) {
-        for (const roster::DutyRecord& d : duties) {
+        for (std::size_t i = 0; i < duties.count(); ++i) {
+            const roster::DutyRecord d = duties.record(i);
             std::size_t index = 0;
             if (!roster.searchDate(d.date(), index))
                 tool.out << "nowy " << utf8(schedule::dutyStartText(d)) << ": "
@@ -163,7 +163,7 @@ int putDuties(Tool& tool, std::vector<roster::DutyRecord> duties, std::size_t cu
         tool.out << "Lista dyżurów bez zmian.\n";
         return kExitOk;
     }
-    const roster::MergeResult merged = schedule::putIntoRoster(roster, std::move(duties), replace);
+    const roster::MergeResult merged = schedule::putIntoRoster(roster, duties, replace);
     if (auto failure = tool.saveRoster(roster)) return tool.fail(*failure);
     tool.out << "Zapisano " << tool.rosterPath() << ": dodano " << merged.inserted << ", zastąpiono "
              << merged.replaced << ".\n";
@@ -181,7 +181,10 @@ int runRotation(Tool& tool) {
         return tool.fail({kExitUsage, utf8(made.error().reason) + "; niczego nie zmieniono"});
     if (!made) return tool.fail({kExitBadInput, utf8(made.error().reason)});
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
-    return putDuties(tool, std::move(made->duties), made->cutNames.size(), limit);
+    // Made in date order, one a date: the roster of them is the same duties.
+    roster::DutyCollection duties;
+    duties.merge(std::move(made->duties), roster::SameDate::KeepExisting);
+    return putDuties(tool, duties, made->cutNames.size(), limit);
 }
 
 }  // namespace grafik

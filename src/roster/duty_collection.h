@@ -169,6 +169,9 @@ class DutyCollection {
     DutyCollection();
     DutyCollection(const DutyCollection&) = delete;
     DutyCollection& operator=(const DutyCollection&) = delete;
+    // A roster moved from is only destroyed or assigned to.
+    DutyCollection(DutyCollection&&) noexcept = default;
+    DutyCollection& operator=(DutyCollection&&) noexcept = default;
 
     // The ordering: -1 when a is earlier, 0 on the same date, +1 when later.
     int compare(const DutyRecord* a, const DutyRecord* b) const;

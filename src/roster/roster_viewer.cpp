@@ -170,7 +170,14 @@ void RosterViewer::StoreDuty() {
 }
 
 MergeResult RosterViewer::StoreDuties(std::vector<DutyRecord> duties, SameDate rule) {
-    for (DutyRecord& duty : duties) duty = duty.withLinesCut();
+    DutyCollection::Batch batch(Duties);
+    batch.reserve(duties.size());
+    for (const DutyRecord& duty : duties) batch.add(duty.withLinesCut());
+    duties.clear();
+    return StoreDuties(std::move(batch), rule);
+}
+
+MergeResult RosterViewer::StoreDuties(DutyCollection::Batch&& duties, SameDate rule) {
     const MergeResult result = Duties.merge(std::move(duties), rule);
     if (result.changed()) {
         rosterChanged();

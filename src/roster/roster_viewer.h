@@ -49,6 +49,8 @@ class RosterViewer : public tv::ListViewer {
     // to 40 characters as a single store does. The roster is marked modified when it changed; the list
     // shows the new rows, and the caller moves the focus where it wants it.
     MergeResult StoreDuties(std::vector<DutyRecord> duties, SameDate rule);
+    // The same for duties gathered for this roster, their lines cut already.
+    MergeResult StoreDuties(DutyCollection::Batch&& duties, SameDate rule);
     // The program is being made to end: unsaved duties go to a new recovery file. No box can be shown
     // any more, so a failure is kept for the report after the terminal is restored.
     void SaveRecovery();

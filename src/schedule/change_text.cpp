@@ -48,10 +48,13 @@ std::string dutyLinesText(const roster::DutyRecord& duty) {
     return out;
 }
 
-std::string previewLine(const std::vector<roster::DutyRecord>& duties, const RosterChanges& changes,
-                        std::size_t cutNames, std::size_t lineLimit) {
+namespace {
+
+// The preview of count duties, the first and the last of them given when there are any.
+std::string previewOf(std::size_t count, const roster::DutyRecord* first, const roster::DutyRecord* last,
+                      const RosterChanges& changes, std::size_t cutNames, std::size_t lineLimit) {
     std::string out;
-    switch (pluralForm(duties.size())) {
+    switch (pluralForm(count)) {
         case PluralForm::Few:
             out = "Powstaną "_cp;
             break;
@@ -59,12 +62,12 @@ std::string previewLine(const std::vector<roster::DutyRecord>& duties, const Ros
             out = "Powstanie "_cp;
             break;
     }
-    out += dutiesText(duties.size());
-    if (!duties.empty()) {
+    out += dutiesText(count);
+    if (first && last) {
         out += " od "_cp;
-        out += dutyStartText(duties.front());
+        out += dutyStartText(*first);
         out += " do "_cp;
-        out += dutyStartText(duties.back());
+        out += dutyStartText(*last);
     }
     const std::size_t conflicts = changes.conflicts.size();
     if (conflicts > 0) {
@@ -92,6 +95,22 @@ std::string previewLine(const std::vector<roster::DutyRecord>& duties, const Ros
         out += std::to_string(cutNames);
     }
     return out;
+}
+
+}  // namespace
+
+std::string previewLine(const std::vector<roster::DutyRecord>& duties, const RosterChanges& changes,
+                        std::size_t cutNames, std::size_t lineLimit) {
+    if (duties.empty()) return previewOf(0, nullptr, nullptr, changes, cutNames, lineLimit);
+    return previewOf(duties.size(), &duties.front(), &duties.back(), changes, cutNames, lineLimit);
+}
+
+std::string previewLine(const roster::DutyCollection& duties, const RosterChanges& changes,
+                        std::size_t cutNames, std::size_t lineLimit) {
+    if (duties.empty()) return previewOf(0, nullptr, nullptr, changes, cutNames, lineLimit);
+    const roster::DutyRecord first = duties.record(0);
+    const roster::DutyRecord last = duties.record(duties.count() - 1);
+    return previewOf(duties.count(), &first, &last, changes, cutNames, lineLimit);
 }
 
 }  // namespace schedule

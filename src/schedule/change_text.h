@@ -21,6 +21,8 @@ std::string dutiesText(std::size_t count);
 // fit the lines are mentioned, so are duties already there with the same lines.
 std::string previewLine(const std::vector<roster::DutyRecord>& duties, const RosterChanges& changes,
                         std::size_t cutNames, std::size_t lineLimit);
+std::string previewLine(const roster::DutyCollection& duties, const RosterChanges& changes,
+                        std::size_t cutNames, std::size_t lineLimit);
 
 // A duty's start as DD.MM.RRRR and its non-empty lines joined by " | ", blanks at their ends dropped.
 std::string dutyStartText(const roster::DutyRecord& duty);

@@ -69,6 +69,7 @@ void ImportCsvFile() {
         return;
     }
     auto read = readCsvDuties(*bytes, OperatingMode);
+    std::string().swap(*bytes);  // the duties read hold all the roster needs
     if (!read) {
         tv::errorBox(sys::shownFileName(*name) + ", " + read.error().reason);
         return;
@@ -77,7 +78,7 @@ void ImportCsvFile() {
     const ConflictChoice choice = askAboutConflicts(changes);
     if (choice == ConflictChoice::Cancel) return;
     const roster::MergeResult result =
-        storeInProgramRoster(*list, std::move(read->duties), choice == ConflictChoice::Replace);
+        storeInProgramRoster(*list, read->duties, choice == ConflictChoice::Replace);
     tell(storedText(result));
 }
 

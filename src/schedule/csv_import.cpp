@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -63,71 +66,100 @@ char detectSeparator(std::string_view text) {
     return ';';
 }
 
-sys::Result<std::vector<Record>> splitRecords(std::string_view text, char separator) {
-    std::vector<Record> records;
-    std::size_t i = 0;
-    std::size_t line = 1;
-    auto endOfLine = [&]() {
-        // CR LF, LF or CR.
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        ++i;
-        ++line;
-    };
+// Gives a file's records one after another, each field converted to code page 852 on its own, so the
+// file is never held twice. Separators, quotes and line ends are ASCII in every encoding read, so the
+// fields are cut out of the file's own bytes.
+class RecordReader {
+  public:
+    RecordReader(std::string_view text, char separator, FileEncoding encoding)
+        : text_(text), separator_(separator), encoding_(encoding) {}
+
+    // The next record that is not blank; false after the last one.
+    sys::Result<bool> next(Record& record) {
+        while (i_ < text_.size()) {
+            record.line = line_;
+            record.fields.clear();
+            bool blank = true;
+            while (true) {
+                auto field = nextField(blank);
+                if (!field) return field.error();
+                record.fields.push_back(std::move(*field));
+                if (i_ < text_.size() && text_[i_] == separator_) {
+                    ++i_;
+                    blank = false;
+                    continue;
+                }
+                break;
+            }
+            if (i_ < text_.size()) endOfLine();
+            if (!blank) return true;
+        }
+        return false;
+    }
+
+  private:
+    // CR LF, LF or CR.
+    void endOfLine() {
+        if (text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') ++i_;
+        ++i_;
+        ++line_;
+    }
+
     // Blanks around a field are not part of it; inside quotes they are.
-    auto isBlank = [&](char ch) { return ch == ' ' || (ch == '\t' && separator != '\t'); };
-    while (i < text.size()) {
-        Record record;
-        record.line = line;
-        std::string field;
-        bool blank = true;
-        while (true) {
-            while (i < text.size() && isBlank(text[i])) ++i;
-            std::size_t quotedSize = 0;
-            if (i < text.size() && text[i] == '"') {
-                const std::size_t openedOn = line;
-                ++i;
-                while (true) {
-                    if (i >= text.size())
-                        return refused(concat(atRow(openedOn), "cudzysłów bez zamknięcia"_cp));
-                    if (text[i] == '"') {
-                        if (i + 1 < text.size() && text[i + 1] == '"') {
-                            field += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (isLineEnd(text[i])) {
-                        field += '\n';
-                        endOfLine();
+    bool isBlank(char ch) const { return ch == ' ' || (ch == '\t' && separator_ != '\t'); }
+
+    sys::Result<std::string> nextField(bool& blank) {
+        const std::size_t firstLine = line_;
+        raw_.clear();
+        while (i_ < text_.size() && isBlank(text_[i_])) ++i_;
+        std::size_t quotedSize = 0;
+        if (i_ < text_.size() && text_[i_] == '"') {
+            ++i_;
+            while (true) {
+                if (i_ >= text_.size())
+                    return refused(concat(atRow(firstLine), "cudzysłów bez zamknięcia"_cp));
+                if (text_[i_] == '"') {
+                    if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
+                        raw_ += '"';
+                        i_ += 2;
                         continue;
                     }
-                    field += text[i++];
+                    ++i_;
+                    break;
                 }
-                quotedSize = field.size();
-                blank = false;
+                if (isLineEnd(text_[i_])) {
+                    raw_ += '\n';
+                    endOfLine();
+                    continue;
+                }
+                raw_ += text_[i_++];
             }
-            // Text after a closing quote, or a field without quotes.
-            while (i < text.size() && text[i] != separator && !isLineEnd(text[i])) {
-                field += text[i++];
-                blank = false;
-            }
-            while (field.size() > quotedSize && isBlank(field.back())) field.pop_back();
-            record.fields.push_back(std::move(field));
-            field.clear();
-            if (i < text.size() && text[i] == separator) {
-                ++i;
-                blank = false;
-                continue;
-            }
-            break;
+            quotedSize = raw_.size();
+            blank = false;
         }
-        if (i < text.size()) endOfLine();
-        if (!blank) records.push_back(std::move(record));
+        // Text after a closing quote, or a field without quotes.
+        while (i_ < text_.size() && text_[i_] != separator_ && !isLineEnd(text_[i_])) {
+            raw_ += text_[i_++];
+            blank = false;
+        }
+        while (raw_.size() > quotedSize && isBlank(raw_.back())) raw_.pop_back();
+        std::string field;
+        if (const auto lacking = appendCp852(raw_, encoding_, field)) {
+            const auto before =
+                std::count(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(*lacking), '\n');
+            return refused(concat(atRow(firstLine + static_cast<std::size_t>(before)),
+                                  lackingCharacter(raw_, *lacking, encoding_)));
+        }
+        return field;
     }
-    return records;
-}
+
+    std::string_view text_;
+    char separator_;
+    FileEncoding encoding_;
+    std::size_t i_ = 0;
+    std::size_t line_ = 1;
+    std::string raw_;  // the field being read, in the file's encoding
+};
 
 std::string trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -295,8 +327,23 @@ std::optional<std::string> placeNames(display::LinePlacement& placement, const s
     return std::nullopt;
 }
 
-std::string dateText(const roster::DutyRecord& d) {
-    return sys::formatDate(toDate(d.date()));
+std::string dateText(const roster::DutyDate& date) {
+    return sys::formatDate(toDate(date));
+}
+
+// A row read: its date, the line it starts on and its lines in the reader's pool, 32 bytes, so that a
+// file of short rows costs little more than itself.
+struct ReadRow {
+    roster::DutyDate date;
+    std::uint32_t line;
+    roster::LinePool::Id lines[roster::kLineCount];
+};
+
+// An upper bound of the records in a text: one more than its line ends of either kind.
+std::size_t mostRecords(std::string_view text) {
+    const auto lf = std::count(text.begin(), text.end(), '\n');
+    const auto cr = std::count(text.begin(), text.end(), '\r');
+    return static_cast<std::size_t>(std::max(lf, cr)) + 1;
 }
 
 }  // namespace
@@ -306,46 +353,41 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
     auto found = findEncoding(bytes);
     if (!found) return found.error();
     const std::string_view content = bytes.substr(found->byteOrderMark ? 3 : 0);
-    std::string cp852;
-    if (const auto lacking = appendCp852(content, found->encoding, cp852))
-        return refused(
-            concat(atRow(1 + static_cast<std::size_t>(std::count(cp852.begin(), cp852.end(), '\n'))),
-                   lackingCharacter(content, *lacking, found->encoding)));
     CsvDuties out;
     out.encoding = found->encoding;
-    out.separator = detectSeparator(cp852);
-    auto records = splitRecords(cp852, out.separator);
-    if (!records) return records.error();
-    if (records->empty()) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
+    out.separator = detectSeparator(content);
+    RecordReader reader(content, out.separator, found->encoding);
+    Record record;
+    // The next record into record: false after the last one.
+    auto next = [&]() -> sys::Result<bool> { return reader.next(record); };
+    auto more = next();
+    if (!more) return more.error();
+    if (!*more) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
 
     // A first row whose first field is no date is a header.
-    const Record& first = records->front();
-    out.header = !sys::parseDate(trimmed(first.fields.front()));
+    out.header = !sys::parseDate(trimmed(record.fields.front()));
     Layout layout;
     if (out.header) {
-        auto fromHeader = headerLayout(first, mode);
+        auto fromHeader = headerLayout(record, mode);
         if (!fromHeader) return fromHeader.error();
         layout = std::move(*fromHeader);
+        auto row = next();
+        if (!row) return row.error();
+        if (!*row) return refused(std::string("plik zawiera tylko nagłówek, żadnego dyżuru"_cp));
     }
-    const std::size_t firstRow = out.header ? 1 : 0;
-    if (records->size() == firstRow)
-        return refused(std::string("plik zawiera tylko nagłówek, żadnego dyżuru"_cp));
     const bool names = std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) > 0;
     if (names && mode != shared::kModeOneLine && mode != shared::kModeTwoLines)
         return sys::Error{kCsvNeedsMode, std::string("kolumny aptek wymagają trybu pracy 2 albo 4"_cp)};
     const std::size_t nameLimit =
         mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
 
-    struct Row {
-        roster::DutyRecord duty;
-        std::size_t line;
-    };
-    std::vector<Row> rows;
-    rows.reserve(records->size());
+    roster::LinePool pool;
+    std::vector<ReadRow> rows;
+    rows.reserve(mostRecords(content));
     std::vector<PlacedName> rowNames;
-    for (std::size_t r = firstRow; r < records->size(); ++r) {
-        const Record& record = (*records)[r];
+    while (true) {
         const std::string at = atRow(record.line);
+        if (record.line > UINT32_MAX) return refused(concat(at, "za dużo wierszy"_cp));
         const Layout& use = out.header ? layout : (layout = plainLayout(record.fields.size()), layout);
         if (!out.header && record.fields.size() > 1 + roster::kLineCount) {
             // Empty fields after the lines (a spreadsheet's trailing separators) do not count.
@@ -357,7 +399,7 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                 if (!record.fields[f].empty())
                     return refused(concat(at, "więcej pól niż kolumn nagłówka"_cp));
         }
-        Row row{{}, record.line};
+        ReadRow row{{}, static_cast<std::uint32_t>(record.line), {}};
         display::LinePlacement placement;
         rowNames.clear();
         bool dated = false;
@@ -370,7 +412,7 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
                     if (!date) return refused(concat(at, "błędna data: "_cp, field));
                     if (!sys::inDateRange(*date))
                         return refused(concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
-                    row.duty.setDate(toDutyDate(*date));
+                    row.date = toDutyDate(*date);
                     dated = true;
                     break;
                 }
@@ -397,24 +439,46 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
         const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
                                          [](const std::string& line) { return !line.empty(); });
         if (!anyLine) return refused(concat(at, "dyżur bez żadnej linii"_cp));
-        for (std::size_t i = 0; i < roster::kLineCount; ++i) row.duty.line(i).setText(placement.lines[i]);
-        rows.push_back(std::move(row));
+        for (std::size_t i = 0; i < roster::kLineCount; ++i) {
+            const roster::ShortString40 line(placement.lines[i]);
+            row.lines[i] = pool.intern(line);
+        }
+        rows.push_back(row);
+        auto another = next();
+        if (!another) return another.error();
+        if (!*another) break;
     }
 
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return roster::compareDates(a.duty.date(), b.duty.date()) < 0;
+    // In date order, rows of one date in file order; lines are equal when their numbers in the pool are.
+    std::sort(rows.begin(), rows.end(), [](const ReadRow& a, const ReadRow& b) {
+        const int c = roster::compareDates(a.date, b.date);
+        return c != 0 ? c < 0 : a.line < b.line;
     });
-    out.duties.reserve(rows.size());
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i - 1].duty.date() == rows[i].duty.date()) {
-            if (sameLines(rows[i - 1].duty, rows[i].duty)) continue;
-            return refused(concat(atRow(rows[i].line), "data "_cp, dateText(rows[i].duty),
-                                  " jest już w wierszu "_cp, std::to_string(rows[i - 1].line),
+        if (kept > 0 && rows[kept - 1].date == rows[i].date) {
+            if (std::equal(std::begin(rows[i].lines), std::end(rows[i].lines),
+                           std::begin(rows[kept - 1].lines)))
+                continue;
+            return refused(concat(atRow(rows[i].line), "data "_cp, dateText(rows[i].date),
+                                  " jest już w wierszu "_cp, std::to_string(rows[kept - 1].line),
                                   " z innymi liniami"_cp));
         }
-        out.duties.push_back(rows[i].duty);
+        rows[kept++] = rows[i];
     }
-    out.rows = out.duties.size();
+    roster::DutyCollection::Batch batch(out.duties);
+    batch.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        roster::DutyRecord duty;
+        duty.setDate(rows[i].date);
+        for (std::size_t l = 0; l < roster::kLineCount; ++l)
+            duty.line(l).setText(pool.text(rows[i].lines[l]));
+        batch.add(duty);
+    }
+    std::vector<ReadRow>().swap(rows);
+    pool.clear();
+    out.duties.merge(std::move(batch), roster::SameDate::KeepExisting);
+    out.rows = out.duties.count();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "roster/duty_collection.h"
 #include "roster/duty_record.h"
 #include "schedule/text_encoding.h"
 #include "sys/result.h"
@@ -17,7 +18,7 @@ inline constexpr int kCsvNeedsMode = ENOTSUP;
 
 // What a spreadsheet file holds, read and checked row by row.
 struct CsvDuties {
-    std::vector<roster::DutyRecord> duties;  // in date order, one per date
+    roster::DutyCollection duties;  // one per date
     FileEncoding encoding = FileEncoding::Ascii;
     char separator = ';';
     bool header = false;

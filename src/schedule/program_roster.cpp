@@ -62,6 +62,16 @@ roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, std::vector
     return result;
 }
 
+roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, const roster::DutyCollection& duties,
+                                         bool replace) {
+    roster::DutyCollection::Batch batch(list.Duties);
+    addArriving(batch, list.Duties, duties);
+    const roster::MergeResult result = list.StoreDuties(
+        std::move(batch), replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
+    list.SelectDutyInForce();
+    return result;
+}
+
 std::string storedText(const roster::MergeResult& result) {
     std::string text(std::string_view("Dodano "_cp));
     text += dutiesText(result.inserted);

@@ -24,6 +24,8 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes);
 // them, and the duty in force is focused again. Gives what changed.
 roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, std::vector<roster::DutyRecord> duties,
                                          bool replace);
+roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, const roster::DutyCollection& duties,
+                                         bool replace);
 
 // "Dodano 3 dyżury, zastąpiono 1." for the information box after a rotation or an import.
 std::string storedText(const roster::MergeResult& result);

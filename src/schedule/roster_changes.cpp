@@ -8,23 +8,39 @@ bool sameLines(const roster::DutyRecord& a, const roster::DutyRecord& b) {
     return true;
 }
 
-RosterChanges compareWithRoster(const roster::DutyCollection& duties,
-                                const std::vector<roster::DutyRecord>& arriving) {
+namespace {
+
+// Compares count arriving duties, the i-th given by duty(i), with the roster.
+template <class Duty>
+RosterChanges compare(const roster::DutyCollection& duties, std::size_t count, Duty duty) {
     RosterChanges changes;
-    for (const roster::DutyRecord& duty : arriving) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const roster::DutyRecord arriving = duty(i);
         std::size_t index = 0;
-        if (!duties.searchDate(duty.date(), index)) {
+        if (!duties.searchDate(arriving.date(), index)) {
             ++changes.added;
             continue;
         }
         roster::DutyRecord existing = duties.record(index);
-        if (sameLines(existing, duty)) {
+        if (sameLines(existing, arriving)) {
             ++changes.same;
         } else {
-            changes.conflicts.push_back({std::move(existing), duty});
+            changes.conflicts.push_back({std::move(existing), arriving});
         }
     }
     return changes;
+}
+
+}  // namespace
+
+RosterChanges compareWithRoster(const roster::DutyCollection& duties,
+                                const std::vector<roster::DutyRecord>& arriving) {
+    return compare(duties, arriving.size(), [&](std::size_t i) { return arriving[i]; });
+}
+
+RosterChanges compareWithRoster(const roster::DutyCollection& duties,
+                                const roster::DutyCollection& arriving) {
+    return compare(duties, arriving.count(), [&](std::size_t i) { return arriving.record(i); });
 }
 
 roster::MergeResult putIntoRoster(roster::DutyCollection& duties, std::vector<roster::DutyRecord> arriving,
@@ -38,6 +54,25 @@ roster::MergeResult putIntoRoster(roster::DutyCollection& duties, std::vector<ro
         });
     }
     return duties.merge(std::move(arriving),
+                        replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
+}
+
+void addArriving(roster::DutyCollection::Batch& batch, const roster::DutyCollection& duties,
+                 const roster::DutyCollection& arriving) {
+    batch.reserve(batch.size() + arriving.count());
+    for (std::size_t i = 0; i < arriving.count(); ++i) {
+        const roster::DutyRecord duty = arriving.record(i);
+        std::size_t index = 0;
+        if (duties.searchDate(duty.date(), index) && sameLines(duties.record(index), duty)) continue;
+        batch.add(duty.withLinesCut());
+    }
+}
+
+roster::MergeResult putIntoRoster(roster::DutyCollection& duties, const roster::DutyCollection& arriving,
+                                  bool replace) {
+    roster::DutyCollection::Batch batch(duties);
+    addArriving(batch, duties, arriving);
+    return duties.merge(std::move(batch),
                         replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
 }
 

@@ -29,10 +29,20 @@ bool sameLines(const roster::DutyRecord& a, const roster::DutyRecord& b);
 
 RosterChanges compareWithRoster(const roster::DutyCollection& duties,
                                 const std::vector<roster::DutyRecord>& arriving);
+RosterChanges compareWithRoster(const roster::DutyCollection& duties, const roster::DutyCollection& arriving);
 
 // Puts the duties into the roster in one pass: new dates are added, and conflicting ones replace the
 // roster's duties only when replace is true. Gives what changed.
 roster::MergeResult putIntoRoster(roster::DutyCollection& duties, std::vector<roster::DutyRecord> arriving,
                                   bool replace);
+// The same for duties read into a roster of their own, taken over one by one into the roster's compact
+// form, so that no more than it of them is ever in memory.
+roster::MergeResult putIntoRoster(roster::DutyCollection& duties, const roster::DutyCollection& arriving,
+                                  bool replace);
+
+// Gathers the duties of arriving into a batch for duties, their lines cut to 40 characters; a duty already
+// there with the same lines is left out, so it stays as it is.
+void addArriving(roster::DutyCollection::Batch& batch, const roster::DutyCollection& duties,
+                 const roster::DutyCollection& arriving);
 
 }  // namespace schedule

@@ -30,7 +30,8 @@ std::string encoded(const std::string& utf8, const std::string& encoding) {
 
 std::vector<std::string> shownDuties(const CsvDuties& read) {
     std::vector<std::string> out;
-    for (const auto& d : read.duties) {
+    for (std::size_t at = 0; at < read.duties.count(); ++at) {
+        const roster::DutyRecord d = read.duties.record(at);
         std::string s = std::to_string(d.Day) + "." + std::to_string(d.Month) + "." + std::to_string(d.Year);
         // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
 #pragma GCC diagnostic push
@@ -451,7 +452,7 @@ TEST(CsvImportTest, AHundredThousandRowsAreRead) {
                  std::to_string(1900 + i / 336) + ";APTEKA NR " + std::to_string(i % 7) + "\r\n";
     auto read = readCsvDuties(bytes, shared::kModeOneLine);
     ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
-    EXPECT_EQ(read->duties.size(), 100000u);
+    EXPECT_EQ(read->duties.count(), 100000u);
 }
 
 roster::DutyRecord duty(int day, int month, int year, std::initializer_list<std::string_view> lines) {
@@ -480,10 +481,8 @@ TEST_F(CsvRoundTrip, ExportThenImportGivesTheSameRosterFileByteForByte) {
     auto read = readCsvDuties(csv, shared::kModeNone);
     ASSERT_TRUE(read) << text::cp852ToUtf8(read.error().reason);
     EXPECT_TRUE(read->header);
-    roster::DutyCollection again;
-    again.merge(read->duties, roster::SameDate::KeepExisting);
     ASSERT_TRUE(roster::WriteRosterFile("a.dyz", duties));
-    ASSERT_TRUE(roster::WriteRosterFile("b.dyz", again));
+    ASSERT_TRUE(roster::WriteRosterFile("b.dyz", read->duties));
     EXPECT_EQ(dir.read("a.dyz"), dir.read("b.dyz"));
 }
 
