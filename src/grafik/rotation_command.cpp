@@ -139,10 +139,12 @@ int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutN
     if (auto failure = tool.loadRoster(roster, true)) return tool.fail(*failure);
 
     const schedule::RosterChanges changes = schedule::compareWithRoster(roster, duties);
-    for (const schedule::Conflict& c : changes.conflicts)
-        tool.out << (replace ? "zastąpi " : "różni się ") << utf8(schedule::dutyStartText(c.existing)) << ": "
-                 << utf8(schedule::dutyLinesText(c.existing)) << " -> "
-                 << utf8(schedule::dutyLinesText(c.arriving)) << "\n";
+    for (const schedule::Conflict& c : changes.conflicts) {
+        const roster::DutyRecord existing = roster.record(c.existing);
+        tool.out << (replace ? "zastąpi " : "różni się ") << utf8(schedule::dutyStartText(existing)) << ": "
+                 << utf8(schedule::dutyLinesText(existing)) << " -> "
+                 << utf8(schedule::dutyLinesText(duties.record(c.arriving))) << "\n";
+    }
     if (trial) {
         for (std::size_t i = 0; i < duties.count(); ++i) {
             const roster::DutyRecord d = duties.record(i);

@@ -35,7 +35,9 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes) {
     // The box has room for the first few dates; the preview and the roster list show the rest.
     for (std::size_t i = 0; i < count && i < kConflictDatesShown; ++i) {
         if (i) question += ", ";
-        question += dutyStartText(changes.conflicts[i].existing);
+        roster::DutyRecord duty;
+        duty.setDate(changes.conflicts[i].date);
+        question += dutyStartText(duty);
     }
     if (count > kConflictDatesShown) question += " i inne";
     question += ". Zastąpić? (Nie: dodaj tylko nowe)"_cp;

@@ -21,11 +21,10 @@ RosterChanges compare(const roster::DutyCollection& duties, std::size_t count, D
             ++changes.added;
             continue;
         }
-        roster::DutyRecord existing = duties.record(index);
-        if (sameLines(existing, arriving)) {
+        if (sameLines(duties.record(index), arriving)) {
             ++changes.same;
         } else {
-            changes.conflicts.push_back({std::move(existing), arriving});
+            changes.conflicts.push_back({arriving.date(), index, i});
         }
     }
     return changes;

@@ -8,10 +8,12 @@
 
 namespace schedule {
 
-// An arriving duty whose date the roster holds already with other lines.
+// An arriving duty whose date the roster holds already with other lines: the date and where each of the
+// two is, so that a conflict costs the same whatever the duties hold.
 struct Conflict {
-    roster::DutyRecord existing;
-    roster::DutyRecord arriving;
+    roster::DutyDate date;
+    std::size_t existing = 0;  // the index in the roster
+    std::size_t arriving = 0;  // the index among the arriving duties
 };
 
 // What putting duties (in date order, one per date) into the roster would do. A duty of a date the roster
