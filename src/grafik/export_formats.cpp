@@ -74,8 +74,8 @@ Failure formatFailure(const sys::Error& error, int otherwise) {
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {
     const sys::Status written = sys::writeFileAtomic(path, bytes);
     if (!written)
-        return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku " + path + ": " + text::cp852ToUtf8(written.error().reason)};
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + shown(path) + ": " +
+                                             text::cp852ToUtf8(written.error().reason)};
     return std::nullopt;
 }
 
@@ -84,7 +84,7 @@ std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request,
         return Failure{kExitUsage, text::cp852ToUtf8(refused->reason) + "; niczego nie zapisano"};
     const sys::Status written = schedule::writeCsvFile(request.path, request.duties, request.range);
     if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + request.path + ": " +
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + shown(request.path) + ": " +
                                              text::cp852ToUtf8(written.error().reason)};
     return std::nullopt;
 }

@@ -57,7 +57,8 @@ std::string rangeSaid(publish::DayRange range, const std::string& path) {
 std::optional<Failure> ownDutyLines(const Tool& tool, std::vector<std::string>& lines) {
     const std::string path = tool.dataFile(display::kOwnDutyFile);
     auto own = display::ReadOwnDutyText(path);
-    if (!own) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + path + ": " + utf8(own.error())};
+    if (!own)
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku " + shown(path) + ": " + utf8(own.error())};
     lines.assign(own->lines.begin(), own->lines.end());
     return std::nullopt;
 }
@@ -107,7 +108,7 @@ std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, 
     sys::Result<std::string> saved = sys::writePrivateFile(name, bytes);
     if (!saved)
         return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku do druku " + name + ": " + utf8(saved.error())};
+                       "nie mogę zapisać pliku do druku " + shown(name) + ": " + utf8(saved.error())};
     path = *saved;
     return std::nullopt;
 }
@@ -197,7 +198,7 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     if (!written && written.error().code == ENOMEM) return formatFailure(written.error(), kExitWriteFailed);
     if (!written)
         return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku " + request.path + ": " + utf8(written.error())};
+                       "nie mogę zapisać pliku " + shown(request.path) + ": " + utf8(written.error())};
     said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) +
            " do pliku " + shown(request.path) + ".";
     return std::nullopt;

@@ -51,7 +51,7 @@ std::optional<Failure> listedName(const pharmacies::PharmacyCollection& list, st
                        std::string(option) + ": nazwa " + shown(typed) + " ma znak spoza strony kodowej 852"};
     name = std::move(*converted);
     if (!pharmacies::isOwnDutyMarker(name) && !onList(list, name))
-        return Failure{kExitUsage, "apteki " + utf8(name) + " nie ma na liście aptek"};
+        return Failure{kExitUsage, "apteki " + shown(utf8(name)) + " nie ma na liście aptek"};
     return std::nullopt;
 }
 
@@ -77,7 +77,7 @@ std::optional<Failure> chosenPharmacies(const Tool& tool, const pharmacies::Phar
         std::string name;
         if (auto failure = listedName(list, item, "--apteki", name)) return failure;
         if (std::find(chosen.begin(), chosen.end(), name) != chosen.end())
-            return Failure{kExitUsage, "--apteki: apteka " + utf8(name) + " podana dwa razy"};
+            return Failure{kExitUsage, "--apteki: apteka " + shown(utf8(name)) + " podana dwa razy"};
         chosen.push_back(std::move(name));
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
@@ -113,7 +113,8 @@ std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedu
         if (auto failure = listedName(list, *start, "--start", name)) return failure;
         const auto it = std::find(rotation.pharmacies.begin(), rotation.pharmacies.end(), name);
         if (it == rotation.pharmacies.end())
-            return Failure{kExitUsage, "--start: apteki " + utf8(name) + " nie ma wśród aptek rotacji"};
+            return Failure{kExitUsage,
+                           "--start: apteki " + shown(utf8(name)) + " nie ma wśród aptek rotacji"};
         rotation.start = static_cast<std::size_t>(it - rotation.pharmacies.begin());
     }
     return std::nullopt;
@@ -167,7 +168,7 @@ int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutN
     }
     const roster::MergeResult merged = schedule::putIntoRoster(roster, duties, replace);
     if (auto failure = tool.saveRoster(roster)) return tool.fail(*failure);
-    tool.out << "Zapisano " << tool.rosterPath() << ": dodano " << merged.inserted << ", zastąpiono "
+    tool.out << "Zapisano " << shown(tool.rosterPath()) << ": dodano " << merged.inserted << ", zastąpiono "
              << merged.replaced << ".\n";
     return kExitOk;
 }

@@ -100,7 +100,7 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (!glued && i + 1 < args.size()) one.push_back(args[i + 1]);
             std::size_t j = 0;
             if (auto s = takeArgument(one, j, kGlobalOptions, global); !s)
-                return usageError(err, shown(s.error().reason));
+                return usageError(err, s.error().reason);
             i += j;
             continue;
         }
@@ -111,7 +111,7 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
             continue;
         }
         if (auto s = takeArgument(args, i, command->options, tool.args); !s)
-            return usageError(err, shown(s.error().reason) + " w poleceniu " + std::string(command->name));
+            return usageError(err, s.error().reason + " w poleceniu " + std::string(command->name));
     }
     if (global.has("--help")) {
         out << usageText();

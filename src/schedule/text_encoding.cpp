@@ -123,34 +123,6 @@ std::string_view stretchAt(std::string_view bytes, std::size_t offset) {
     return bytes.substr(offset, std::max<std::size_t>(end - offset, 1));
 }
 
-// The length of the UTF-8 sequence at pos, 0 when none starts there: no overlong forms, no surrogates,
-// nothing past U+10FFFF.
-std::size_t utf8Length(std::string_view s, std::size_t pos) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char c = at(pos);
-    if (c < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        length = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        length = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (pos + length > s.size()) return 0;
-    if (at(pos + 1) < low || at(pos + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((at(pos + i) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
 char32_t utf8Character(std::string_view s, std::size_t pos, std::size_t length) {
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     char32_t ch = at(pos) & (0x7F >> length);
@@ -266,7 +238,7 @@ sys::Result<TextEncoding> findEncoding(std::string_view bytes) {
         }
         ascii = false;
         if (notUtf8 == bytes.size()) {
-            if (const std::size_t length = utf8Length(bytes, i)) {
+            if (const std::size_t length = text::utf8SequenceLength(bytes, i)) {
                 for (std::size_t k = i; k < i + length; ++k)
                     ++counts[static_cast<unsigned char>(bytes[k]) - 0x80u];
                 i += length;
@@ -344,7 +316,7 @@ std::optional<std::size_t> appendCp852(std::string_view piece, FileEncoding enco
                     out += piece[i++];
                     continue;
                 }
-                const std::size_t length = utf8Length(piece, i);
+                const std::size_t length = text::utf8SequenceLength(piece, i);
                 const int converted = length ? cp852Byte(utf8Character(piece, i, length)) : -1;
                 if (converted < 0) return i;
                 out += static_cast<char>(converted);
@@ -357,7 +329,8 @@ std::optional<std::size_t> appendCp852(std::string_view piece, FileEncoding enco
 
 std::string lackingCharacter(std::string_view piece, std::size_t offset, FileEncoding encoding) {
     std::size_t length = 1;
-    if (encoding == FileEncoding::Utf8) length = std::max<std::size_t>(utf8Length(piece, offset), 1);
+    if (encoding == FileEncoding::Utf8)
+        length = std::max<std::size_t>(text::utf8SequenceLength(piece, offset), 1);
     const std::string bytes = shownBytes(piece.substr(offset, length));
     return std::string(length == 1 ? "znak o bajcie"_cp : "znak o bajtach"_cp) +
            bytes.substr(bytes.find(' ')) + std::string(" nie ma odpowiednika w stronie kodowej 852"_cp);

@@ -70,6 +70,10 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
+// The length of the well-formed UTF-8 sequence at text[pos], 0 when none starts there: no overlong forms,
+// no surrogates, nothing past U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
+
 // Runtime conversions. Characters without a code page 852 byte are dropped (utf8ToCp852) or written as
 // U+FFFD; cp852ToUtf8 shows control bytes as their PC glyphs.
 std::string utf8ToCp852(std::string_view utf8);

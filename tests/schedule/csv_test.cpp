@@ -445,6 +445,42 @@ TEST(CsvImportTest, NamesThatDoNotFitTheirDutyRefuseTheFile) {
     }
 }
 
+// However long a field is, a refusal quotes at most 60 of its characters, with control bytes as \xNN.
+TEST(CsvImportTest, ARefusalQuotesAFieldShortWithControlBytesEscaped) {
+    const std::string longField = "\x1B[2J" + std::string(300, 'A');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint8_t mode;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {"a bad date", "01.01.2027;A\n" + longField + ";B\n", shared::kModeNone,
+         "wiersz 2: błędna data: \\x1B[2J"},
+        {"a line too long", "01.01.2027;" + longField + "\n", shared::kModeNone,
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: \\x1B[2J"},
+        {"a character the board lacks", "Od;Apteka\n01.01.2027;\x01" + std::string(70, 'A') + "\n",
+         shared::kModeTwoLines, "wiersz 2: apteka: znak kod 1, którego tablica nie pokaże: \\x01AAAA"},
+        {"an unknown column", "Od;" + longField + "\n01.01.2027;A\n", shared::kModeNone,
+         "wiersz 1: nieznana kolumna nagłówka: \\x1B[2J"},
+        {"a name that does not fit", "Od;Linia 1;Apteka 1\n01.01.2027;X;" + std::string(80, 'N') + "\n",
+         shared::kModeTwoLines, "wiersz 2: apteka NNNN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto read = readCsvDuties(c.bytes, c.mode);
+        if (read) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
+        const std::string reason = text::cp852ToUtf8(read.error().reason);
+        EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+        EXPECT_LE(reason.size(), 160u) << reason;
+        EXPECT_NE(reason.find("..."), std::string::npos) << reason;
+        for (char ch : read.error().reason) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << reason;
+    }
+}
+
 TEST(CsvImportTest, AHundredThousandRowsAreRead) {
     std::string bytes;
     for (int i = 0; i < 100000; ++i)

@@ -86,7 +86,7 @@ TEST_F(GrafikTest, FailuresGiveTheirExitCodeAndOneLine) {
          grafik::kExitUnreadable,
          "nie mogę odczytać pliku z dyżurami brak.dyz"},
         {{"-C", "nie-ma-takiego", "pokaz"}, grafik::kExitUnreadable, "nie-ma-takiego/dyzury.dyz"},
-        {{"pokaz", "-C\x1b[2J"}, grafik::kExitUnreadable, "\x1b[2J"},
+        {{"pokaz", "-C\x1b[2J"}, grafik::kExitUnreadable, "\\x1B[2J/dyzury.dyz"},
         {{"-C", "apteka.ini", "pokaz"}, grafik::kExitUsage, "-C apteka.ini: nie jest katalogiem"},
         {{"pokaz", "-Cdyzury.dyz"}, grafik::kExitUsage, "-C dyzury.dyz: nie jest katalogiem"},
     };
@@ -181,6 +181,40 @@ TEST_F(GrafikTest, BinaryExitsWithTheCodeOfItsOutcome) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.code);
+    }
+}
+
+// Whatever is typed, a message quotes at most about 60 characters of it, control bytes and bytes that
+// are no UTF-8 escaped, on one line.
+TEST_F(GrafikTest, AMessageQuotesAtMostSixtyCharactersOfWhatWasTyped) {
+    const std::string typed = "\x1B]0;x\x07\xC2\x9B" + std::string(100000, 'Z') + "\xFF";
+    dir.write("lista.apt", "APTEKA NR 1\r\n");
+    dir.write("dlugi.csv", "01.01.2027;A\r\n" + typed + ";B\r\n");
+    const std::vector<std::string> runs[] = {
+        {"pokaz", "--od", typed},
+        {"pokaz", typed},
+        {typed},
+        {"pokaz", "--" + typed},
+        {"--tryb", typed, "pokaz"},
+        {"rotacja", "--od", "1.1.2027", "--do", "2.1.2027", "--apteki", typed},
+        {"rotacja", "--od", "1.1.2027", "--do", "2.1.2027", "--co", typed},
+        {"eksport", typed},
+        {"import", typed},
+        {"import", "dlugi.csv"},
+        {"-C", typed, "pokaz"},
+        {"eksport", "--miesiac", typed, "m.pdf"},
+    };
+    for (std::size_t run = 0; run < std::size(runs); ++run) {
+        const auto& args = runs[run];
+        SCOPED_TRACE("run " + std::to_string(run));
+        const ToolRun r = runTool(args);
+        EXPECT_NE(r.code, grafik::kExitOk);
+        EXPECT_LE(r.err.size(), 300u) << r.err.substr(0, 300);
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err.substr(0, 300);
+        EXPECT_EQ(r.err.find("ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"),
+                  std::string::npos);
+        for (const char* raw : {"\x1B", "\x07", "\xC2\x9B", "\xFF"})
+            EXPECT_EQ(r.err.find(raw), std::string::npos);
     }
 }
 
