@@ -41,7 +41,9 @@ class ExportDialogsTest : public ProgramScreen {
         dir.write(outsideName() + "/victim.txt", "victim");
         term.setIdleHook([this] {
             look();
-            said += "|" + wordsIn(kWideTextLeft, kWideTextTop, kWideTextWidth, kBoxTextRows);
+            // Appended in two steps: GCC 12 at -O3 sees a false overlap in std::string's operator+.
+            said += '|';
+            said += wordsIn(kWideTextLeft, kWideTextTop, kWideTextWidth, kBoxTextRows);
             cursors.push_back(term.cursorVisible() ? term.cursor() : tv::Point{-1, -1});
             // The answer to the question, given once it is on the screen.
             if (answer && onScreen("Zastąpić?")) {
