@@ -16,6 +16,11 @@ namespace {
 // Wider than the usual box, so a path fits.
 const tv::Rect kQuestionBounds(10, 7, 70, 16);
 
+constexpr std::string_view kExistsBefore = "Plik "_cp;
+constexpr std::string_view kExistsAfter = " już istnieje. Zastąpić?"_cp;
+constexpr std::string_view kNotSavedBefore = "Nie zapiszę do pliku "_cp;
+constexpr std::string_view kChooseAnother = " (wybierz inną nazwę)."_cp;
+
 }  // namespace
 
 bool outputMayBeSaved(const std::string& path) {
@@ -25,19 +30,18 @@ bool outputMayBeSaved(const std::string& path) {
         case sys::OutputKind::New:
             return true;
         case sys::OutputKind::Existing:
-            return tv::messageBoxRect(
-                       kQuestionBounds,
-                       std::string("Plik "_cp) + shown + std::string(" już istnieje. Zastąpić?"_cp),
-                       tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
+            return tv::messageBoxRect(kQuestionBounds,
+                                      std::string(kExistsBefore) + shown + std::string(kExistsAfter),
+                                      tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
         case sys::OutputKind::DataFile:
-            tv::messageBoxRect(kQuestionBounds,
-                               std::string("Nie zapiszę do pliku "_cp) + shown + ": " + check.reason +
-                                   std::string(" (wybierz inną nazwę)."_cp),
-                               tv::mfError | tv::mfOKButton);
+            tv::messageBoxRect(
+                kQuestionBounds,
+                std::string(kNotSavedBefore) + shown + ": " + check.reason + std::string(kChooseAnother),
+                tv::mfError | tv::mfOKButton);
             return false;
         case sys::OutputKind::Unwritable:
             tv::messageBoxRect(kQuestionBounds,
-                               std::string("Nie zapiszę do pliku "_cp) + shown + ": " + check.reason + ".",
+                               std::string(kNotSavedBefore) + shown + ": " + check.reason + ".",
                                tv::mfError | tv::mfOKButton);
             return false;
     }
