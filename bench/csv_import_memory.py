@@ -14,7 +14,8 @@ the same lines counts once).
 - "1M rows, a line a date": every date has lines of its own, so the pool of lines holds 800,000;
 - "1M rows, four long lines": four lines of 35-40 characters each, Polish letters (about 190 MB);
 - "the same again": the first file imported a second time over the roster it made (every duty the same);
-- "another rotation, --zastap": 400,000 duties that differ from the roster's, replacing them.
+- "another rotation, --zastap": 400,000 duties that differ from the roster's, replacing them;
+- "one line of 200 MB": a date and one field of 200,000,000 letters, refused for its length.
 """
 
 from __future__ import annotations
@@ -101,7 +102,13 @@ def main() -> int:
             "own": os.path.join(root, "own.csv"),
             "long": os.path.join(root, "long.csv"),
             "other": os.path.join(root, "other.csv"),
+            "huge": os.path.join(root, "huge.csv"),
         }
+        with open(files["huge"], "w", encoding="ascii") as f:
+            f.write("01.01.2027;")
+            for _ in range(200):
+                f.write("A" * 1_000_000)
+            f.write("\r\n")
         write_rows(files["rotation"], 1_000_000, rotation)
         write_rows(files["own"], 1_000_000, own_lines)
         write_rows(files["long"], 1_000_000, long_lines)
@@ -116,20 +123,21 @@ def main() -> int:
         made = os.path.join(folder, "dyzury.dyz")
 
         cases = [
-            ("1M rows, 100 pharmacies", files["rotation"], None, []),
-            ("1M rows, a line a date", files["own"], None, []),
-            ("1M rows, four long lines", files["long"], None, []),
-            ("the same again", files["rotation"], made, []),
-            ("another rotation, --zastap", files["other"], made, ["--zastap"]),
+            ("1M rows, 100 pharmacies", files["rotation"], None, [], 0),
+            ("1M rows, a line a date", files["own"], None, [], 0),
+            ("1M rows, four long lines", files["long"], None, [], 0),
+            ("the same again", files["rotation"], made, [], 0),
+            ("another rotation, --zastap", files["other"], made, ["--zastap"], 0),
+            ("one line of 200 MB", files["huge"], None, [], 7),
         ]
         results = []
-        for name, csv, roster, extra in cases:
+        for name, csv, roster, extra, expected in cases:
             size = os.path.getsize(csv)
             peaks = []
             for _ in range(args.rounds):
                 folder = data_dir(root, "run", roster)
                 code, peak = peak_kb([binary, "-C", folder, "import", *extra, csv])
-                if code != 0:
+                if code != expected:
                     print(f"{name}: exit {code}", file=sys.stderr)
                 peaks.append(peak)
             peak = statistics.median(peaks)

@@ -129,9 +129,21 @@ class RecordReader {
     // Blanks around a field are not part of it; inside quotes they are.
     bool isBlank(char ch) const { return ch == ' ' || (ch == '\t' && separator_ != '\t'); }
 
+    // A field's bytes past the first 4096 are not kept: no field the reader takes is that long, so one
+    // with more text is refused for its length whatever the rest says, and a huge field costs no memory.
+    static constexpr std::size_t kKeptBytes = 4096;
+    void keep(char ch, bool quoted) {
+        if (raw_.size() < kKeptBytes) {
+            raw_ += ch;
+        } else if (quoted || !isBlank(ch)) {
+            overLong_ = true;
+        }
+    }
+
     sys::Result<std::string> nextField(bool& blank) {
         const std::size_t firstLine = line_;
         raw_.clear();
+        overLong_ = false;
         while (i_ < text_.size() && isBlank(text_[i_])) ++i_;
         std::size_t quotedSize = 0;
         if (i_ < text_.size() && text_[i_] == '"') {
@@ -141,7 +153,7 @@ class RecordReader {
                     return refused(concat(atRow(firstLine), "cudzysłów bez zamknięcia"_cp));
                 if (text_[i_] == '"') {
                     if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
-                        raw_ += '"';
+                        keep('"', true);
                         i_ += 2;
                         continue;
                     }
@@ -149,21 +161,26 @@ class RecordReader {
                     break;
                 }
                 if (isLineEnd(text_[i_])) {
-                    raw_ += '\n';
+                    keep('\n', true);
                     endOfLine();
                     continue;
                 }
-                raw_ += text_[i_++];
+                keep(text_[i_++], true);
             }
             quotedSize = raw_.size();
             blank = false;
         }
         // Text after a closing quote, or a field without quotes.
         while (i_ < text_.size() && text_[i_] != separator_ && !isLineEnd(text_[i_])) {
-            raw_ += text_[i_++];
+            keep(text_[i_++], false);
             blank = false;
         }
-        while (raw_.size() > quotedSize && isBlank(raw_.back())) raw_.pop_back();
+        if (overLong_) {
+            // Too long as it is; only a character cut in two at the end is dropped.
+            while (!raw_.empty() && static_cast<unsigned char>(raw_.back()) >= 0x80) raw_.pop_back();
+        } else {
+            while (raw_.size() > quotedSize && isBlank(raw_.back())) raw_.pop_back();
+        }
         std::string field;
         if (const auto lacking = appendCp852(raw_, encoding_, field)) {
             const auto before =
@@ -179,7 +196,8 @@ class RecordReader {
     FileEncoding encoding_;
     std::size_t i_ = 0;
     std::size_t line_ = 1;
-    std::string raw_;  // the field being read, in the file's encoding
+    std::string raw_;        // the field being read, in the file's encoding
+    bool overLong_ = false;  // more of it than is kept
 };
 
 std::string trimmed(std::string_view s) {

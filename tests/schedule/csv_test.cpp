@@ -173,6 +173,10 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         {"a header without a date", "Apteka\nA\n", "bez kolumny daty"},
         {"pharmacies without a mode", "Data;Apteka\n01.01.2027;A\n", "trybu pracy"},
         {"a line break in a field", "01.01.2027;\"A\nB\"\n", "wiersz 1: linia 1: podział wiersza"},
+        {"text after thousands of blanks", "01.01.2027;A" + std::string(10000, ' ') + "B\n",
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: A    "},
+        {"a huge field in quotes", "01.01.2027;\"" + std::string(10000, 'x') + "\"\n",
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: XXXX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +386,10 @@ TEST(CsvImportTest, PlacesEveryNameAndTrimsFieldsWithoutQuotes) {
          shared::kModeNone,
          {"1.1.2027| A |" + kBlanks + "||"}},
         {"a field of blanks is empty", "01.01.2027;A;   ;C\n", shared::kModeNone, {"1.1.2027|A||C|"}},
+        {"thousands of blanks after a field",
+         "01.01.2027;A" + std::string(10000, ' ') + ";C\n",
+         shared::kModeNone,
+         {"1.1.2027|A|C||"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
