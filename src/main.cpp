@@ -24,6 +24,7 @@ constexpr int kExitPrivileges = 3;
 
 int main() {
     bool refused = false;
+    int endSignal = 0;
     try {
         // Root works in a pharmacy's folder as the pharmacy, before the folder is locked or a file read.
         if (const std::optional<std::string> failed = shared::becomeDataFolderOwner(".")) {
@@ -37,6 +38,7 @@ int main() {
             app::DutyApplication program(*terminal, app::openDesktopWindows, std::move(early));
             refused = program.anotherCopyRunning();
             if (!refused) program.run();
+            endSignal = program.endSignal();
         }
         // The terminal is restored before anything is printed.
         terminal.reset();
@@ -54,5 +56,5 @@ int main() {
         std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(notice).c_str());
     for (const std::string& error : shared::shutdownErrors())
         std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(error).c_str());
-    return shared::shutdownErrors().empty() ? 0 : 1;
+    return app::exitStatus(endSignal);
 }

@@ -238,9 +238,17 @@ void DutyApplication::terminateRequested() {
     // A second signal while the first is being handled must not write a second recovery file.
     if (!terminating_) {
         terminating_ = true;
+        endSignal_ = backend().endSignal();
         beforeTerminate();
     }
     endAllModalLoops(tv::cmQuit);
+}
+
+int exitStatus(int endSignal) {
+    constexpr int kExitFileNotWritten = 1;
+    constexpr int kExitBySignal = 128;
+    if (!shared::shutdownErrors().empty()) return kExitFileNotWritten;
+    return endSignal > 0 ? kExitBySignal + endSignal : 0;
 }
 
 void DutyApplication::screenResized(tv::Point newSize) {

@@ -17,6 +17,11 @@ namespace app {
 // The program's application object. Building it starts the program: the menu bar and status line,
 // the settings (asking for them when the settings file is missing), the four desktop windows, and the
 // request to load the default roster. Its fields live in the program-wide ::DutyApp.
+// The program's exit status once the application is gone (its files written): 1 when a file could not
+// be written at the end, else 128 + endSignal when a signal ended it (as a shell reports a process the
+// signal killed), else 0.
+int exitStatus(int endSignal);
+
 class DutyApplication : public tv::Application {
   public:
     // Opens the desktop windows at start-up; tests put in their own windows.
@@ -45,6 +50,10 @@ class DutyApplication : public tv::Application {
     // Another copy of the program holds this directory: the user was told, no data file was read, none
     // will be written, and the program must end without running.
     bool anotherCopyRunning() const { return anotherCopyRunning_; }
+
+    // The signal that made the program end without questions (SIGHUP for a terminal that went away), after
+    // the unsaved duties went to a recovery file; 0 when it ended by the user's choice.
+    int endSignal() const { return endSignal_; }
 
   protected:
     std::unique_ptr<tv::MenuBar> initMenuBar(tv::Rect r) override;
@@ -81,6 +90,7 @@ class DutyApplication : public tv::Application {
     std::unique_ptr<roster::RosterPreload> rosterPreload_;
     bool anotherCopyRunning_ = false;
     bool terminating_ = false;
+    int endSignal_ = 0;
     bool shutDown_ = false;
 };
 

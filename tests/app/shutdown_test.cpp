@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
+#include "program_screen.h"
 #include "shell_fixture.h"
 #include "sys/result.h"
 
@@ -95,6 +98,68 @@ TEST_F(ShutdownTest, AFailedWriteIsReportedOnceWithTheFileAndTheReason) {
         EXPECT_NE(message.find("apteka.ini"), std::string::npos) << message;
         EXPECT_NE(message.find(text::cp852ToUtf8(sys::describeErrno(c.code))), std::string::npos) << message;
     }
+}
+
+class ExitStatusTest : public ProgramScreen {};
+
+// Made to end, the program says how, as a shell reports a program the signal killed: 128 + the signal,
+// once the unsaved duties are in the recovery file. A file it could not write at the end says more.
+TEST_F(ExitStatusTest, MadeToEndTheProgramExitsWith128AndTheSignalAfterTheRecoveryFile) {
+    struct Case {
+        const char* what;
+        std::function<void(tv::HeadlessBackend&)> end;
+        int status;
+        bool recoveryWritten = true;
+    } cases[] = {
+        {"SIGTERM", [](tv::HeadlessBackend& t) { t.pushTerminate(SIGTERM); }, 128 + SIGTERM},
+        {"SIGHUP", [](tv::HeadlessBackend& t) { t.pushTerminate(SIGHUP); }, 128 + SIGHUP},
+        {"SIGINT", [](tv::HeadlessBackend& t) { t.pushTerminate(SIGINT); }, 128 + SIGINT},
+        {"SIGQUIT", [](tv::HeadlessBackend& t) { t.pushTerminate(SIGQUIT); }, 128 + SIGQUIT},
+        {"the terminal gone", [](tv::HeadlessBackend& t) { t.setIdleResult(tv::WaitResult::Terminate); },
+         128 + SIGHUP},
+        {"SIGTERM with the recovery file not written",
+         [](tv::HeadlessBackend& t) {
+             sys::fileFaults().renameErrno = EACCES;
+             t.pushTerminate(SIGTERM);
+         },
+         1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.reset();
+        clean();
+        term.setIdleResult(tv::WaitResult::InputExhausted);
+        std::filesystem::remove("odzysk.dyz");
+        startProgram();
+        storeDuty({15, 3, 2024}, "NIEZAPISANA");
+        c.end(term);
+        EXPECT_EQ(run(), tv::cmQuit);
+        EXPECT_EQ(program->endSignal() != 0, c.status != 0);
+        const int endSignal = program->endSignal();
+        program.reset();
+        sys::fileFaults() = {};
+        EXPECT_EQ(dir.exists("odzysk.dyz"), c.recoveryWritten);
+        EXPECT_EQ(app::exitStatus(endSignal), c.status);
+    }
+}
+
+TEST_F(ExitStatusTest, AnEndTheUserChoseIsANormalOne) {
+    startProgram();
+    term.pushKey(tv::kbAltX);
+    EXPECT_EQ(run(), tv::cmQuit);
+    EXPECT_EQ(program->endSignal(), 0);
+    program.reset();
+    EXPECT_EQ(app::exitStatus(0), 0);
+    // Alt-X on a terminal too small for the windows leaves as a hang-up would, but by choice.
+    startProgram();
+    storeDuty({15, 3, 2024}, "NIEZAPISANA");
+    term.pushResize({60, 20});
+    term.pushKey(tv::kbAltX);
+    EXPECT_EQ(run(), tv::cmQuit);
+    EXPECT_EQ(program->endSignal(), 0);
+    program.reset();
+    EXPECT_TRUE(dir.exists("odzysk.dyz"));
+    EXPECT_EQ(app::exitStatus(0), 0);
 }
 
 }  // namespace

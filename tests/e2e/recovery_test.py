@@ -1,8 +1,9 @@
 """Nothing lost when the program is made to end, and no second copy in one folder.
 
-A duty stored but not saved, then SIGHUP, SIGTERM or SIGQUIT: the program writes the roster to odzysk.dyz, gives the
-terminal back and ends; the next start says that the file is there. So it does when its terminal is closed. A second copy
-started in a folder where the first one runs says so and ends without touching a file.
+A duty stored but not saved, then SIGHUP, SIGTERM, SIGINT or SIGQUIT: the program writes the roster to odzysk.dyz, gives
+the terminal back and ends with 128 + the signal, as a shell reports a program the signal killed; the next start says
+that the file is there. So it does when its terminal is closed. Started with SIGHUP ignored (nohup), it stays so. A second
+copy started in a folder where the first one runs says so and ends without touching a file.
 
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
@@ -57,16 +58,25 @@ def store_a_duty(session):
     session.wait_until(lambda: driver.roster_rows(session) == ["10. 3.2024"], "the duty was not stored")
 
 
-def made_to_end(program, folder, signame):
+SIGNAL_NUMBERS = {"HUP": 1, "INT": 2, "QUIT": 3, "TERM": 15}
+
+
+def made_to_end(program, folder, signame, ignored=()):
     before = prepare(folder)
-    # A shell after the program, as in a terminal: what it prints must land on a normal screen.
-    command = "sh -c " + shlex.quote(shlex.quote(program) + '; echo "ended $?"')
+    # A shell after the program, as in a terminal: what it prints must land on a normal screen. Signals the
+    # shell ignores, the program inherits ignored, as under nohup.
+    traps = "".join(f"trap '' {name}; " for name in ignored)
+    command = "sh -c " + shlex.quote(traps + shlex.quote(program) + '; echo "ended $?"')
     session = driver.Session(command, folder, today=TODAY)
     try:
+        for name in ignored:
+            session.wait_for("LISTA DYZURÓW")
+            session.signal(name)
+        # Still there: it takes a duty after the ignored signals.
         store_a_duty(session)
         assert pane_flag(session, "alternate_on") == "1", "the program runs on the alternate screen"
         session.signal(signame)
-        screen = session.wait_for("ended 0")
+        screen = session.wait_for(f"ended {128 + SIGNAL_NUMBERS[signame]}")
         # The terminal is given back: normal screen, no mouse reports, a cursor, nothing left of the windows.
         assert pane_flag(session, "alternate_on") == "0", screen
         for flag in ("mouse_any_flag", "mouse_button_flag", "mouse_standard_flag", "mouse_sgr_flag"):
@@ -177,7 +187,9 @@ def main():
     cases = [
         ("SIGHUP", lambda folder: made_to_end(program, folder, "HUP")),
         ("SIGTERM", lambda folder: made_to_end(program, folder, "TERM")),
+        ("SIGINT", lambda folder: made_to_end(program, folder, "INT")),
         ("SIGQUIT", lambda folder: made_to_end(program, folder, "QUIT")),
+        ("SIGHUP ignored as under nohup", lambda folder: made_to_end(program, folder, "TERM", ignored=("HUP",))),
         ("terminal closed", lambda folder: terminal_closed(program, folder)),
         ("second copy", lambda folder: second_copy(program, folder)),
         ("dyzury-grafik meets the program", lambda folder: tool_meets_the_program(program, folder)),

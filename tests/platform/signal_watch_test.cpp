@@ -24,12 +24,42 @@ TEST(SignalWatch, EndingSignalsSetTheFlagAndWakeTheWait) {
         tv::SignalWatch watch;
         EXPECT_FALSE(watch.terminateRequested());
         EXPECT_FALSE(readable(watch.wakeFd()));
+        EXPECT_EQ(watch.endSignal(), 0);
         ::raise(sig);
         EXPECT_TRUE(watch.terminateRequested()) << sig;
+        EXPECT_EQ(watch.endSignal(), sig) << "the exit status tells which";
         EXPECT_TRUE(readable(watch.wakeFd())) << sig;
         watch.drain();
         EXPECT_FALSE(readable(watch.wakeFd()));
         EXPECT_TRUE(watch.terminateRequested()) << "stays set until the program ends";
+    }
+}
+
+TEST(SignalWatch, TheFirstEndingSignalIsTheOneThatEndedTheProgram) {
+    tv::SignalWatch watch;
+    ::raise(SIGHUP);
+    ::raise(SIGTERM);
+    EXPECT_EQ(watch.endSignal(), SIGHUP);
+}
+
+// Started under nohup, or as a background job of a script, the program was asked not to end on these.
+TEST(SignalWatch, AnEndingSignalInheritedAsIgnoredStaysIgnored) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        ::signal(sig, SIG_IGN);
+        {
+            tv::SignalWatch watch;
+            EXPECT_EQ(currentHandler(sig), SIG_IGN);
+            ::raise(sig);
+            EXPECT_FALSE(watch.terminateRequested());
+            EXPECT_FALSE(readable(watch.wakeFd()));
+            // The others are still watched.
+            const int other = sig == SIGTERM ? SIGHUP : SIGTERM;
+            EXPECT_NE(currentHandler(other), SIG_IGN);
+            EXPECT_NE(currentHandler(other), SIG_DFL);
+        }
+        EXPECT_EQ(currentHandler(sig), SIG_IGN) << "and is left so";
+        ::signal(sig, SIG_DFL);
     }
 }
 

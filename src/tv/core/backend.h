@@ -28,6 +28,9 @@ class Backend {
     virtual void show(const ScreenBuffer& screen) = 0;
     // Cursor position in screen coordinates; hidden when visible is false.
     virtual void setCursor(Point where, bool visible, bool insertShape) = 0;
+    // Once a wait has answered Terminate: the signal that told the program to end (SIGHUP when the
+    // terminal went away without one, which is a hang-up in all but name); 0 before.
+    virtual int endSignal() const { return 0; }
 };
 
 }  // namespace tv

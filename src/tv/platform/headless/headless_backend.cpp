@@ -13,7 +13,11 @@ WaitResult HeadlessBackend::waitEvent(Event& event, int timeoutMs) {
     // Looking for input without waiting is no sign that the program has become idle.
     if (queue_.empty() && timeoutMs == 0) return WaitResult::Timeout;
     if (queue_.empty() && idleHook_) idleHook_();
-    if (queue_.empty()) return idleResult_;
+    if (queue_.empty()) {
+        // A terminal that runs out of input and ends the program has hung up.
+        if (idleResult_ == WaitResult::Terminate) endSignal_ = SIGHUP;
+        return idleResult_;
+    }
     Input in = queue_.front();
     queue_.pop_front();
     switch (in.kind) {
@@ -23,6 +27,9 @@ WaitResult HeadlessBackend::waitEvent(Event& event, int timeoutMs) {
         case WaitResult::Resized:
             size_ = in.newSize;
             screen_.resize(size_.x, size_.y);
+            break;
+        case WaitResult::Terminate:
+            endSignal_ = in.signal;
             break;
         default:
             break;
@@ -104,8 +111,8 @@ void HeadlessBackend::pushResize(Point newSize) {
     queue_.push_back(Input{WaitResult::Resized, {}, newSize});
 }
 
-void HeadlessBackend::pushTerminate() {
-    queue_.push_back(Input{WaitResult::Terminate, {}, {}});
+void HeadlessBackend::pushTerminate(int signal) {
+    queue_.push_back(Input{WaitResult::Terminate, {}, {}, signal});
 }
 
 std::string HeadlessBackend::textAt(int x, int y, int width) const {

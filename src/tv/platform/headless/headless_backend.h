@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +34,8 @@ class HeadlessBackend : public Backend {
     WaitResult waitEvent(Event& event, int timeoutMs) override;
     void show(const ScreenBuffer& screen) override;
     void setCursor(Point where, bool visible, bool insertShape) override;
+    // The signal of the latest Terminate delivered (a test may run one program after another).
+    int endSignal() const override { return endSignal_; }
 
     // Scripted input, delivered in order.
     void pushEvent(const Event& event);
@@ -51,7 +54,8 @@ class HeadlessBackend : public Backend {
     void doubleClick(int x, int y);
     // The terminal takes a new size when the resize is read from the queue.
     void pushResize(Point newSize);
-    void pushTerminate();
+    // The program is told to end, as by the signal (SIGHUP: the terminal went away).
+    void pushTerminate(int signal = SIGTERM);
 
     // What waitEvent answers once the queue is empty: InputExhausted (default) or Terminate.
     void setIdleResult(WaitResult result) { idleResult_ = result; }
@@ -80,6 +84,7 @@ class HeadlessBackend : public Backend {
         WaitResult kind = WaitResult::Event;
         Event event;
         Point newSize;
+        int signal = 0;
     };
 
     Point size_;
@@ -90,6 +95,7 @@ class HeadlessBackend : public Backend {
     bool cursorVisible_ = false;
     bool cursorInsert_ = false;
     WaitResult idleResult_ = WaitResult::InputExhausted;
+    int endSignal_ = 0;
     std::function<void()> idleHook_;
 };
 

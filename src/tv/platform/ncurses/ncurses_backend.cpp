@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +128,7 @@ struct NcursesBackend::Impl {
     Point cursor;
     bool cursorVisible = false;
     bool cursorInsert = false;
+    bool terminalGone = false;  // a wait ended because the terminal went away, with no signal
     int cursorShape = -1;
 
     // Last member: destroyed first, while everything its undo steps use is still there.
@@ -494,9 +496,8 @@ struct NcursesBackend::Impl {
     WaitResult waitEvent(Event& event, int timeoutMs) {
         std::optional<SteadyClock::time_point> deadline;
         if (timeoutMs >= 0) deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-        bool inputGone = false;
         for (;;) {
-            if (signals->terminateRequested() || inputGone) return WaitResult::Terminate;
+            if (signals->terminateRequested() || terminalGone) return WaitResult::Terminate;
             if (signals->takeResize()) {
                 resize();
                 return WaitResult::Resized;
@@ -525,10 +526,13 @@ struct NcursesBackend::Impl {
             }
             pollfd fds[2] = {{fileno(in), POLLIN, 0}, {signals->wakeFd(), POLLIN, 0}};
             int n = ::poll(fds, 2, waitMs);
-            if (n < 0 && errno != EINTR) return WaitResult::Terminate;
+            if (n < 0 && errno != EINTR) {
+                terminalGone = true;
+                return WaitResult::Terminate;
+            }
             if (n > 0) {
                 if (fds[1].revents) signals->drain();
-                if (fds[0].revents && inputClosed(fds[0].revents)) inputGone = true;
+                if (fds[0].revents && inputClosed(fds[0].revents)) terminalGone = true;
             }
         }
     }
@@ -548,5 +552,10 @@ void NcursesBackend::show(const ScreenBuffer& screen) {
 }
 void NcursesBackend::setCursor(Point where, bool visible, bool insertShape) {
     impl_->setCursor(where, visible, insertShape);
+}
+
+int NcursesBackend::endSignal() const {
+    if (const int sig = impl_->signals->endSignal()) return sig;
+    return impl_->terminalGone ? SIGHUP : 0;
 }
 }  // namespace tv

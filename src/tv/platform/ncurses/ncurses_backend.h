@@ -22,6 +22,7 @@ class NcursesBackend final : public Backend {
     WaitResult waitEvent(Event& event, int timeoutMs) override;
     void show(const ScreenBuffer& screen) override;
     void setCursor(Point where, bool visible, bool insertShape) override;
+    int endSignal() const override;
 
   private:
     struct Impl;

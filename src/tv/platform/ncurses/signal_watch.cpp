@@ -43,8 +43,9 @@ void wake() {
     errno = saved;
 }
 
-void onEndSignal(int) {
-    gTerminate = 1;
+void onEndSignal(int sig) {
+    // The first one is what ended the program.
+    if (gTerminate == 0) gTerminate = sig;
     wake();
 }
 
@@ -77,6 +78,14 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* old) {
     ::sigaction(sig, &sa, old);
 }
 
+// A signal the program was started with ignored (nohup, a shell's background job) stays ignored: whoever
+// started it asked that this signal should not end it.
+void installUnlessIgnored(int sig, void (*handler)(int), int flags, struct sigaction* old) {
+    ::sigaction(sig, nullptr, old);
+    if (old->sa_handler == SIG_IGN) return;
+    install(sig, handler, flags, old);
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
@@ -87,7 +96,7 @@ SignalWatch::SignalWatch() {
     gTerminate = 0;
     gResize = 0;
     for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-        install(kEndSignals[i], onEndSignal, SA_RESTART, &gOldEnd[i]);
+        installUnlessIgnored(kEndSignals[i], onEndSignal, SA_RESTART, &gOldEnd[i]);
     install(SIGWINCH, onWinch, SA_RESTART, &gOldWinch);
     for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
         install(kCrashSignals[i], onCrash, SA_RESETHAND | SA_NODEFER, &gOldCrash[i]);
@@ -117,6 +126,10 @@ void SignalWatch::drain() {
 
 bool SignalWatch::terminateRequested() const {
     return gTerminate != 0;
+}
+
+int SignalWatch::endSignal() const {
+    return gTerminate;
 }
 
 bool SignalWatch::takeResize() {

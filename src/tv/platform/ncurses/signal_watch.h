@@ -7,7 +7,8 @@
 namespace tv {
 
 // The signals that concern the terminal. SIGTERM, SIGHUP, SIGINT and SIGQUIT only set a flag and wake the
-// wait through a pipe, so the program ends by its normal path; SIGWINCH does the same for a new size. The
+// wait through a pipe, so the program ends by its normal path; one the program was started with ignored
+// (nohup) is left ignored; SIGWINCH does the same for a new size. The
 // crash signals (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL) put the terminal back as far as a signal handler
 // safely can, then let the signal kill the program. Only one watch exists at a time.
 class SignalWatch {
@@ -22,6 +23,8 @@ class SignalWatch {
     void drain();
 
     bool terminateRequested() const;
+    // The first of the ending signals that arrived; 0 while none did.
+    int endSignal() const;
     // True once after each SIGWINCH.
     bool takeResize();
 
