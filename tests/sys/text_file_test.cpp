@@ -1,6 +1,7 @@
 #include "sys/text_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <new>
 #include <string>
@@ -206,7 +208,7 @@ TEST(WriteFileAtomic, AsRootALinkIsFollowedOnlyToAFileOfItsOwnOwner) {
 // A folder link swapped back and forth (rename with RENAME_EXCHANGE in a loop, by another process) while
 // saves go through it: each save resolves its target once and does the rest in the folder it opened, so
 // none creates its temporary file in one folder and renames it in the other, and none leaves a file
-// behind. Run as root, the other folder is root's and the links are another user's: no save lands there.
+// behind.
 class SaveThroughASwappedLink : public testing::Test {
   protected:
     static constexpr uid_t kPharmacy = 65534;
@@ -222,18 +224,15 @@ class SaveThroughASwappedLink : public testing::Test {
         std::filesystem::create_symlink("../mine", "home/sw");
         std::filesystem::create_symlink("../other", "home/sw-other");
         std::filesystem::create_symlink("sw/lista.apt", "home/lista.apt");
-        if (asRoot()) {
-            std::filesystem::permissions("other", std::filesystem::perms(0700));
-            for (const char* name : {"home", "mine", "mine/lista.apt"})
-                ASSERT_EQ(::chown(name, kPharmacy, kPharmacy), 0);
-            for (const char* name : {"home/sw", "home/sw-other", "home/lista.apt"})
-                ASSERT_EQ(::lchown(name, kPharmacy, kPharmacy), 0);
-        }
     }
     static bool asRoot() { return ::geteuid() == 0; }
+    // Hands the names to the pharmacy's user (links themselves, not their targets).
+    static void giveToPharmacy(std::initializer_list<const char*> names) {
+        for (const char* name : names) ASSERT_EQ(::lchown(name, kPharmacy, kPharmacy), 0) << name;
+    }
 
     // Saves kSaves times while a child swaps the two folder links; gives how many saves failed.
-    int saveWhileSwapping() {
+    static int saveWhileSwapping() {
         const pid_t swapper = ::fork();
         if (swapper == 0) {
             for (;;) (void)::renameat2(AT_FDCWD, "home/sw", AT_FDCWD, "home/sw-other", RENAME_EXCHANGE);
@@ -252,23 +251,53 @@ class SaveThroughASwappedLink : public testing::Test {
         std::sort(found.begin(), found.end());
         return found;
     }
+    void expectOnlyTheFilesThemselves() {
+        EXPECT_EQ(names("mine"), std::vector<std::string>{"lista.apt"});
+        EXPECT_EQ(names("other"), std::vector<std::string>{"lista.apt"});
+        EXPECT_EQ(names("home"), (std::vector<std::string>{"lista.apt", "sw", "sw-other"}));
+        EXPECT_TRUE(std::filesystem::is_symlink("home/lista.apt"));
+    }
     testing_support::TempDir dir;
 };
 
-TEST_F(SaveThroughASwappedLink, EachSaveStaysInTheFolderItResolved) {
-    const int failed = saveWhileSwapping();
-    EXPECT_EQ(names("mine"), std::vector<std::string>{"lista.apt"});
-    EXPECT_EQ(names("other"), std::vector<std::string>{"lista.apt"});
-    EXPECT_EQ(names("home"), (std::vector<std::string>{"lista.apt", "sw", "sw-other"}));
-    EXPECT_TRUE(std::filesystem::is_symlink("home/lista.apt"));
-    EXPECT_TRUE(dir.read("mine/lista.apt").starts_with("SAVE ")) << dir.read("mine/lista.apt");
+// Both folders are the user's own: every save lands whole in one of them. Run by root, the saves are
+// made by a child that became the pharmacy's user.
+TEST_F(SaveThroughASwappedLink, EverySaveOfOneUserLandsWholeInOneFolder) {
+    int failed = 0;
     if (asRoot()) {
-        EXPECT_EQ(dir.read("other/lista.apt"), "OTHER\r\n") << "a save landed in root's folder";
-        EXPECT_GT(failed, 0) << "the link never pointed into root's folder at a save";
+        std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+        giveToPharmacy({"home", "mine", "other", "mine/lista.apt", "other/lista.apt", "home/sw",
+                        "home/sw-other", "home/lista.apt"});
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kPharmacy) != 0 || ::setuid(kPharmacy) != 0)
+                ::_exit(255);
+            ::_exit(std::min(saveWhileSwapping(), 254));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 255) << "could not become the pharmacy's user";
+        failed = WEXITSTATUS(status);
     } else {
-        // Both folders are the user's own: every save lands whole in one of them.
-        EXPECT_EQ(failed, 0);
+        failed = saveWhileSwapping();
     }
+    EXPECT_EQ(failed, 0);
+    expectOnlyTheFilesThemselves();
+    const std::string mine = dir.read("mine/lista.apt"), other = dir.read("other/lista.apt");
+    EXPECT_TRUE(mine.starts_with("SAVE ") || other.starts_with("SAVE ")) << mine << other;
+}
+
+// Run as root, the other folder is root's and the links are another user's: no save lands there.
+TEST_F(SaveThroughASwappedLink, AsRootNoSaveLandsInRootsFolder) {
+    if (!asRoot()) GTEST_SKIP() << "needs root to own files as another user";
+    std::filesystem::permissions("other", std::filesystem::perms(0700));
+    giveToPharmacy({"home", "mine", "mine/lista.apt", "home/sw", "home/sw-other", "home/lista.apt"});
+    const int failed = saveWhileSwapping();
+    expectOnlyTheFilesThemselves();
+    EXPECT_TRUE(dir.read("mine/lista.apt").starts_with("SAVE ")) << dir.read("mine/lista.apt");
+    EXPECT_EQ(dir.read("other/lista.apt"), "OTHER\r\n") << "a save landed in root's folder";
+    EXPECT_GT(failed, 0) << "the link never pointed into root's folder at a save";
 }
 
 TEST(ReadFile, TellsOpeningFromReadingFailures) {
