@@ -379,13 +379,6 @@ struct ReadRow {
     roster::LinePool::Id lines[roster::kLineCount];
 };
 
-// An upper bound of the records in a text: one more than its line ends of either kind.
-std::size_t mostRecords(std::string_view text) {
-    const auto lf = std::count(text.begin(), text.end(), '\n');
-    const auto cr = std::count(text.begin(), text.end(), '\r');
-    return static_cast<std::size_t>(std::max(lf, cr)) + 1;
-}
-
 }  // namespace
 
 sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) {
@@ -423,7 +416,6 @@ sys::Result<CsvDuties> readCsvDuties(std::string_view bytes, std::uint8_t mode) 
 
     roster::LinePool pool;
     std::vector<ReadRow> rows;
-    rows.reserve(mostRecords(content));
     std::vector<PlacedName> rowNames;
     while (true) {
         const std::string at = atRow(record.line);
