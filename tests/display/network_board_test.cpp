@@ -276,7 +276,8 @@ TEST_F(NetworkBoard, FailuresEndTheFrameWithAReasonAndNeverHang) {
         {"tcp://127.0.0.1", "brak numeru portu"},
         {"ftp://127.0.0.1:21", "nieznany rodzaj portu"},
         {"tcp://127.0.0.1: 4001", "spacja"},
-        {"tcp://nie-ma-takiej-tablicy.invalid:4001", "nie znaleziono adresu nie-ma-takiej-tablicy.invalid"},
+        // Refused by the name server, or not answered in time ("nie znaleziono w porę adresu ...").
+        {"tcp://nie-ma-takiej-tablicy.invalid:4001", "adresu nie-ma-takiej-tablicy.invalid"},
         {nobody, "połączenie odrzucone"},
         {"rfc2217" + nobody.substr(3), "połączenie odrzucone"},
         {refusing.url("rfc2217"), "serwer odrzucił ustawienie portu: parzystość 1 zamiast 2"},
@@ -336,7 +337,7 @@ TEST_F(NetworkBoard, APortThatCannotBeReachedEndsTheSendingAtOnce) {
     } cases[] = {
         {nobody, "połączenie odrzucone"},
         {"rfc2217" + nobody.substr(3), "połączenie odrzucone"},
-        {"tcp://nie-ma-takiej-tablicy.invalid:4001", "nie znaleziono adresu"},
+        {"tcp://nie-ma-takiej-tablicy.invalid:4001", "adresu nie-ma-takiej-tablicy.invalid"},
         {"tcp://127.0.0.1:0", "numer portu 0"},
         {"tcp://127.0.0.1:65536", "większy niż 65535"},
         {"tcp://127.0.0.1", "brak numeru portu"},

@@ -124,17 +124,9 @@ NetworkPort::~NetworkPort() {
 }
 
 std::string NetworkPort::lockFileName() const {
-    if (fd_ < 0) return {};
-    sockaddr_storage peer{};
-    socklen_t size = sizeof peer;
-    std::array<char, NI_MAXHOST> host{};
-    if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
-        ::getnameinfo(reinterpret_cast<sockaddr*>(&peer), size, host.data(), host.size(), nullptr, 0,
-                      NI_NUMERICHOST) != 0)
-        return {};
-    const std::string numeric(host.data());
-    const bool ipv6 = numeric.find(':') != std::string::npos;
-    return "LCK.." + (ipv6 ? "[" + numeric + "]" : numeric) + ":" + std::to_string(address_.port);
+    if (fd_ < 0 || connectedTo_.empty()) return {};
+    const bool ipv6 = connectedTo_.find(':') != std::string::npos;
+    return "LCK.." + (ipv6 ? "[" + connectedTo_ + "]" : connectedTo_) + ":" + std::to_string(address_.port);
 }
 
 Result<PortLock> NetworkPort::lock() {
@@ -201,6 +193,13 @@ Status NetworkPort::connectBy(Deadline deadline) {
         auto fd = connectTo(*a, deadline);
         if (fd) {
             fd_ = *fd;
+            // The address as connected to, taken from the lookup rather than from the socket: a server
+            // that resets the connection at once must still meet the same lock as every other spelling.
+            std::array<char, NI_MAXHOST> host{};
+            connectedTo_.clear();
+            if (::getnameinfo(a->ai_addr, a->ai_addrlen, host.data(), host.size(), nullptr, 0,
+                              NI_NUMERICHOST) == 0)
+                connectedTo_ = host.data();
             return {};
         }
         last = fd.error();

@@ -79,6 +79,8 @@ class NetworkPort final : public Port {
 
     NetworkAddress address_;
     int fd_ = -1;
+    // The numeric address of the connection that stands (from the lookup), for the lock's name.
+    std::string connectedTo_;
     bool frameOpen_ = false;
     bool configured_ = false;
     bool greeted_ = false;
