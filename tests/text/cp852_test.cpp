@@ -39,6 +39,45 @@ TEST(Cp852, ControlBytesShowAsPcGlyphsNeverAsControls) {
     EXPECT_EQ(text::cp852ToUnicode(0x7F), U'⌂');
 }
 
+// Whether a file is UTF-8 rests on this: the edges of each length, and the forms that look like UTF-8
+// but are not (overlong, surrogates, past U+10FFFF, cut short, a lone continuation byte).
+TEST(Cp852, Utf8SequencesAreWellFormedOnlyAsTheStandardSays) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t length;
+    } cases[] = {
+        {"A", 1},
+        {"\x7F", 1},
+        {"\xC2\x80", 2},
+        {"\xDF\xBF", 2},
+        {"\xE0\xA0\x80", 3},
+        {"\xED\x9F\xBF", 3},
+        {"\xEE\x80\x80", 3},
+        {"\xEF\xBF\xBF", 3},
+        {"\xF0\x90\x80\x80", 4},
+        {"\xF4\x8F\xBF\xBF", 4},
+        {"\xC0\x80", 0},
+        {"\xC1\xBF", 0},
+        {"\xE0\x9F\xBF", 0},
+        {"\xED\xA0\x80", 0},
+        {"\xF0\x8F\xBF\xBF", 0},
+        {"\xF4\x90\x80\x80", 0},
+        {"\xF5\x80\x80\x80", 0},
+        {"\x80", 0},
+        {"\xBF", 0},
+        {"\xC5", 0},
+        {"\xE2\x82", 0},
+        {"\xC5\x41", 0},
+        {"\xE2\x82\x41", 0},
+        {"\xFF", 0},
+    };
+    for (const Case& c : cases) {
+        std::string hex;
+        for (char ch : c.bytes) hex += std::to_string(static_cast<unsigned char>(ch)) + " ";
+        EXPECT_EQ(text::utf8SequenceLength(c.bytes, 0), c.length) << hex;
+    }
+}
+
 TEST(Keys, AltLettersFollowThePcScanCodes) {
     EXPECT_EQ(tv::altKeyFor('x'), tv::kbAltX);
     EXPECT_EQ(tv::altKeyFor('Q'), tv::kbAltQ);
