@@ -218,6 +218,30 @@ TEST_F(ExportDialogsTest, TheCsvImportSaysWhenTheEntryChosenIsNoFile) {
     EXPECT_EQ(roster().Duties.count(), 3u);
 }
 
+// The import's dialog refuses what dyzury-grafik refuses, with the row, and reads a short file in
+// Windows-1250 as it does.
+TEST_F(ExportDialogsTest, TheCsvImportRefusesNamesThatDoNotFitAndReadsAOneRowWindows1250File) {
+    dir.write("piec.csv", "Od;Apteka;Apteka;Apteka;Apteka;Apteka\n02.01.2027;A;B;C;D;E\n");
+    startProgram();
+    run();
+    term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbEnter, tv::kbEnter});
+    run();
+    EXPECT_TRUE(boxSaid("piec.csv, wiersz 2: apteka E nie mieści się: wszystkie 4 linie są zajęte"))
+        << boxWords;
+    EXPECT_EQ(roster().Duties.count(), 3u);
+    std::filesystem::remove("piec.csv");
+    dir.write("jeden.csv",
+              "1.5.2027;apteka pod or\xB3"
+              "em\n");
+    term.pushKeys({tv::kbEnter, tv::kbAltG, tv::kbDown, tv::kbEnter, tv::kbEnter});
+    run();
+    EXPECT_TRUE(boxSaid("Dodano 1 dyżur, zastąpiono 0.")) << boxWords;
+    ASSERT_EQ(roster().Duties.count(), 4u);
+    EXPECT_EQ(roster().Duties.record(3).line(0).text(),
+              "APTEKA POD OR\x9D"
+              "EM");
+}
+
 TEST_F(ExportDialogsTest, TheCalendarsPharmacyIsChosenFromTheList) {
     startProgram();
     run();
