@@ -87,6 +87,20 @@ char detectSeparator(std::string_view text) {
     return ';';
 }
 
+// Drops the last character of a UTF-8 text when the end of the text cuts its bytes short.
+void dropCutUtf8Character(std::string& text) {
+    std::size_t start = text.size();
+    std::size_t following = 0;
+    while (start > 0 && following < 3 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+        --start;
+        ++following;
+    }
+    if (start == 0) return;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > following + 1) text.erase(start - 1);
+}
+
 // Gives a file's records one after another, each field converted to code page 852 on its own, so the
 // file is never held twice. Separators, quotes and line ends are ASCII in every encoding read, so the
 // fields are cut out of the file's own bytes.
@@ -177,7 +191,7 @@ class RecordReader {
         }
         if (overLong_) {
             // Too long as it is; only a character cut in two at the end is dropped.
-            while (!raw_.empty() && static_cast<unsigned char>(raw_.back()) >= 0x80) raw_.pop_back();
+            if (encoding_ == FileEncoding::Utf8) dropCutUtf8Character(raw_);
         } else {
             while (raw_.size() > quotedSize && isBlank(raw_.back())) raw_.pop_back();
         }

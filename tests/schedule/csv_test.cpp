@@ -28,6 +28,12 @@ std::string encoded(const std::string& utf8, const std::string& encoding) {
     return scratch.read("out.txt");
 }
 
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 std::vector<std::string> shownDuties(const CsvDuties& read) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at < read.duties.count(); ++at) {
@@ -177,6 +183,17 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
          "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: A    "},
         {"a huge field in quotes", "01.01.2027;\"" + std::string(10000, 'x') + "\"\n",
          "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: XXXX"},
+        // Only a character cut in two where the kept bytes end is dropped, not the letters before it.
+        {"a huge field of Polish letters", "01.01.2027;" + repeated("Ż", 5000) + "\n",
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: ŻŻŻŻ"},
+        {"a huge field cut inside a letter", "01.01.2027;x" + repeated("Ż", 5000) + "\n",
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: XŻŻŻ"},
+        {"a huge field of Polish letters in Windows-1250",
+         encoded("01.01.2027;" + repeated("Ż", 5000) + "\n", "WINDOWS-1250"),
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: ŻŻŻŻ"},
+        {"a huge field of Polish letters in code page 852",
+         encoded("01.01.2027;" + repeated("Ż", 5000) + "\n", "CP852"),
+         "wiersz 1: linia 1: tekst dłuższy niż 40 znaków: ŻŻŻŻ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
