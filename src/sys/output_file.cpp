@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "sys/ascii_case.h"
 #include "sys/directory_lock.h"
@@ -57,9 +58,11 @@ OutputCheck checkOutputFile(const std::string& path) {
         struct stat link {};
         if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
         if (hops == kMaxLinks) return refused(OutputKind::Unwritable, "zbyt wiele dowiązań"_cp);
-        std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+        // Room for the longest path, not the size lstat gave: a link replaced by a longer one meanwhile
+        // would be read cut short. A text that fills it all is no path; the save itself says so.
+        std::string to(PATH_MAX, '\0');
         const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
-        if (n <= 0) break;
+        if (n <= 0 || static_cast<std::size_t>(n) == to.size()) break;
         to.resize(static_cast<std::size_t>(n));
         current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
         if (isDataFileName(baseName(current)))

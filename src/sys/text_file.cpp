@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <exception>
 #include <latch>
 #include <memory>
@@ -284,11 +285,14 @@ std::string baseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Where a link at path leads, relative links taken from the link's own folder.
-Result<std::string> linkTarget(const std::string& path, const struct stat& link) {
-    std::string to(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
+// Where a link at path leads, relative links taken from the link's own folder. The link is read into
+// room for the longest path, not its size from lstat: a link replaced meanwhile by a longer one would be
+// read cut short, and the cut text names some other place.
+Result<std::string> linkTarget(const std::string& path) {
+    std::string to(PATH_MAX, '\0');
     const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
     if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
+    if (static_cast<std::size_t>(n) == to.size()) return errorFromErrno(ENAMETOOLONG);
     to.resize(static_cast<std::size_t>(n));
     return to.front() == '/' ? to : directoryOf(path) + "/" + to;
 }
@@ -314,7 +318,7 @@ Result<SaveTarget> saveTarget(const std::string& path) {
         if (++hops > kMaxLinks) return errorFromErrno(ELOOP);
         if (!target.linked) target.linkOwner = link.st_uid;
         target.linked = true;
-        auto to = linkTarget(at, link);
+        auto to = linkTarget(at);
         if (!to) return to.error();
         into = *to;
         return true;

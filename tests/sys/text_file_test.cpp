@@ -300,6 +300,28 @@ TEST_F(SaveThroughASwappedLink, AsRootNoSaveLandsInRootsFolder) {
     EXPECT_GT(failed, 0) << "the link never pointed into root's folder at a save";
 }
 
+// A folder link swapped between targets of different lengths while saves go through it: a link read
+// just after it became longer must not be taken cut to the old length. Cut, "../other-folder" reads as
+// "../ot", a folder no link names, and the saves would land there.
+TEST(SaveThroughALinkSwappedForALongerOne, NoSaveLandsInAFolderACutTargetNames) {
+    testing_support::TempDir dir;
+    for (const char* folder : {"home", "m", "other-folder", "ot"}) std::filesystem::create_directory(folder);
+    std::filesystem::create_symlink("../m", "home/sw");
+    std::filesystem::create_symlink("../other-folder", "home/sw-other");
+    std::filesystem::create_symlink("sw/lista.apt", "home/lista.apt");
+    const pid_t swapper = ::fork();
+    if (swapper == 0) {
+        for (;;) (void)::renameat2(AT_FDCWD, "home/sw", AT_FDCWD, "home/sw-other", RENAME_EXCHANGE);
+    }
+    int failed = 0;
+    for (int i = 0; i < 400; ++i)
+        if (!sys::writeFileAtomic("home/lista.apt", "SAVE\r\n").ok()) ++failed;
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    EXPECT_TRUE(std::filesystem::is_empty("ot")) << "a save landed where a cut link pointed";
+    EXPECT_EQ(failed, 0);
+}
+
 TEST(ReadFile, TellsOpeningFromReadingFailures) {
     testing_support::TempDir dir;
     dir.write("f", "bytes");
