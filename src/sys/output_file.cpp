@@ -50,6 +50,25 @@ bool isDataFileName(std::string_view name) {
     return false;
 }
 
+bool replacesOtherDataFile(const std::string& path) {
+    const auto noRoster = [](std::string_view name) {
+        return isDataFileName(name) && !(name.size() > 4 && endsWithIgnoringAsciiCase(name, ".dyz"));
+    };
+    std::string current = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        if (noRoster(baseName(current))) return true;
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+        // Room for the longest path, as above: a link replaced by a longer one is not read cut short.
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<std::size_t>(n) == to.size()) return false;
+        to.resize(static_cast<std::size_t>(n));
+        current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
+    }
+    return false;
+}
+
 OutputCheck checkOutputFile(const std::string& path) {
     if (isDataFileName(baseName(path))) return refused(OutputKind::DataFile, "to plik danych programu"_cp);
     // Every name on the way counts: a link to a link named dyzury.dyz replaces what the roster is.

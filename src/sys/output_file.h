@@ -28,6 +28,11 @@ struct OutputCheck {
 // refused with the data file itself.
 OutputCheck checkOutputFile(const std::string& path);
 
+// Whether a roster saved at path would replace one of the data files that hold no roster (the settings,
+// the pharmacy list, the own-duty text, the lock, a help page), named so or reached through a link of
+// any name. A roster save may replace a roster (*.dyz), and may go through a link to one.
+bool replacesOtherDataFile(const std::string& path);
+
 // Whether both paths lead (through their links) to one existing file, as a roster named by the user
 // and an output of the same name would.
 bool isSameFile(const std::string& a, const std::string& b);

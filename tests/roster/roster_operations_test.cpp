@@ -158,6 +158,39 @@ TEST_F(RosterOperationsTest, ASaveOverAnExistingFileReplacesItWhole) {
     EXPECT_FALSE(list->Modified);
 }
 
+// The roster never goes over the folder's other data files, typed by name or reached through a link: the
+// pharmacy list or the settings would be lost for good. The roster stays unsaved, so nothing is lost.
+TEST_F(RosterOperationsTest, ASaveOverTheFoldersOtherDataFilesIsRefused) {
+    const std::string kept = "APTEKA NR 1\r\n";
+    struct Case {
+        const char* typed;
+        const char* file;  // the file that must stay as it was
+    } cases[] = {
+        {"lista.apt", "lista.apt"},   {"LISTA.APT", "LISTA.APT"}, {"apteka.ini", "apteka.ini"},
+        {"wlasne.apt", "wlasne.apt"}, {"DYZ0A.HLP", "DYZ0A.HLP"}, {".dyzury.lock", ".dyzury.lock"},
+        {"kopia.dyz", "lista.apt"},  // a link named as a roster, to the pharmacy list
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(e.path());
+        dir.write(c.file, kept);
+        if (std::string(c.typed) != c.file)
+            std::filesystem::create_symlink(c.file, std::filesystem::path(dir.path()) / c.typed);
+        emptyRoster();
+        store({1, 3, 2024}, "NOWA");
+        run();
+        DutyApp.QuitConfirmed = true;
+        save(c.typed);
+        EXPECT_TRUE(onScreen("plik danych")) << term.text(tv::Rect(0, 0, 80, 25));
+        EXPECT_EQ(dir.read(c.file), kept);
+        EXPECT_TRUE(list->Modified);
+        EXPECT_FALSE(DutyApp.QuitConfirmed) << "the program does not end on a save that did not happen";
+        term.pushKey(tv::kbEnter);
+        run();
+    }
+}
+
 struct SaveFaultCase {
     const char* what;
     void (*inject)();
