@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -52,7 +53,11 @@ class Ser2net {
                                                "  options:", "    kickolduser: true"};
         // ser2net replaces its pid file and removes it at the end: never give it a path that is not
         // the test's own (at /dev/null it would leave the machine without /dev/null).
-        pidFile_ = "/tmp/dyzury-ser2net-" + std::to_string(::getpid()) + "-" + std::to_string(port_) + ".pid";
+        // In a folder of its own, made for it: ser2net, run as root, would follow a link planted at a
+        // name others can guess in the shared temporary folder.
+        pidFolder_ = "/tmp/dyzury-ser2net-XXXXXX";
+        if (::mkdtemp(pidFolder_.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        pidFile_ = pidFolder_ + "/ser2net.pid";
         std::vector<std::string> args = {kSer2net, "-n", "-u", "-P", pidFile_};
         for (const auto& line : yaml) {
             args.push_back("-Y");
@@ -78,6 +83,7 @@ class Ser2net {
         int status = 0;
         ::waitpid(pid_, &status, 0);
         ::unlink(pidFile_.c_str());
+        ::rmdir(pidFolder_.c_str());
     }
     Ser2net(const Ser2net&) = delete;
     Ser2net& operator=(const Ser2net&) = delete;
@@ -86,6 +92,7 @@ class Ser2net {
     bool listening() const { return listening_; }
 
   private:
+    std::string pidFolder_;
     std::string pidFile_;
     // Listening shows in /proc/net/tcp as state 0A on 127.0.0.1 (0100007F) and the port.
     void waitUntilListening() {
