@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "publish/calendar_export.h"
 #include "publish/door_notice.h"
 #include "publish/polish_holiday_names.h"
 #include "publish/schedule_html.h"
@@ -71,15 +70,6 @@ sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, D
 sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range) {
     if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
     return renderScheduleHtml(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
-}
-
-std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
-                                          std::optional<Day> to, std::optional<std::string_view> pharmacy) {
-    std::vector<PublishedDuty> out;
-    const CalendarFilter choice{from, to, pharmacy ? std::optional<std::string>(*pharmacy) : std::nullopt};
-    for (const PublishedDuty& duty : duties)
-        if (chosenForCalendar(duty, choice)) out.push_back(duty);
-    return out;
 }
 
 sys::Result<DoorNoticeFile> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,

@@ -37,11 +37,6 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
 sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range);
 sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
 
-// The duties in force on some day of the range (each end may be open) that name the pharmacy, when one
-// is given, for a calendar.
-std::vector<PublishedDuty> calendarDuties(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
-                                          std::optional<Day> to, std::optional<std::string_view> pharmacy);
-
 // A door notice made: its PDF and the period it announces, "od 15.03.2027 do 21.03.2027" (UTF-8).
 struct DoorNoticeFile {
     std::string pdf;
