@@ -192,15 +192,6 @@ std::string shown(std::string_view path) {
     return utf8(sys::shownFileName(path));
 }
 
-// The file system's name of a file name typed in a dialog, blanks round it trimmed; none (and the user
-// told) when the system's encoding of names cannot hold it.
-std::optional<std::string> typedFileName(const std::string& typed) {
-    const std::string name = trimmed(typed);
-    auto held = sys::fileSystemName(name);
-    if (!held) fail("Nie mogę użyć nazwy " + utf8(name) + ": " + utf8(held.error().reason) + ".");
-    return held ? std::optional<std::string>(*held) : std::nullopt;
-}
-
 // A file may be written at path: a name was given, it is no data file of the folder, and an existing file
 // is replaced only when the user agreed. False (and the user told why, or asked) otherwise.
 bool mayWrite(const std::string& path) {
@@ -274,7 +265,7 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     const auto all = publishedDutiesBetween(duties, *own, toDay(*date), toDay(*date), kNoticeNextDuties);
     auto pdf = doorNoticePdf(all, toDay(*date), *own);
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
-    const auto path = typedFileName(typed->second);
+    const auto path = roster::typedFileName(trimmed(typed->second));
     if (!path || !mayWrite(*path) || !written(*path, pdf->pdf)) return;
     tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + shown(*path) + ".");
 }
@@ -283,7 +274,7 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
     const std::vector<std::string> names = listedPharmacies();
     auto chosen = askCalendar(names);
     if (!chosen) return;
-    const auto path = typedFileName(chosen->path);
+    const auto path = roster::typedFileName(trimmed(chosen->path));
     if (!path) return;
     if (path->empty()) return fail("Nie podano nazwy pliku.");
     const auto own = ownDutyLines();
@@ -326,7 +317,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         if (!month) return;
         range = *month;
     }
-    const auto path = typedFileName(typed->second);
+    const auto path = roster::typedFileName(trimmed(typed->second));
     if (!path) return;
     const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range);
     if (!page) return fail(utf8(page.error().reason) + ".");

@@ -1,5 +1,7 @@
 #include "roster/output_file_question.h"
 
+#include <utility>
+
 #include "sys/file_name.h"
 #include "sys/output_file.h"
 #include "text/cp852.h"
@@ -20,6 +22,7 @@ constexpr std::string_view kExistsBefore = "Plik "_cp;
 constexpr std::string_view kExistsAfter = " już istnieje. Zastąpić?"_cp;
 constexpr std::string_view kNotSavedBefore = "Nie zapiszę do pliku "_cp;
 constexpr std::string_view kChooseAnother = " (wybierz inną nazwę)."_cp;
+constexpr std::string_view kCannotUseName = "Nie mogę użyć nazwy "_cp;
 
 }  // namespace
 
@@ -46,6 +49,15 @@ bool outputMayBeSaved(const std::string& path) {
             return false;
     }
     return false;
+}
+
+std::optional<std::string> typedFileName(std::string_view typed) {
+    auto held = sys::fileSystemName(typed);
+    if (held) return std::move(*held);
+    tv::messageBoxRect(kQuestionBounds,
+                       std::string(kCannotUseName) + std::string(typed) + ": " + held.error().reason + ".",
+                       tv::mfError | tv::mfOKButton);
+    return std::nullopt;
 }
 
 }  // namespace roster

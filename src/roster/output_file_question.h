@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace roster {
 
@@ -9,5 +11,9 @@ namespace roster {
 // a directory or a read-only file is refused in an error box that says why; an existing file is replaced only
 // when the question "Plik … już istnieje. Zastąpić?" is answered Tak. True when the save may go ahead.
 bool outputMayBeSaved(const std::string& path);
+
+// The file system's name for a file name typed in a dialog (code page 852); none, and the user told why in
+// an error box, when the encoding of the system's names cannot hold one of its characters.
+std::optional<std::string> typedFileName(std::string_view typed);
 
 }  // namespace roster

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "roster/output_file_question.h"
 #include "roster/roster_file.h"
 #include "shared/program_state.h"
 #include "sys/directory.h"
@@ -10,7 +11,6 @@
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/views/button.h"
-#include "tv/views/message_box.h"
 #include "tv/views/static_text.h"
 
 namespace roster {
@@ -89,11 +89,7 @@ std::string RosterFileNameLine::fileName() const {
 
 bool RosterFileNameLine::valid(std::uint16_t command) {
     if (command != tv::cmOK || !FileEntryUsable || showsEntry()) return tv::InputLine::valid(command);
-    if (auto name = sys::fileSystemName(text()); !name) {
-        tv::errorBox(std::string("Nie mogę użyć nazwy "_cp) + text() + ": " + name.error().reason);
-        return false;
-    }
-    return tv::InputLine::valid(command);
+    return typedFileName(text()) && tv::InputLine::valid(command);
 }
 
 RosterFileDialog::RosterFileDialog(const tv::Rect& bounds, bool saving)
