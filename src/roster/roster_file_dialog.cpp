@@ -49,10 +49,7 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
     if (key) {
         // What the user typed is the name to use, whatever entry was focused before; an emptied line
         // names nothing.
-        if (text() != before) {
-            FileEntryUsable = !text().empty();
-            showsEntry_ = false;
-        }
+        if (text() != before) FileEntryUsable = !text().empty();
         return;
     }
     if (event.what != tv::evBroadcast) return;
@@ -68,17 +65,17 @@ void RosterFileNameLine::handleEvent(tv::Event& event) {
         setText(shown);
         entryName_ = entry->name;
         entryText_ = text();
-        showsEntry_ = true;
         FileEntryUsable = true;
     } else {
         setText(std::string(kNotAvailable));
-        showsEntry_ = false;
+        entryName_.clear();
+        entryText_.clear();
         FileEntryUsable = false;
     }
 }
 
 bool RosterFileNameLine::showsEntry() const {
-    return showsEntry_ && text() == entryText_;
+    return !entryName_.empty() && text() == entryText_;
 }
 
 std::string RosterFileNameLine::fileName() const {

@@ -31,12 +31,12 @@ class RosterFileNameLine : public tv::InputLine {
     std::string fileName() const;
 
   private:
-    // Whether the line shows the focused entry's name as it was put there (setText may have changed it).
+    // Whether the line shows the focused entry's name as it was put there: typing or setText that changed
+    // the text makes it a typed name, and typing it back names the entry again.
     bool showsEntry() const;
 
-    std::string entryName_;  // the focused entry's name, while the line shows entryText_ unchanged
-    std::string entryText_;
-    bool showsEntry_ = false;
+    std::string entryName_;  // the focused plain file's name; empty when the entry was no plain file
+    std::string entryText_;  // that name as the line shows it
 };
 
 // Asks for the name of a roster file to save (saving == true) or load, listing the "*.dyz" files of the
