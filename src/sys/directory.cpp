@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <ctime>
 
 #include "sys/directory_handle.h"
+#include "sys/folder_path.h"
 #include "sys/text_file.h"
 
 namespace sys {
@@ -41,6 +43,15 @@ bool isReadOnlyFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return (dosAttributes(st.st_mode, {}) & kAttrReadOnly) != 0;
+}
+
+Result<std::string> linkTarget(const std::string& path) {
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
+    if (static_cast<std::size_t>(n) == to.size()) return errorFromErrno(ENAMETOOLONG);
+    to.resize(static_cast<std::size_t>(n));
+    return to.front() == '/' ? to : folderOf(path) + "/" + to;
 }
 
 Result<bool> isDirectory(const std::string& path) {

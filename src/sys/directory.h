@@ -46,6 +46,13 @@ bool isRegularFile(const std::string& path);
 // Whether path (at the end of its links) is a file nobody may write by its mode bits: the read-only
 // attribute of dosAttributes, judged the same way whoever runs the program, root included.
 bool isReadOnlyFile(const std::string& path);
+// The most links followed on the way to one file, as the kernel allows in one path.
+inline constexpr int kMaxLinks = 40;
+// Where the symbolic link at path leads, a relative link taken from the link's own folder. The link is
+// read into room for the longest path, not its size from lstat: a link replaced meanwhile by a longer
+// one would be read cut short, and the cut text names some other place. An error when path is no link
+// or its text fills all that room.
+Result<std::string> linkTarget(const std::string& path);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);
 // Whether the two paths name one and the same folder (links followed); false when either cannot be looked at.

@@ -1,13 +1,15 @@
 #include "sys/output_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <vector>
 
 #include "sys/ascii_case.h"
+#include "sys/directory.h"
 #include "sys/directory_lock.h"
+#include "sys/folder_path.h"
 #include "sys/result.h"
 #include "text/cp852.h"
 
@@ -23,17 +25,28 @@ constexpr std::string_view kDataFileNames[] = {"apteka.ini", "lista.apt", "dyzur
                                                kDirectoryLockFile};
 constexpr std::string_view kDataFileExtensions[] = {".dyz", ".hlp"};
 
-constexpr int kMaxLinks = 40;  // as the kernel allows in one path
+// The paths a save of path goes through: path itself, then where each link on the way leads, as far as
+// the links can be read (a link that cannot be, or whose text is no path, is left for the save to
+// report). tooManyLinks when the last one is a link still, past what the kernel follows.
+struct LinkWay {
+    std::vector<std::string> steps;
+    bool tooManyLinks = false;
+};
 
-std::string_view baseName(std::string_view path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+LinkWay linkWay(const std::string& path) {
+    LinkWay way{{path}};
+    for (;;) {
+        struct stat link {};
+        if (::lstat(way.steps.back().c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        if (way.steps.size() > static_cast<std::size_t>(kMaxLinks)) {
+            way.tooManyLinks = true;
+            break;
+        }
+        auto to = linkTarget(way.steps.back());
+        if (!to) break;
+        way.steps.push_back(std::move(*to));
+    }
+    return way;
 }
 
 OutputCheck refused(OutputKind kind, std::string_view reason) {
@@ -54,42 +67,22 @@ bool replacesOtherDataFile(const std::string& path) {
     const auto noRoster = [](std::string_view name) {
         return isDataFileName(name) && !(name.size() > 4 && endsWithIgnoringAsciiCase(name, ".dyz"));
     };
-    std::string current = path;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        if (noRoster(baseName(current))) return true;
-        struct stat link {};
-        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
-        // Room for the longest path, as above: a link replaced by a longer one is not read cut short.
-        std::string to(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
-        if (n <= 0 || static_cast<std::size_t>(n) == to.size()) return false;
-        to.resize(static_cast<std::size_t>(n));
-        current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
-    }
-    return false;
+    const LinkWay way = linkWay(path);
+    return std::any_of(way.steps.begin(), way.steps.end(),
+                       [&](const std::string& step) { return noRoster(nameOf(step)); });
 }
 
 OutputCheck checkOutputFile(const std::string& path) {
-    if (isDataFileName(baseName(path))) return refused(OutputKind::DataFile, "to plik danych programu"_cp);
+    if (isDataFileName(nameOf(path))) return refused(OutputKind::DataFile, "to plik danych programu"_cp);
     // Every name on the way counts: a link to a link named dyzury.dyz replaces what the roster is.
-    std::string current = path;
-    for (int hops = 0;; ++hops) {
-        struct stat link {};
-        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-        if (hops == kMaxLinks) return refused(OutputKind::Unwritable, "zbyt wiele dowiązań"_cp);
-        // Room for the longest path, not the size lstat gave: a link replaced by a longer one meanwhile
-        // would be read cut short. A text that fills it all is no path; the save itself says so.
-        std::string to(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
-        if (n <= 0 || static_cast<std::size_t>(n) == to.size()) break;
-        to.resize(static_cast<std::size_t>(n));
-        current = to.front() == '/' ? to : directoryOf(current) + "/" + to;
-        if (isDataFileName(baseName(current)))
+    const LinkWay way = linkWay(path);
+    for (std::size_t step = 1; step < way.steps.size(); ++step)
+        if (isDataFileName(nameOf(way.steps[step])))
             return refused(OutputKind::DataFile, "prowadzi do pliku danych programu"_cp);
-    }
+    if (way.tooManyLinks) return refused(OutputKind::Unwritable, "zbyt wiele dowiązań"_cp);
     struct stat st {};
     // Nothing there (or a folder that cannot be looked into): the save itself says what is wrong.
-    if (::stat(current.c_str(), &st) != 0) return {};
+    if (::stat(way.steps.back().c_str(), &st) != 0) return {};
     if (S_ISDIR(st.st_mode)) return refused(OutputKind::Unwritable, errorFromErrno(EISDIR).reason);
     if (!S_ISREG(st.st_mode)) return refused(OutputKind::Unwritable, "to nie jest zwykły plik"_cp);
     // As the file list shows it: no write permission for anyone.

@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <exception>
 #include <latch>
 #include <memory>
 #include <system_error>
 #include <thread>
 
+#include "sys/directory.h"
 #include "sys/file_faults.h"
+#include "sys/folder_path.h"
 #include "sys/side_thread.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
@@ -271,31 +272,7 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-constexpr int kMaxLinks = 40;             // as the kernel allows in one path
 constexpr int kTemporaryNameTries = 100;  // names taken one after another mean something is wrong
-
-std::string directoryOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Where a link at path leads, relative links taken from the link's own folder. The link is read into
-// room for the longest path, not its size from lstat: a link replaced meanwhile by a longer one would be
-// read cut short, and the cut text names some other place.
-Result<std::string> linkTarget(const std::string& path) {
-    std::string to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-    if (n <= 0) return errorFromErrno(n < 0 ? errno : ENOENT);
-    if (static_cast<std::size_t>(n) == to.size()) return errorFromErrno(ENAMETOOLONG);
-    to.resize(static_cast<std::size_t>(n));
-    return to.front() == '/' ? to : directoryOf(path) + "/" + to;
-}
 
 // The folder and name a save replaces, resolved once: path itself, or, when path is a symbolic link (a
 // list shared through a link), the file at the end of its links, so the link stays and keeps sharing.
@@ -328,9 +305,9 @@ Result<SaveTarget> saveTarget(const std::string& path) {
         if (!followed) return followed.error();
         if (!*followed) break;
     }
-    target.name = baseOf(current);
+    target.name = std::string(nameOf(current));
     if (target.name.empty() || target.name == "." || target.name == "..") return errorFromErrno(EISDIR);
-    target.folder = directoryOf(current);
+    target.folder = folderOf(current);
     for (;;) {
         std::string folder = target.folder;
         auto followed = follow(target.folder, folder);
