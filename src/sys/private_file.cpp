@@ -10,6 +10,7 @@
 
 #include "sys/folder_path.h"
 #include "sys/temporary_files.h"
+#include "sys/text_file.h"
 
 namespace sys {
 
@@ -38,24 +39,10 @@ std::string withRandomPart(std::string_view name) {
 Status writeNew(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return errorFromErrno(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const Error e = errorFromErrno(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return e;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const Error e = errorFromErrno(errno);
-        ::unlink(path.c_str());
-        return e;
-    }
-    return {};
+    Status written = writeAll(fd, bytes);
+    if (::close(fd) != 0 && written) written = errorFromErrno(errno);
+    if (!written) ::unlink(path.c_str());
+    return written;
 }
 
 }  // namespace

@@ -238,8 +238,6 @@ Result<std::string> readTextFile(const std::string& path, bool* opened) {
     return readWhole(path, opened, kMaxTextFileSize);
 }
 
-namespace {
-
 Status writeAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -252,8 +250,6 @@ Status writeAll(int fd, std::string_view bytes) {
     }
     return {};
 }
-
-}  // namespace
 
 std::optional<std::size_t> regularFileSize(const std::string& path) {
     struct stat st {};

@@ -86,6 +86,9 @@ Result<std::vector<std::string>> readTextLines(const std::string& path, bool* op
 // walks its lines with TextLineCursor.
 Result<std::string> readTextFile(const std::string& path, bool* opened = nullptr);
 
+// Writes all of bytes to the open file fd, going on after a short write or a signal.
+Status writeAll(int fd, std::string_view bytes);
+
 // Writes bytes to a temporary file in the same directory, flushes it to disk and renames it over path:
 // on any failure the old file is left untouched and the error is returned.
 Status writeFileAtomic(const std::string& path, std::string_view bytes);
