@@ -8,6 +8,7 @@
 #include "grafik/exit_codes.h"
 #include "grafik/texts.h"
 #include "schedule/csv_export.h"
+#include "sys/directory.h"
 #include "sys/output_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"

@@ -91,7 +91,7 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
 // hold it (as the program keeps its own there). Anywhere else (another folder, one the program holds) it
 // goes to a new file only this user can reach, never to a fixed name in a folder others may write.
 bool printsHere(const Tool& tool) {
-    if (!sys::isSameFolder(".", sys::folderToOpen(tool.dataDir))) return false;
+    if (!sys::isSameFile(".", sys::folderToOpen(tool.dataDir))) return false;
     if (!std::filesystem::exists(std::string(sys::kDirectoryLockFile))) return true;
     return sys::lockDirectory().outcome != sys::LockOutcome::Busy;
 }

@@ -60,11 +60,11 @@ Result<bool> isDirectory(const std::string& path) {
     return S_ISDIR(st.st_mode);
 }
 
-bool isSameFolder(const std::string& a, const std::string& b) {
-    struct stat first {
-    }, second{};
-    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-    return S_ISDIR(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 Result<bool> nameInUse(const std::string& name) {

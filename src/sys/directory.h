@@ -55,8 +55,9 @@ inline constexpr int kMaxLinks = 40;
 Result<std::string> linkTarget(const std::string& path);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);
-// Whether the two paths name one and the same folder (links followed); false when either cannot be looked at.
-bool isSameFolder(const std::string& a, const std::string& b);
+// Whether both paths lead (through their links) to one existing file or folder, as a roster named by
+// the user and an output of the same name would; false when either cannot be looked at.
+bool isSameFile(const std::string& a, const std::string& b);
 // Whether anything holds the name: a file, a directory, or a link, a dangling one too. A failure to look
 // other than the name being free is an error.
 Result<bool> nameInUse(const std::string& name);

@@ -91,11 +91,4 @@ OutputCheck checkOutputFile(const std::string& path) {
     return {OutputKind::Existing, {}};
 }
 
-bool isSameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 }  // namespace sys

@@ -33,8 +33,4 @@ OutputCheck checkOutputFile(const std::string& path);
 // any name. A roster save may replace a roster (*.dyz), and may go through a link to one.
 bool replacesOtherDataFile(const std::string& path);
 
-// Whether both paths lead (through their links) to one existing file, as a roster named by the user
-// and an output of the same name would.
-bool isSameFile(const std::string& a, const std::string& b);
-
 }  // namespace sys
