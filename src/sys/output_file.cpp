@@ -86,7 +86,7 @@ OutputCheck checkOutputFile(const std::string& path) {
     if (S_ISDIR(st.st_mode)) return refused(OutputKind::Unwritable, errorFromErrno(EISDIR).reason);
     if (!S_ISREG(st.st_mode)) return refused(OutputKind::Unwritable, "to nie jest zwykły plik"_cp);
     // As the file list shows it: no write permission for anyone.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    if ((dosAttributes(st.st_mode, {}) & kAttrReadOnly) != 0)
         return refused(OutputKind::Unwritable, "plik tylko do odczytu"_cp);
     return {OutputKind::Existing, {}};
 }
