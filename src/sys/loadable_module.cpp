@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sys/folder_path.h"
 #include "text/cp852.h"
 
 namespace sys {
@@ -102,9 +103,8 @@ std::string executableFolder() {
     const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
     path.resize(static_cast<std::size_t>(n));
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return path.substr(0, slash == 0 ? 1 : slash);
+    if (path.find('/') == std::string::npos) return {};
+    return folderOf(path);
 }
 
 }  // namespace sys

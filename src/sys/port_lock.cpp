@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sys/folder_path.h"
 #include "text/cp852.h"
 
 namespace sys {
@@ -172,8 +173,7 @@ std::string lockFileName(const std::string& device) {
         path = real;
         std::free(real);
     }
-    auto slash = path.find_last_of('/');
-    return "LCK.." + (slash == std::string::npos ? path : path.substr(slash + 1));
+    return "LCK.." + std::string(nameOf(path));
 }
 
 std::string lockFileText(pid_t pid) {
