@@ -42,20 +42,6 @@ RosterChanges compareWithRoster(const roster::DutyCollection& duties,
     return compare(duties, arriving.count(), [&](std::size_t i) { return arriving.record(i); });
 }
 
-roster::MergeResult putIntoRoster(roster::DutyCollection& duties, std::vector<roster::DutyRecord> arriving,
-                                  bool replace) {
-    // A duty equal in its lines is left as it is, even where replacing is asked for: its stored bytes
-    // after the text stay, so nothing is marked as changed.
-    if (replace) {
-        std::erase_if(arriving, [&](const roster::DutyRecord& duty) {
-            std::size_t index = 0;
-            return duties.searchDate(duty.date(), index) && sameLines(duties.record(index), duty);
-        });
-    }
-    return duties.merge(std::move(arriving),
-                        replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
-}
-
 void addArriving(roster::DutyCollection::Batch& batch, const roster::DutyCollection& duties,
                  const roster::DutyCollection& arriving) {
     batch.reserve(batch.size() + arriving.count());

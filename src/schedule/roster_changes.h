@@ -33,12 +33,9 @@ RosterChanges compareWithRoster(const roster::DutyCollection& duties,
                                 const std::vector<roster::DutyRecord>& arriving);
 RosterChanges compareWithRoster(const roster::DutyCollection& duties, const roster::DutyCollection& arriving);
 
-// Puts the duties into the roster in one pass: new dates are added, and conflicting ones replace the
-// roster's duties only when replace is true. Gives what changed.
-roster::MergeResult putIntoRoster(roster::DutyCollection& duties, std::vector<roster::DutyRecord> arriving,
-                                  bool replace);
-// The same for duties read into a roster of their own, taken over one by one into the roster's compact
-// form, so that no more than it of them is ever in memory.
+// Puts duties read into a roster of their own into the roster in one pass: new dates are added, and
+// conflicting ones replace the roster's duties only when replace is true. They are taken over one by one
+// into the roster's compact form, so that no more than it of them is ever in memory. Gives what changed.
 roster::MergeResult putIntoRoster(roster::DutyCollection& duties, const roster::DutyCollection& arriving,
                                   bool replace);
 
