@@ -84,7 +84,6 @@ std::string exportCsv(const roster::DutyCollection& duties, DutyRange range) {
 }
 
 sys::Status writeCsvFile(const std::string& path, const roster::DutyCollection& duties, DutyRange range) {
-    if (auto refused = csvExportRefusal(duties, range)) return *refused;
     std::string piece;
     piece.reserve(kCsvPiece + 1024);
     bool head = true;

@@ -23,7 +23,8 @@ std::string exportCsv(const roster::DutyCollection& duties, DutyRange range);
 std::optional<sys::Error> csvExportRefusal(const roster::DutyCollection& duties, DutyRange range);
 
 // The same spreadsheet written to path by the atomic replace, a piece at a time, so its size in memory
-// does not grow with the roster; the refusal above or the save's error, the old file left as it was.
+// does not grow with the roster; the save's error, the old file left as it was. The caller asks
+// csvExportRefusal first, as it tells a refusal apart from a failed save.
 sys::Status writeCsvFile(const std::string& path, const roster::DutyCollection& duties, DutyRange range);
 
 }  // namespace schedule
