@@ -123,13 +123,6 @@ std::string_view stretchAt(std::string_view bytes, std::size_t offset) {
     return bytes.substr(offset, std::max<std::size_t>(end - offset, 1));
 }
 
-char32_t utf8Character(std::string_view s, std::size_t pos, std::size_t length) {
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    char32_t ch = at(pos) & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (at(pos + i) & 0x3F);
-    return ch;
-}
-
 // What a character above ASCII says of the encoding it was read in.
 enum class Sign {
     Polish,  // one of the Polish letters
@@ -316,11 +309,12 @@ std::optional<std::size_t> appendCp852(std::string_view piece, FileEncoding enco
                     out += piece[i++];
                     continue;
                 }
-                const std::size_t length = text::utf8SequenceLength(piece, i);
-                const int converted = length ? cp852Byte(utf8Character(piece, i, length)) : -1;
+                if (text::utf8SequenceLength(piece, i) == 0) return i;
+                std::size_t next = i;
+                const int converted = cp852Byte(text::decodeUtf8(piece, next));
                 if (converted < 0) return i;
                 out += static_cast<char>(converted);
-                i += length;
+                i = next;
             }
             return std::nullopt;
     }
