@@ -72,11 +72,14 @@ Failure formatFailure(const sys::Error& error, int otherwise) {
     return Failure{other ? kExitFailure : otherwise, text::cp852ToUtf8(error.reason)};
 }
 
+Failure saveFailure(const std::string& path, const sys::Error& error) {
+    return Failure{kExitWriteFailed,
+                   "nie mogę zapisać pliku " + shown(path) + ": " + text::cp852ToUtf8(error.reason)};
+}
+
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {
     const sys::Status written = sys::writeFileAtomic(path, bytes);
-    if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + shown(path) + ": " +
-                                             text::cp852ToUtf8(written.error().reason)};
+    if (!written) return saveFailure(path, written.error());
     return std::nullopt;
 }
 
@@ -84,9 +87,7 @@ std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request,
     if (auto refused = schedule::csvExportRefusal(request.duties, request.range))
         return Failure{kExitUsage, text::cp852ToUtf8(refused->reason) + "; niczego nie zapisano"};
     const sys::Status written = schedule::writeCsvFile(request.path, request.duties, request.range);
-    if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku " + shown(request.path) + ": " +
-                                             text::cp852ToUtf8(written.error().reason)};
+    if (!written) return saveFailure(request.path, written.error());
     return std::nullopt;
 }
 

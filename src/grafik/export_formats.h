@@ -52,6 +52,9 @@ std::optional<Failure> outputFileFits(const Tool& tool, const std::string& path)
 // else is the command's own.
 Failure formatFailure(const sys::Error& error, int otherwise);
 
+// A failed save of an output file, naming the file.
+Failure saveFailure(const std::string& path, const sys::Error& error);
+
 // Writes bytes by the atomic replace; a failure names the file.
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes);
 

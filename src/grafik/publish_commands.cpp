@@ -195,10 +195,10 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
         return formatFailure(library.error(), kExitWriteFailed);
     const sys::Status written =
         publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr));
-    if (!written && written.error().code == ENOMEM) return formatFailure(written.error(), kExitWriteFailed);
+    // Memory running out is no fault of the file.
     if (!written)
-        return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku " + shown(request.path) + ": " + utf8(written.error())};
+        return written.error().code == ENOMEM ? formatFailure(written.error(), kExitWriteFailed)
+                                              : saveFailure(request.path, written.error());
     said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) +
            " do pliku " + shown(request.path) + ".";
     return std::nullopt;
