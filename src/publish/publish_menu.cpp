@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -192,21 +193,38 @@ std::string shown(std::string_view path) {
     return utf8(sys::shownFileName(path));
 }
 
-// A file may be written at path: a name was given, it is no data file of the folder, and an existing file
-// is replaced only when the user agreed. False (and the user told why, or asked) otherwise.
-bool mayWrite(const std::string& path) {
-    if (path.empty()) {
+// The file system's name of a file name typed in a dialog, blanks round it trimmed; none (and the user
+// told why) when no name was given or the system's encoding of names cannot hold it.
+std::optional<std::string> typedPath(const std::string& typed) {
+    auto path = roster::typedFileName(trimmed(typed));
+    if (path && path->empty()) {
         fail("Nie podano nazwy pliku.");
-        return false;
+        return std::nullopt;
     }
-    return roster::outputMayBeSaved(path);
+    return path;
 }
 
-// Writes the file by the atomic replace; false (and the user told why) when it could not be written.
-bool written(const std::string& path, std::string_view bytes) {
-    const sys::Status status = sys::writeFileAtomic(path, bytes);
+// Saves the output at path by write, once it may be saved there (no data file of the folder; an existing
+// file only when the user agreed); false (and the user told why) when it was not saved.
+bool saved(const std::string& path, const std::function<sys::Status()>& write) {
+    if (!roster::outputMayBeSaved(path)) return false;
+    const sys::Status status = write();
     if (!status) fail("Nie mogę zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".");
     return status.ok();
+}
+
+bool saved(const std::string& path, std::string_view bytes) {
+    return saved(path, [&] { return sys::writeFileAtomic(path, bytes); });
+}
+
+// The same, the user told what was saved where: "Zapisano <what> do pliku <path>."
+void saveAndTell(const std::string& path, const std::string& what,
+                 const std::function<sys::Status()>& write) {
+    if (saved(path, write)) tell("Zapisano " + what + " do pliku " + shown(path) + ".");
+}
+
+void saveAndTell(const std::string& path, const std::string& what, std::string_view bytes) {
+    saveAndTell(path, what, [&] { return sys::writeFileAtomic(path, bytes); });
 }
 
 // The own-duty text's lines (code page 852); none (and the user told) when that text cannot be read.
@@ -248,7 +266,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     const std::string path = ec ? scheduleFileName(*month) : (here / scheduleFileName(*month)).string();
-    if (!mayWrite(path) || !written(path, *pdf)) return;
+    if (!saved(path, *pdf)) return;
     // lp may take its time: the screen shows the closed dialog meanwhile.
     if (tv::Application* app = tv::application()) app->flushScreen();
     tell(printPdf(path, commands).message);
@@ -265,18 +283,16 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     const auto all = publishedDutiesBetween(duties, *own, toDay(*date), toDay(*date), kNoticeNextDuties);
     auto pdf = doorNoticePdf(all, toDay(*date), *own);
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
-    const auto path = roster::typedFileName(trimmed(typed->second));
-    if (!path || !mayWrite(*path) || !written(*path, pdf->pdf)) return;
-    tell("Zapisano ogłoszenie o dyżurze " + pdf->period + " do pliku " + shown(*path) + ".");
+    if (const auto path = typedPath(typed->second))
+        saveAndTell(*path, "ogłoszenie o dyżurze " + pdf->period, pdf->pdf);
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {
     const std::vector<std::string> names = listedPharmacies();
     auto chosen = askCalendar(names);
     if (!chosen) return;
-    const auto path = roster::typedFileName(trimmed(chosen->path));
+    const auto path = typedPath(chosen->path);
     if (!path) return;
-    if (path->empty()) return fail("Nie podano nazwy pliku.");
     const auto own = ownDutyLines();
     if (!own) return;
     const std::vector<std::string>& ownLines = *own;
@@ -292,13 +308,9 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
                         ? std::string("W grafiku nie ma dyżurów; niczego nie zapisano.")
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
     if (auto library = formats::formatLibrary(); !library) return fail(utf8(library.error().reason) + ".");
-    if (!mayWrite(*path)) return;
     // Written straight from the roster, a piece at a time.
-    const sys::Status status = writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr));
-    if (!status)
-        return fail("Nie mogę zapisać pliku " + shown(*path) + ": " + utf8(status.error().reason) + ".");
-    tell("Zapisano " + dutiesCountText(*count) + (pharmacy.empty() ? "" : " apteki " + pharmacy) +
-         " do pliku " + shown(*path) + ".");
+    saveAndTell(*path, dutiesCountText(*count) + (pharmacy.empty() ? "" : " apteki " + pharmacy),
+                [&] { return writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr)); });
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
@@ -317,12 +329,11 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
         if (!month) return;
         range = *month;
     }
-    const auto path = roster::typedFileName(trimmed(typed->second));
+    const auto path = typedPath(typed->second);
     if (!path) return;
     const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range);
     if (!page) return fail(utf8(page.error().reason) + ".");
-    if (!mayWrite(*path) || !written(*path, *page)) return;
-    tell("Zapisano grafik " + saidRange(range) + " do pliku " + shown(*path) + ".");
+    saveAndTell(*path, "grafik " + saidRange(range), *page);
 }
 
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {
