@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "formats/format_module.h"
 #include "formats/string_sink.h"
@@ -131,12 +132,15 @@ sys::Result<std::size_t> calendarDutyCount(const roster::DutyCollection& duties,
 sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollection& duties,
                               const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice,
                               std::time_t stampUtc) {
-    if (auto counted = calendarDutyCount(duties, ownDutyCp852, choice); !counted) return counted.error();
     auto library = formats::formatLibrary();
     if (!library) return library.error();
     PublishedDutyCursor cursor(duties, ownDutyCp852);
     formats::StringSink piece;
     bool head = true, tail = false, ok = true;
+    // A day outside the years the program publishes gives the write up as it is met: the old file stays,
+    // and the roster is gone through once, not counted through first.
+    struct Refused {};
+    std::optional<sys::Error> refusal;
     try {
         return sys::writeFileAtomicInPieces(path, [&]() -> std::string_view {
             piece.bytes.clear();
@@ -146,8 +150,11 @@ sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollect
                 head = false;
             }
             PublishedDuty duty;
-            while (ok && piece.bytes.size() < kCalendarPiece && cursor.next(duty))
-                if (chosenForCalendar(duty, choice)) ok = appendEvent(**library, duty, stampUtc, piece);
+            while (ok && piece.bytes.size() < kCalendarPiece && cursor.next(duty)) {
+                if (!chosenForCalendar(duty, choice)) continue;
+                if ((refusal = eventOutsideDateRange(duty))) throw Refused{};
+                ok = appendEvent(**library, duty, stampUtc, piece);
+            }
             if (ok && piece.bytes.size() < kCalendarPiece) {
                 ok = (*library)->calendarTail(formats::StringSink::append, &piece);
                 tail = true;
@@ -156,6 +163,8 @@ sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollect
             if (!ok) throw std::bad_alloc();
             return piece.bytes;
         });
+    } catch (const Refused&) {
+        return *refusal;
     } catch (const std::bad_alloc&) {
         return outOfMemory();
     }

@@ -2,11 +2,14 @@
 // write them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "publish/calendar_export.h"
 #include "publish/schedule_html.h"
 #include "publish_fixture.h"
 #include "readers.h"
 #include "support/temp_dir.h"
+#include "sys/calendar_date.h"
 
 namespace publish {
 namespace {
@@ -189,6 +192,28 @@ TEST_F(WebAndCalendarTest, TheCalendarWrittenInPiecesIsTheWholeOne) {
         EXPECT_GT(whole.size(), chosen.size() * 100);
         EXPECT_TRUE(dir_.read("k.ics") == whole) << dir_.read("k.ics").size() << " " << whole.size();
     }
+}
+
+// A duty past the last year the program publishes, met in the middle of the written pieces, gives the
+// write up: the old calendar stays and no temporary file is left; a choice of days without it is written.
+TEST_F(WebAndCalendarTest, ACalendarWithADayPastTheLastYearLeavesTheOldFile) {
+    std::vector<publish_test::PlannedDuty> planned;
+    for (int i = 0; i < 2000; ++i) {
+        const sys::Date d = toDate(day(1, 1, 2020) + std::chrono::days{i});
+        planned.push_back({d.day, d.month, d.year, {"APTEKA NR " + std::to_string(i % 5)}});
+    }
+    planned.push_back({1, 1, sys::kLastYear + 1, {"APTEKA ZA DALEKO"}});
+    auto roster = makeRoster(planned);
+    const std::string path = write("k.ics", "stary kalendarz");
+    const sys::Status refused = writeCalendarFile(path, *roster, {}, CalendarFilter{}, 0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().reason.find(std::to_string(sys::kLastYear)), std::string::npos)
+        << refused.error().reason;
+    EXPECT_EQ(dir_.read("k.ics"), "stary kalendarz");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "no temporary file";
+    const CalendarFilter before{std::nullopt, day(31, 12, 2024), std::nullopt};
+    ASSERT_TRUE(writeCalendarFile(path, *roster, {}, before, 0).ok());
+    EXPECT_NE(dir_.read("k.ics"), "stary kalendarz");
 }
 
 TEST(PharmacyFilterTest, ADutyNamesAPharmacyByALineOrByATwoLinePair) {
