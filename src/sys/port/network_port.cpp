@@ -125,8 +125,9 @@ NetworkPort::~NetworkPort() {
 
 std::string NetworkPort::lockFileName() const {
     if (fd_ < 0 || connectedTo_.empty()) return {};
-    const bool ipv6 = connectedTo_.find(':') != std::string::npos;
-    return "LCK.." + (ipv6 ? "[" + connectedTo_ + "]" : connectedTo_) + ":" + std::to_string(address_.port);
+    NetworkAddress reached = address_;
+    reached.host = connectedTo_;
+    return "LCK.." + reached.hostAndPort();
 }
 
 Result<PortLock> NetworkPort::lock() {
