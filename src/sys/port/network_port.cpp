@@ -153,9 +153,6 @@ Status NetworkPort::connected() {
         unreachable_ = true;
         return s;
     }
-    control_ = ComPortControl{};
-    configured_ = false;
-    greeted_ = false;
     return {};
 }
 
@@ -368,18 +365,16 @@ void NetworkPort::drop() {
     frameOpen_ = false;
     configured_ = false;
     greeted_ = false;
+    control_ = ComPortControl{};
     pending_.clear();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
 Status NetworkPort::hangUp() {
-    frameOpen_ = false;
-    configured_ = false;
     Status result;
     if (std::exchange(lostSince_, false)) result = lost();
     if (fd_ < 0) return result;
-    pending_.clear();
     // The bytes written go out before the end of the connection; waiting for the server to end its side
     // too means it has read them all. A reset instead means it threw them away.
     ::shutdown(fd_, SHUT_WR);

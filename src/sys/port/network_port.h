@@ -74,7 +74,8 @@ class NetworkPort final : public Port {
     Status flush(Deadline deadline);
     Status readAvailable();
     Status drain();
-    // Ends the connection without waiting for anything.
+    // Ends the connection without waiting for anything; what was kept for it goes too, so the next one
+    // starts afresh.
     void drop();
 
     NetworkAddress address_;
