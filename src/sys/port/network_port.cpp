@@ -251,10 +251,8 @@ Status NetworkPort::writeByte(std::uint8_t byte, std::chrono::milliseconds timeo
     if (!frameOpen_) return errorFromErrno(EBADF);
     byteTimeout_ = timeout;
     const auto deadline = Steady::now() + timeout;
-    if (Status s = readAvailable(); !s) {
-        drop();
-        return s;
-    }
+    // What the server sent meanwhile (or its end of the connection) is read by the flush, as it waits for
+    // room for the byte.
     if (telnet())
         control_.appendData(byte, pending_);
     else
