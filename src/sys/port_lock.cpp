@@ -137,21 +137,15 @@ void forgetHeld(const std::string& path) {
         if (path == slot) slot[0] = '\0';
 }
 
-void onEndSignal(int sig, siginfo_t* info, void* context) {
+// The signal is blocked while this handler runs: raised again with what was there before put back, it
+// comes to that (the default end, or the earlier handler) as soon as this handler returns.
+void onEndSignal(int sig) {
     for (auto& slot : gHeld)
         if (slot[0] != '\0') ::unlink(slot);
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
         if (kEndSignals[i] != sig) continue;
-        const struct sigaction& before = gPrevious[i];
-        if ((before.sa_flags & SA_SIGINFO) != 0) {
-            before.sa_sigaction(sig, info, context);
-        } else if (before.sa_handler == SIG_DFL) {
-            // The signal is blocked while this handler runs: the default end comes as it returns.
-            ::sigaction(sig, &before, nullptr);
-            ::raise(sig);
-        } else if (before.sa_handler != SIG_IGN) {
-            before.sa_handler(sig);
-        }
+        ::sigaction(sig, &gPrevious[i], nullptr);
+        ::raise(sig);
     }
 }
 
@@ -277,8 +271,8 @@ LockFilesGoOnEndSignals::LockFilesGoOnEndSignals() {
         ::sigaction(kEndSignals[i], nullptr, &gPrevious[i]);
         // nohup and the like: the signal is meant not to end the process.
         if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
-        now.sa_sigaction = onEndSignal;
-        now.sa_flags = SA_SIGINFO | SA_RESTART;
+        now.sa_handler = onEndSignal;
+        now.sa_flags = SA_RESTART;
         sigemptyset(&now.sa_mask);
         ::sigaction(kEndSignals[i], &now, nullptr);
     }

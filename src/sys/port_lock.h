@@ -66,9 +66,9 @@ Result<PortLock> acquireNamedPortLock(const std::string& name,
 std::string portBusyMessage(pid_t holder);
 
 // While it lives, SIGTERM, SIGINT and SIGHUP first remove the lock files this process holds, then go on
-// to what was there before: the handler installed earlier, or the default end of the process. A signal
-// inherited as ignored stays ignored. For a program that ends on such a signal in the middle of a sending
-// (the unattended sender); not for one that finishes its sending before it ends.
+// to what was there before, put back from then on: the handler installed earlier, or the default end of
+// the process. A signal inherited as ignored stays ignored. For a program that ends on such a signal in
+// the middle of a sending (the unattended sender); not for one that finishes its sending before it ends.
 class LockFilesGoOnEndSignals {
   public:
     LockFilesGoOnEndSignals();
