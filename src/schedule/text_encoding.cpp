@@ -58,29 +58,11 @@ constexpr UpperHalf cp852UpperHalf() {
 
 constexpr UpperHalf kCp852 = cp852UpperHalf();
 
-// The code page 852 byte of each Unicode character it has above ASCII, in the characters' order.
-using Cp852Entry = std::pair<char32_t, std::uint8_t>;
-constexpr std::array<Cp852Entry, 128> cp852ByCharacter() {
-    std::array<Cp852Entry, 128> entries{};
-    for (std::size_t b = 0; b < entries.size(); ++b)
-        entries[b] = {kCp852[b], static_cast<std::uint8_t>(0x80 + b)};
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-constexpr std::array<Cp852Entry, 128> kCp852ByCharacter = cp852ByCharacter();
-
-// The code page 852 byte of a character above ASCII, or -1.
-int cp852Byte(char32_t ch) {
-    const auto it = std::lower_bound(kCp852ByCharacter.begin(), kCp852ByCharacter.end(), Cp852Entry{ch, 0});
-    return it != kCp852ByCharacter.end() && it->first == ch ? it->second : -1;
-}
-
 // Windows-1250's upper half in code page 852, -1 where it has no byte.
 std::array<int, 128> windows1250ToCp852() {
     std::array<int, 128> bytes{};
     for (std::size_t b = 0; b < bytes.size(); ++b)
-        bytes[b] = kWindows1250[b] ? cp852Byte(kWindows1250[b]) : -1;
+        bytes[b] = kWindows1250[b] ? text::unicodeToCp852(kWindows1250[b]) : -1;
     return bytes;
 }
 
@@ -311,7 +293,7 @@ std::optional<std::size_t> appendCp852(std::string_view piece, FileEncoding enco
                 }
                 if (text::utf8SequenceLength(piece, i) == 0) return i;
                 std::size_t next = i;
-                const int converted = cp852Byte(text::decodeUtf8(piece, next));
+                const int converted = text::unicodeToCp852(text::decodeUtf8(piece, next));
                 if (converted < 0) return i;
                 out += static_cast<char>(converted);
                 i = next;

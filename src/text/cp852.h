@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace text {
 
@@ -39,13 +41,25 @@ constexpr char32_t cp852ToUnicode(std::uint8_t byte) {
     return kCp852ToUnicode[byte];
 }
 
+// The upper half's characters with their bytes, in the characters' order (a character the half holds
+// twice with its lower byte first), so that a character's byte is found in a few steps.
+using Cp852Entry = std::pair<char32_t, std::uint8_t>;
+constexpr std::array<Cp852Entry, 128> cp852ByCharacter() {
+    std::array<Cp852Entry, 128> entries{};
+    for (std::size_t b = 0; b < entries.size(); ++b)
+        entries[b] = {kCp852ToUnicode[0x80 + b], static_cast<std::uint8_t>(0x80 + b)};
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+inline constexpr std::array<Cp852Entry, 128> kCp852ByCharacter = cp852ByCharacter();
+
 // The code page 852 byte of a Unicode character, or -1. Control characters and the PC glyphs map to -1:
 // only printable text (0x20-0x7E and the upper half) has a byte.
 constexpr int unicodeToCp852(char32_t ch) {
     if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
-    for (int b = 0x80; b < 0x100; ++b)
-        if (kCp852ToUnicode[static_cast<std::size_t>(b)] == ch) return b;
-    return -1;
+    const auto it = std::lower_bound(kCp852ByCharacter.begin(), kCp852ByCharacter.end(), Cp852Entry{ch, 0});
+    return it != kCp852ByCharacter.end() && it->first == ch ? it->second : -1;
 }
 
 // Decodes one UTF-8 sequence at text[pos], advancing pos; malformed input yields U+FFFD.
