@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "sys/output_file.h"
 #include "sys/text_file.h"
+#include "text/cp852.h"
 
 namespace roster {
 
@@ -131,6 +133,11 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
 }
 
 sys::Status WriteRosterFile(const std::string& path, const DutyCollection& duties) {
+    // A roster written over the pharmacy list or the settings, named so or through a link, would destroy
+    // them: refused for every writer of rosters alike.
+    using namespace text::literals;
+    if (sys::replacesOtherDataFile(path))
+        return sys::Error{EPERM, std::string("to plik danych programu, nie plik z dyżurami"_cp)};
     // Streamed through one buffer of whole records, so saving takes no memory in proportion to the roster.
     constexpr std::size_t kRecordsPerBlock = 512;
     std::vector<char> block(kRecordsPerBlock * kRecordSize);

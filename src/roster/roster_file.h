@@ -33,6 +33,7 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
 
 // Writes every duty in roster order as 176-byte records. The file is replaced only once the new one is
 // complete on disk, so a failed save never leaves a roster truncated.
+// A path that names (or links to) one of the folder's data files that hold no roster is refused.
 sys::Status WriteRosterFile(const std::string& path, const DutyCollection& duties);
 
 }  // namespace roster

@@ -16,7 +16,6 @@
 #include "sys/clock.h"
 #include "sys/file_name.h"
 #include "sys/fixed_file_name.h"
-#include "sys/output_file.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -39,7 +38,6 @@ constexpr std::string_view kSaveQuestion = "Czy zapisać listę"_cp;
 constexpr std::string_view kCannotOpen = "Nie mogę otworzyć pliku "_cp;
 constexpr std::string_view kReadError = "Błąd odczytu pliku "_cp;
 constexpr std::string_view kCannotWrite = "Nie mogę zapisać pliku "_cp;
-constexpr std::string_view kNotARosterFile = "to plik danych programu, nie plik z dyżurami"_cp;
 constexpr std::string_view kDamagedHead = "Koniec pliku "_cp;
 constexpr std::string_view kDamagedTail = " jest uszkodzony: wczytano tylko pełne dyżury."_cp;
 constexpr std::string_view kRecoveryFailed = "Nie mogę zapisać pliku odzysku z niezapisanymi dyżurami: "_cp;
@@ -250,12 +248,7 @@ SaveOutcome RosterViewer::SaveRoster() {
     const ChosenFile chosen = chooseFile(true);
     SaveOutcome outcome = SaveOutcome::Cancelled;
     if (chosen.confirmed) outcome = SaveOutcome::NoFile;
-    if (!chosen.name.empty() && sys::replacesOtherDataFile(chosen.name)) {
-        // A roster written over the pharmacy list or the settings would destroy them.
-        tv::errorBox(std::string(kCannotWrite) + sys::shownFileName(chosen.name) + ": " +
-                     std::string(kNotARosterFile));
-        outcome = SaveOutcome::Failed;
-    } else if (!chosen.name.empty()) {
+    if (!chosen.name.empty()) {
         sys::Status written = WriteRosterFile(chosen.name, Duties);
         if (written) {
             rosterChanged();

@@ -94,6 +94,22 @@ TEST_F(RosterFile, ASavedRosterLoadsBackTheSame) {
     for (std::size_t i = 0; i < loaded.count(); ++i) EXPECT_EQ(*loaded.at(i), *duties.at(i)) << i;
 }
 
+// Every writer of rosters (the program's save, the recovery file, the command-line tool's dyzury.dyz)
+// keeps off the folder's other data files, also when a roster's name is a link to one.
+TEST_F(RosterFile, ARosterIsNeverWrittenOverTheOtherDataFiles) {
+    dir.write("lista.apt", "APTEKA NR 1\r\n");
+    std::filesystem::create_symlink("lista.apt", std::filesystem::path(dir.path()) / "dyzury.dyz");
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "NOWA")));
+    for (const char* path : {"lista.apt", "APTEKA.INI", "dyzury.dyz"}) {
+        const sys::Status written = roster::WriteRosterFile(path, duties);
+        ASSERT_FALSE(written.ok()) << path;
+        EXPECT_NE(written.error().reason.find("plik danych"), std::string::npos) << path;
+    }
+    EXPECT_EQ(dir.read("lista.apt"), "APTEKA NR 1\r\n");
+    EXPECT_FALSE(dir.exists("APTEKA.INI"));
+    ASSERT_TRUE(roster::WriteRosterFile("kopia.dyz", duties)) << "a roster may be written as a roster";
+}
+
 TEST_F(RosterFile, EmptyRosterSavesAnEmptyFile) {
     ASSERT_TRUE(roster::WriteRosterFile("pusty.dyz", duties));
     EXPECT_TRUE(dir.exists("pusty.dyz"));
