@@ -48,7 +48,11 @@ SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& p
         reference = clock.now();
     }
     // The connection to a device server ends before another sender may have the board.
-    if (anything && !port.hangUp().ok() && result.lastResult == kFrameSent) result.lastResult = kFrameFailed;
+    // A loss found only now (a reset seen at the hang-up) fails the last frame as a failed close would.
+    if (anything && !port.hangUp().ok() && result.lastResult == kFrameSent) {
+        result.lastResult = kFrameFailed;
+        LineStatus = kStatusTimeOut;
+    }
     if (lock) lock->release();
     hooks.onEnd();
     return result;

@@ -241,4 +241,30 @@ TEST(SendLinesOnAPseudoTerminal, HoldsThePortLockWhileSending) {
     display::resetLink();
 }
 
+// The port's own loss found only at the hang-up (a network server that reset the connection after the
+// last frame's close): the sending fails, and the line status says so as for any failed frame.
+TEST_F(SendLinesTest, ALossFoundAtTheHangUpFailsTheLastFrameAndItsStatus) {
+    class LosesAtHangUp final : public sys::Port {
+      public:
+        explicit LosesAtHangUp(std::unique_ptr<sys::Port> inner) : inner_(std::move(inner)) {}
+        std::string name() const override { return inner_->name(); }
+        sys::Result<sys::PortLock> lock() override { return inner_->lock(); }
+        sys::Status open() override { return inner_->open(); }
+        sys::Status configure() override { return inner_->configure(); }
+        sys::Status writeByte(std::uint8_t b, std::chrono::milliseconds t) override {
+            return inner_->writeByte(b, t);
+        }
+        sys::Status close() override { return inner_->close(); }
+        sys::Status hangUp() override { return sys::errorFromErrno(ECONNRESET); }
+
+      private:
+        std::unique_ptr<sys::Port> inner_;
+    };
+    LosesAtHangUp port(link.makePort(sys::serialDevice(0)));
+    const display::SendResult r = display::SendLines({"APTEKA NR 1"}, display::kDutyBase, port, clock, hooks);
+    EXPECT_EQ(r.lastResult, display::kFrameFailed);
+    EXPECT_TRUE(r.portError());
+    EXPECT_EQ(LineStatus, display::kStatusTimeOut);
+}
+
 }  // namespace
