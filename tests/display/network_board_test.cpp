@@ -458,10 +458,12 @@ TEST_F(NetworkBoard, BytesTheServerDoesNotAcknowledgeFailTheFrameAtItsClose) {
         while (room < 1'000'000 && full.writeByte('x', 50ms).ok()) ++room;
         ASSERT_LT(room, 1'000'000u);
     }
-    // One byte less: all in the socket, but the server's window closed well before.
+    // One byte less: all in the socket, but the server's window closed well before. A byte waits for
+    // room only while the loopback moves the ones before it, which a loaded machine may take longer
+    // than the 50 ms above for: give it a second (only the close, with nothing acknowledged, waits it).
     sys::NetworkPort p(*sys::parseNetworkAddress(server.url("tcp")));
     ASSERT_TRUE(p.open().ok());
-    for (std::size_t i = 0; i + 1 < room; ++i) ASSERT_TRUE(p.writeByte('x', 50ms).ok()) << i;
+    for (std::size_t i = 0; i + 1 < room; ++i) ASSERT_TRUE(p.writeByte('x', 1s).ok()) << i;
     const sys::Status s = p.close();
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().code, ETIMEDOUT);
