@@ -441,6 +441,14 @@ TEST_F(NetworkBoard, AServerThatLosesTheBytesFailsTheSending) {
         const display::SendResult r =
             display::SendLines({"APTEKA NR 1", "APTEKA NR 2", "APTEKA NR 3", "APTEKA NR 4"},
                                display::kDutyBase, p, clock, hooks);
+        // A reset that comes before the connection is seen as made fails the board's lock, before any
+        // frame: the sending is refused whole, with the same reason.
+        if (r.portUnusable) {
+            EXPECT_EQ(r.framesSent, 0);
+            EXPECT_NE(text::cp852ToUtf8(r.portUnusable->reason).find("połączenie zerwane"), std::string::npos)
+                << text::cp852ToUtf8(r.portUnusable->reason);
+            continue;
+        }
         EXPECT_TRUE(r.portError());
         EXPECT_EQ(LineStatus, display::kStatusTimeOut);
         EXPECT_NE(reasonOf(p).find("połączenie zerwane"), std::string::npos) << reasonOf(p);
@@ -458,12 +466,16 @@ TEST_F(NetworkBoard, BytesTheServerDoesNotAcknowledgeFailTheFrameAtItsClose) {
         while (room < 1'000'000 && full.writeByte('x', 50ms).ok()) ++room;
         ASSERT_LT(room, 1'000'000u);
     }
-    // One byte less: all in the socket, but the server's window closed well before. A byte waits for
+    // A kilobyte less: all in the socket, but the server's window closed well before. The room of a
+    // second connection differs by some hundred bytes from the first's (the kernel sizes the buffers
+    // as it goes), hence the margin, well below what the sender's own buffer holds. A byte waits for
     // room only while the loopback moves the ones before it, which a loaded machine may take longer
     // than the 50 ms above for: give it a second (only the close, with nothing acknowledged, waits it).
+    constexpr std::size_t kMargin = 1024;
+    ASSERT_GT(room, 2 * kMargin);
     sys::NetworkPort p(*sys::parseNetworkAddress(server.url("tcp")));
     ASSERT_TRUE(p.open().ok());
-    for (std::size_t i = 0; i + 1 < room; ++i) ASSERT_TRUE(p.writeByte('x', 1s).ok()) << i;
+    for (std::size_t i = 0; i + kMargin < room; ++i) ASSERT_TRUE(p.writeByte('x', 1s).ok()) << i << " of " << room;
     const sys::Status s = p.close();
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().code, ETIMEDOUT);

@@ -57,7 +57,18 @@ struct AddressList {
     }
 };
 
+// An address written as numbers needs no name server: read it at once, without the resolver's thread.
+bool readNumericAddress(const NetworkAddress& address, AddressList& found) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    const std::string service = std::to_string(address.port);
+    return ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found.first) == 0;
+}
+
 Result<int> lookUp(const NetworkAddress& address, Steady::time_point deadline, AddressList& found) {
+    if (readNumericAddress(address, found)) return 0;
     auto lookup = std::make_unique<Lookup>();
     lookup->host = address.host;
     lookup->service = std::to_string(address.port);
@@ -74,8 +85,10 @@ Result<int> lookUp(const NetworkAddress& address, Steady::time_point deadline, A
         const int left = millisecondsLeft(deadline);
         timespec wait{left / 1000, static_cast<long>(left % 1000) * 1'000'000L};
         const int r = ::gai_suspend(list, 1, &wait);
-        if (r == EAI_INTR) continue;
-        if (r == 0 || r == EAI_ALLDONE) break;
+        // glibc's gai_suspend can come back with 0 before the request is done (its wake-up is shared by
+        // all requests), so only the request's own status says it is finished.
+        if (::gai_error(&lookup->request) != EAI_INPROGRESS) break;
+        if (r == EAI_INTR || ((r == 0 || r == EAI_ALLDONE) && left > 0)) continue;
         // Out of time.
         if (::gai_cancel(&lookup->request) != EAI_CANCELED && ::gai_error(&lookup->request) == EAI_INPROGRESS)
             (void)lookup.release();
