@@ -475,7 +475,8 @@ TEST_F(NetworkBoard, BytesTheServerDoesNotAcknowledgeFailTheFrameAtItsClose) {
     ASSERT_GT(room, 2 * kMargin);
     sys::NetworkPort p(*sys::parseNetworkAddress(server.url("tcp")));
     ASSERT_TRUE(p.open().ok());
-    for (std::size_t i = 0; i + kMargin < room; ++i) ASSERT_TRUE(p.writeByte('x', 1s).ok()) << i << " of " << room;
+    for (std::size_t i = 0; i + kMargin < room; ++i)
+        ASSERT_TRUE(p.writeByte('x', 1s).ok()) << i << " of " << room;
     const sys::Status s = p.close();
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().code, ETIMEDOUT);
