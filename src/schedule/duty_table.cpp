@@ -1,0 +1,363 @@
+#include "schedule/duty_table.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "display/display_code.h"
+#include "display/pharmacy_placement.h"
+#include "pharmacies/own_duty_marker.h"
+#include "pharmacies/upper_case_name.h"
+#include "schedule/duty_periods.h"
+#include "schedule/roster_changes.h"
+#include "shared/program_state.h"
+#include "sys/calendar_date.h"
+#include "text/cp852.h"
+
+namespace schedule {
+
+using namespace text::literals;
+
+namespace {
+
+sys::Error refused(std::string reason) {
+    return sys::Error{EINVAL, std::move(reason)};
+}
+
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
+// The most characters of a field a message quotes.
+constexpr std::size_t kQuotedCharacters = 60;
+
+// A field as a message quotes it: its first 60 characters, then "...", control bytes as \xNN.
+std::string quoted(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size() && i < kQuotedCharacters; ++i) {
+        const auto byte = static_cast<unsigned char>(field[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        } else {
+            out += field[i];
+        }
+    }
+    if (field.size() > kQuotedCharacters) out += "...";
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// What a column holds.
+enum class Column { Start, Ignored, Line, Pharmacy };
+
+struct Layout {
+    std::vector<Column> columns;
+    // For Line columns the line (0-3); for Pharmacy columns the pharmacy's place in the duty its header
+    // numbers (1-4: the line in mode 2, the pair of lines in mode 4), 0 for the first place free.
+    std::vector<std::size_t> lineOf;
+};
+
+// A header cell's name, upper-cased and without blanks: "Linia 1" and "LINIA1" are one name.
+std::string headerKey(std::string_view cell) {
+    std::string key;
+    for (char ch : cell)
+        if (ch != ' ' && ch != '\t') key += ch;
+    pharmacies::UpperCaseName(key);
+    return key;
+}
+
+// The number 1-4 that ends a key made of word and the number, or 0.
+std::size_t numberAfter(std::string_view key, std::string_view word) {
+    if (key.size() != word.size() + 1 || !key.starts_with(word)) return 0;
+    const char digit = key.back();
+    return digit >= '1' && digit <= '4' ? static_cast<std::size_t>(digit - '0') : 0;
+}
+
+sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, std::uint8_t mode) {
+    Layout layout;
+    // What each column means, as one word per meaning ("OD" for Od, Data, ...), to find one given twice;
+    // empty for the columns that may repeat.
+    std::vector<std::string> meanings;
+    for (const std::string& cell : header.cells) {
+        const std::string key = headerKey(cell);
+        std::string meaning;
+        std::size_t number = 0;
+        if (key == "OD" || key == "DATA" || key == "POCZĄTEK"_cp || key == "DZIEŃ"_cp) {
+            layout.columns.push_back(Column::Start);
+            meaning = "OD";
+        } else if (key == "DO" || key == "KONIEC") {
+            layout.columns.push_back(Column::Ignored);
+            meaning = "DO";
+        } else if (key.empty()) {
+            layout.columns.push_back(Column::Ignored);
+        } else if ((number = numberAfter(key, "LINIA")) != 0) {
+            layout.columns.push_back(Column::Line);
+            meaning = key;
+            --number;
+        } else if (key == "APTEKA" || key == "APTEKI" || (number = numberAfter(key, "APTEKA")) != 0) {
+            if (mode == shared::kModeTwoLines && number > roster::kLineCount / 2)
+                return refused(
+                    concat(at, "kolumna "_cp, quoted(cell), ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
+            layout.columns.push_back(Column::Pharmacy);
+            if (number != 0) meaning = key;
+        } else {
+            return refused(concat(at, "nieznana kolumna nagłówka: "_cp, quoted(cell)));
+        }
+        if (!meaning.empty()) {
+            if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end())
+                return refused(concat(at, "kolumna nagłówka powtórzona: "_cp, quoted(cell)));
+            meanings.push_back(meaning);
+        }
+        layout.lineOf.push_back(number);
+    }
+    if (std::find(layout.columns.begin(), layout.columns.end(), Column::Start) == layout.columns.end())
+        return refused(concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
+    return layout;
+}
+
+// Without a header: the date, then the lines.
+Layout plainLayout(std::size_t columns) {
+    Layout layout;
+    layout.columns.push_back(Column::Start);
+    layout.lineOf.push_back(0);
+    // Fields after the fourth line are checked to be empty.
+    for (std::size_t i = 1; i < columns; ++i) {
+        layout.columns.push_back(i <= roster::kLineCount ? Column::Line : Column::Ignored);
+        layout.lineOf.push_back(i <= roster::kLineCount ? i - 1 : 0);
+    }
+    return layout;
+}
+
+std::string shownChar(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte == 0x7F) return "kod " + std::to_string(byte);
+    return concat("\""_cp, std::string(1, ch), "\""_cp);
+}
+
+// Upper-cased text of a line, or why the board cannot take it.
+std::optional<std::string> boardText(std::string text, std::size_t limit, std::string& why) {
+    if (text.find('\n') != std::string::npos) {
+        why = "podział wiersza wewnątrz pola"_cp;
+        return std::nullopt;
+    }
+    pharmacies::UpperCaseName(text);
+    if (text.size() > limit) {
+        why = concat("tekst dłuższy niż "_cp, std::to_string(limit), " znaków: "_cp, quoted(text));
+        return std::nullopt;
+    }
+    for (char ch : text) {
+        if (!display::toDisplayCode(ch)) {
+            why = concat("znak "_cp, shownChar(ch), ", którego tablica nie pokaże: "_cp, quoted(text));
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+// A pharmacy name of a row and the place its column's header gives it (0: the first place free).
+struct PlacedName {
+    std::size_t place;
+    std::string name;
+};
+
+// Puts a row's names on the lines its line columns left free, numbered places first, as choosing them
+// in the duty editor places them; or says why they do not fit, since a name is never dropped or written
+// over.
+std::optional<std::string> placeNames(display::LinePlacement& placement, const std::vector<PlacedName>& names,
+                                      std::uint8_t mode) {
+    if (names.empty()) return std::nullopt;
+    const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
+                                     [](const std::string& line) { return !line.empty(); });
+    const bool ownDuty = std::any_of(names.begin(), names.end(), [](const PlacedName& n) {
+        return pharmacies::isOwnDutyMarker(n.name.substr(0, roster::kLineLength));
+    });
+    // The own-duty marker empties a duty's other lines, and a name chosen after it replaces it.
+    if ((ownDuty && (names.size() > 1 || anyLine)) || pharmacies::isOwnDutyMarker(placement.lines[0]))
+        return std::string("dyżur własny nie łączy się z innymi aptekami ani liniami"_cp);
+    const std::size_t width = mode == shared::kModeTwoLines ? 2 : 1;  // lines a name takes
+    auto isFree = [&](std::size_t first) {
+        for (std::size_t i = first; i < first + width; ++i)
+            if (!placement.lines[i].empty()) return false;
+        return true;
+    };
+    for (const bool numbered : {true, false}) {
+        for (const PlacedName& n : names) {
+            if ((n.place != 0) != numbered) continue;
+            const std::string notFitting = concat("apteka "_cp, quoted(n.name), " nie mieści się: "_cp);
+            std::size_t first = 0;
+            if (numbered) {
+                first = (n.place - 1) * width;
+                if (!isFree(first)) {
+                    if (width == 1)
+                        return concat(notFitting, "linia "_cp, std::to_string(first + 1),
+                                      " jest już zajęta"_cp);
+                    return concat(notFitting, "linie "_cp, std::to_string(first + 1), " i "_cp,
+                                  std::to_string(first + 2), " są już zajęte"_cp);
+                }
+            } else {
+                while (first < roster::kLineCount && !isFree(first)) first += width;
+                if (first == roster::kLineCount)
+                    return concat(notFitting, width == 1 ? "wszystkie 4 linie są zajęte"_cp
+                                                         : "obie pary linii są zajęte"_cp);
+            }
+            placement.selected = first;
+            display::placePharmacyName(placement, n.name, mode);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string dateText(const roster::DutyDate& date) {
+    return sys::formatDate(toDate(date));
+}
+
+// A row read: its date, the line it starts on and its lines in the reader's pool, 32 bytes, so that a
+// file of short rows costs little more than itself.
+struct ReadRow {
+    roster::DutyDate date;
+    std::uint32_t line;
+    roster::LinePool::Id lines[roster::kLineCount];
+};
+
+}  // namespace
+
+sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
+    TableDuties out;
+    TableRow record;
+    // The next row into record: false after the last one.
+    auto next = [&]() -> sys::Result<bool> { return table.next(record); };
+    auto more = next();
+    if (!more) return more.error();
+    if (!*more) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
+
+    // A first row whose first field is no date is a header.
+    out.header = !sys::parseDate(trimmed(record.cells.front()));
+    Layout layout;
+    if (out.header) {
+        auto fromHeader = headerLayout(record, table.at(record.number), mode);
+        if (!fromHeader) return fromHeader.error();
+        layout = std::move(*fromHeader);
+        auto row = next();
+        if (!row) return row.error();
+        if (!*row) return refused(std::string("plik zawiera tylko nagłówek, żadnego dyżuru"_cp));
+    }
+    const bool names = std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) > 0;
+    if (names && mode != shared::kModeOneLine && mode != shared::kModeTwoLines)
+        return sys::Error{kCsvNeedsMode, std::string("kolumny aptek wymagają trybu pracy 2 albo 4"_cp)};
+    const std::size_t nameLimit =
+        mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
+
+    roster::LinePool pool;
+    std::vector<ReadRow> rows;
+    std::vector<PlacedName> rowNames;
+    while (true) {
+        const std::string at = table.at(record.number);
+        if (record.number > UINT32_MAX) return refused(concat(at, "za dużo wierszy"_cp));
+        const Layout& use = out.header ? layout : (layout = plainLayout(record.cells.size()), layout);
+        if (!out.header && record.cells.size() > 1 + roster::kLineCount) {
+            // Empty fields after the lines (a spreadsheet's trailing separators) do not count.
+            for (std::size_t f = 1 + roster::kLineCount; f < record.cells.size(); ++f)
+                if (!record.cells[f].empty()) return refused(concat(at, "więcej niż 4 linie"_cp));
+        }
+        if (out.header && record.cells.size() > use.columns.size()) {
+            for (std::size_t f = use.columns.size(); f < record.cells.size(); ++f)
+                if (!record.cells[f].empty()) return refused(concat(at, "więcej pól niż kolumn nagłówka"_cp));
+        }
+        ReadRow row{{}, static_cast<std::uint32_t>(record.number), {}};
+        display::LinePlacement placement;
+        rowNames.clear();
+        bool dated = false;
+        for (std::size_t f = 0; f < record.cells.size() && f < use.columns.size(); ++f) {
+            const std::string& field = record.cells[f];
+            std::string why;
+            switch (use.columns[f]) {
+                case Column::Start: {
+                    const auto date = sys::parseDate(trimmed(field));
+                    if (!date) return refused(concat(at, "błędna data: "_cp, quoted(field)));
+                    if (!sys::inDateRange(*date))
+                        return refused(concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
+                    row.date = toDutyDate(*date);
+                    dated = true;
+                    break;
+                }
+                case Column::Ignored:
+                    break;
+                case Column::Line: {
+                    auto text = boardText(field, roster::kLineLength, why);
+                    if (!text)
+                        return refused(concat(at, "linia "_cp, std::to_string(use.lineOf[f] + 1), ": ", why));
+                    placement.lines[use.lineOf[f]] = *text;
+                    break;
+                }
+                case Column::Pharmacy: {
+                    if (field.empty()) break;
+                    auto text = boardText(field, nameLimit, why);
+                    if (!text) return refused(concat(at, "apteka: "_cp, why));
+                    rowNames.push_back({use.lineOf[f], std::move(*text)});
+                    break;
+                }
+            }
+        }
+        if (!dated) return refused(concat(at, "brak daty"_cp));
+        if (auto why = placeNames(placement, rowNames, mode)) return refused(concat(at, *why));
+        const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
+                                         [](const std::string& line) { return !line.empty(); });
+        if (!anyLine) return refused(concat(at, "dyżur bez żadnej linii"_cp));
+        for (std::size_t i = 0; i < roster::kLineCount; ++i) {
+            const roster::ShortString40 line(placement.lines[i]);
+            row.lines[i] = pool.intern(line);
+        }
+        rows.push_back(row);
+        auto another = next();
+        if (!another) return another.error();
+        if (!*another) break;
+    }
+
+    // In date order, rows of one date in file order; lines are equal when their numbers in the pool are.
+    std::sort(rows.begin(), rows.end(), [](const ReadRow& a, const ReadRow& b) {
+        const int c = roster::compareDates(a.date, b.date);
+        return c != 0 ? c < 0 : a.line < b.line;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (kept > 0 && rows[kept - 1].date == rows[i].date) {
+            if (std::equal(std::begin(rows[i].lines), std::end(rows[i].lines),
+                           std::begin(rows[kept - 1].lines)))
+                continue;
+            return refused(concat(table.at(rows[i].line), "data "_cp, dateText(rows[i].date),
+                                  " jest już w wierszu "_cp, std::to_string(rows[kept - 1].line),
+                                  " z innymi liniami"_cp));
+        }
+        rows[kept++] = rows[i];
+    }
+    roster::DutyCollection::Batch batch(out.duties);
+    batch.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        roster::DutyRecord duty;
+        duty.setDate(rows[i].date);
+        for (std::size_t l = 0; l < roster::kLineCount; ++l)
+            duty.line(l).setText(pool.text(rows[i].lines[l]));
+        batch.add(duty);
+    }
+    std::vector<ReadRow>().swap(rows);
+    pool.clear();
+    out.duties.merge(std::move(batch), roster::SameDate::KeepExisting);
+    out.rows = out.duties.count();
+    return out;
+}
+
+}  // namespace schedule
