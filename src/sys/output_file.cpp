@@ -21,8 +21,8 @@ using namespace text::literals;
 
 // The files every data folder may hold, by name and by extension. A file a later version keeps in the
 // folder is added here, and every output keeps off it.
-constexpr std::string_view kDataFileNames[] = {"apteka.ini", "lista.apt", "dyzury.dyz", "wlasne.apt",
-                                               kDirectoryLockFile};
+constexpr std::string_view kDataFileNames[] = {"apteka.ini", "lista.apt",  "dyzury.dyz",
+                                               "wlasne.apt", "apteki.csv", kDirectoryLockFile};
 constexpr std::string_view kDataFileExtensions[] = {".dyz", ".hlp"};
 
 // The paths a save of path goes through: path itself, then where each link on the way leads, as far as

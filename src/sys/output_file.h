@@ -6,9 +6,10 @@
 namespace sys {
 
 // Whether a file name (the last part of a path) is one of the files a data folder keeps for the
-// programs: the settings, the pharmacy list, the own-duty text, the folder's lock, any roster (*.dyz:
-// the roster, the recovery file, older rosters) and the help pages (*.hlp), in any letter case, as DOS
-// disks bring them. No output of the programs (an export, a printout, a door notice) ever replaces one.
+// programs: the settings, the pharmacy list and its details (apteki.csv), the own-duty text, the folder's
+// lock, any roster (*.dyz: the roster, the recovery file, older rosters) and the help pages (*.hlp), in
+// any letter case, as DOS disks bring them. No output of the programs (an export, a printout, a door notice)
+// ever replaces one.
 bool isDataFileName(std::string_view name);
 
 // What saving an output file at path would do, looked at before anything is made.

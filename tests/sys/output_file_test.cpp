@@ -20,7 +20,8 @@ TEST(DataFileName, TheFolderFilesAreKnownInEveryLetterCase) {
         {"DYZURY.DYZ", true},      {"wlasne.apt", true},  {".dyzury.lock", true},    {"odzysk.dyz", true},
         {"stary.DYZ", true},       {"dyz0A.hlp", true},   {"DYZ0K.HLP", true},       {"grafik.csv", false},
         {"apteka.ini.bak", false}, {"lista.apt~", false}, {"dyzury.dyz.csv", false}, {".dyz", false},
-        {"wlasne.txt", false},     {"", false},
+        {"wlasne.txt", false},     {"", false},           {"apteki.csv", true},      {"APTEKI.CSV", true},
+        {"apteki.csv.bak", false},
     };
     for (const Case& c : cases) EXPECT_EQ(sys::isDataFileName(c.name), c.data) << c.name;
 }

@@ -1,0 +1,325 @@
+#include "pharmacies/pharmacy_details.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "pharmacies/upper_case_name.h"
+#include "sys/fixed_file_name.h"
+#include "sys/text_file.h"
+#include "text/cp852.h"
+
+namespace pharmacies {
+
+using namespace text::literals;
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kSeparator = ';';
+
+// The columns in the order the file writes them.
+enum class Column { Name, Address, Phone, Note };
+constexpr std::array<std::string_view, 4> kHeader = {"Nazwa", "Adres", "Telefon", "Uwagi"};
+
+std::string upperCased(std::string_view name) {
+    std::string key(name);
+    UpperCaseName(key);
+    return key;
+}
+
+template <class... Parts>
+std::string concat(const Parts&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
+sys::Error refused(std::size_t row, std::string_view why) {
+    return sys::Error{EINVAL, concat("wiersz "_cp, std::to_string(row), ": ", why)};
+}
+
+// A field as the file writes it: UTF-8, in quotes when a spreadsheet would otherwise split it or drop its
+// blanks.
+void appendField(std::string& out, std::string_view cp852) {
+    const std::string utf8 = text::cp852ToUtf8(cp852);
+    const bool quote = utf8.find_first_of(";\"\r\n") != std::string::npos ||
+                       (!utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' ||
+                                          utf8.back() == '\t'));
+    if (!quote) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (char ch : utf8) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+void appendRow(std::string& out, const std::array<std::string_view, 4>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += kSeparator;
+        appendField(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+// The file's records one after another, each field as the file writes it (still UTF-8).
+class RecordReader {
+  public:
+    explicit RecordReader(std::string_view text) : text_(text) {}
+
+    // The next record that is not a blank line; false after the last; an error for a quote left open.
+    sys::Result<bool> next(std::vector<std::string>& fields, std::size_t& row) {
+        while (pos_ < text_.size()) {
+            row = line_;
+            fields.clear();
+            bool blank = true;
+            for (;;) {
+                std::string field;
+                if (!nextField(field, blank)) return refused(row, "cudzysłów bez zamknięcia"_cp);
+                fields.push_back(std::move(field));
+                if (pos_ < text_.size() && text_[pos_] == kSeparator) {
+                    ++pos_;
+                    blank = false;
+                    continue;
+                }
+                break;
+            }
+            if (pos_ < text_.size()) lineEnd();
+            if (!blank) return true;
+        }
+        return false;
+    }
+
+  private:
+    static bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+    static bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+    void lineEnd() {
+        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    // Blanks around a field without quotes are not part of it.
+    bool nextField(std::string& field, bool& blank) {
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+        std::size_t quoted = 0;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+            ++pos_;
+            blank = false;
+            for (;;) {
+                if (pos_ >= text_.size()) return false;
+                const char ch = text_[pos_];
+                if (ch == '"') {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                        field += '"';
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    break;
+                }
+                if (isLineEnd(ch)) {
+                    field += '\n';
+                    lineEnd();
+                    continue;
+                }
+                field += ch;
+                ++pos_;
+            }
+            quoted = field.size();
+        }
+        while (pos_ < text_.size() && text_[pos_] != kSeparator && !isLineEnd(text_[pos_])) {
+            field += text_[pos_++];
+            blank = false;
+        }
+        while (field.size() > quoted && isBlank(field.back())) field.pop_back();
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+};
+
+// A field in code page 852, or why it cannot be.
+std::optional<std::string> cp852Field(std::string_view utf8, std::string& why) {
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        if (utf8[pos] == '\n') {
+            why = "podział wiersza wewnątrz pola"_cp;
+            return std::nullopt;
+        }
+        const std::size_t length = text::utf8SequenceLength(utf8, pos);
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(utf8[pos]));
+            why = concat("bajt "_cp, std::string_view(hex), " nie należy do tekstu UTF-8"_cp);
+            return std::nullopt;
+        }
+        const std::string_view sequence = utf8.substr(pos, length);
+        std::size_t at = 0;
+        const int byte = text::unicodeToCp852(text::decodeUtf8(sequence, at));
+        if (byte < 0) {
+            // The character itself cannot be shown in code page 852: its bytes are.
+            std::string bytes;
+            for (char ch : sequence) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(ch));
+                bytes += hex;
+            }
+            why = concat("znak o bajtach"_cp, bytes, " nie ma odpowiednika w stronie kodowej 852"_cp);
+            return std::nullopt;
+        }
+        out += static_cast<char>(byte);
+        pos += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<PharmacyDetailsTable::Row>::iterator PharmacyDetailsTable::rowOf(std::string_view name) {
+    const std::string key = upperCased(name);
+    return std::find_if(rows_.begin(), rows_.end(),
+                        [&](const Row& row) { return upperCased(row.name) == key; });
+}
+
+const PharmacyDetails* PharmacyDetailsTable::find(std::string_view name) const {
+    const std::string key = upperCased(name);
+    for (const Row& row : rows_)
+        if (upperCased(row.name) == key) return &row.details;
+    return nullptr;
+}
+
+bool PharmacyDetailsTable::set(std::string_view name, const PharmacyDetails& details) {
+    const auto row = rowOf(name);
+    if (row == rows_.end()) {
+        if (details.empty()) return false;
+        rows_.push_back({std::string(name), details});
+        return true;
+    }
+    if (row->details == details) return false;
+    if (details.empty())
+        rows_.erase(row);
+    else
+        row->details = details;
+    return true;
+}
+
+bool PharmacyDetailsTable::rename(std::string_view from, std::string_view to) {
+    if (upperCased(from) == upperCased(to)) return false;
+    const auto old = rowOf(from);
+    if (old == rows_.end()) return false;
+    const std::size_t index = static_cast<std::size_t>(old - rows_.begin());
+    rows_[index].name = std::string(to);
+    // The new name's earlier row, if any: the carried details replace it.
+    const std::string key = upperCased(to);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (i != index && upperCased(rows_[i].name) == key) {
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    return true;
+}
+
+std::string pharmacyDetailsText(const PharmacyDetailsTable& table) {
+    std::string out(kByteOrderMark);
+    appendRow(out, kHeader);
+    for (const PharmacyDetailsTable::Row& row : table.rows())
+        appendRow(out, {row.name, row.details.address, row.details.phone, row.details.note});
+    return out;
+}
+
+sys::Result<PharmacyDetailsTable> readPharmacyDetailsText(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    RecordReader reader(text);
+    std::vector<std::string> fields;
+    std::size_t row = 0;
+    auto more = reader.next(fields, row);
+    if (!more) return more.error();
+    PharmacyDetailsTable table;
+    if (!*more) return table;
+
+    // Where each column of the file goes; the header names every column once.
+    std::vector<Column> columns;
+    std::array<bool, kHeader.size()> seen{};
+    for (const std::string& cell : fields) {
+        const std::string key = upperCased(cell);
+        const auto it = std::find_if(kHeader.begin(), kHeader.end(),
+                                     [&](std::string_view name) { return upperCased(name) == key; });
+        if (it == kHeader.end())
+            return refused(row, concat("nieznana kolumna nagłówka: "_cp, text::utf8ToCp852(cell)));
+        const auto column = static_cast<std::size_t>(it - kHeader.begin());
+        if (seen[column])
+            return refused(row, concat("kolumna nagłówka powtórzona: "_cp, text::utf8ToCp852(cell)));
+        seen[column] = true;
+        columns.push_back(static_cast<Column>(column));
+    }
+    if (!seen[static_cast<std::size_t>(Column::Name)]) return refused(row, "nagłówek bez kolumny Nazwa"_cp);
+
+    for (;;) {
+        more = reader.next(fields, row);
+        if (!more) return more.error();
+        if (!*more) break;
+        if (fields.size() > columns.size()) {
+            for (std::size_t f = columns.size(); f < fields.size(); ++f)
+                if (!fields[f].empty()) return refused(row, "więcej pól niż kolumn nagłówka"_cp);
+        }
+        PharmacyDetailsTable::Row read;
+        for (std::size_t f = 0; f < fields.size() && f < columns.size(); ++f) {
+            std::string why;
+            auto field = cp852Field(fields[f], why);
+            if (!field) return refused(row, why);
+            switch (columns[f]) {
+                case Column::Name:
+                    read.name = std::move(*field);
+                    break;
+                case Column::Address:
+                    read.details.address = std::move(*field);
+                    break;
+                case Column::Phone:
+                    read.details.phone = std::move(*field);
+                    break;
+                case Column::Note:
+                    read.details.note = std::move(*field);
+                    break;
+            }
+        }
+        if (read.name.empty()) return refused(row, "brak nazwy apteki"_cp);
+        table.append(std::move(read));
+    }
+    return table;
+}
+
+std::string pharmacyDetailsPath(const std::string& folder) {
+    return sys::fixedFilePath(kPharmacyDetailsFile, folder);
+}
+
+sys::Result<PharmacyDetailsTable> LoadPharmacyDetails(const std::string& folder) {
+    const std::string path = pharmacyDetailsPath(folder);
+    auto bytes = sys::readTextFile(path);
+    if (!bytes) {
+        if (bytes.error().code == ENOENT) return PharmacyDetailsTable();
+        return sys::Error{bytes.error().code, path + ": " + bytes.error().reason};
+    }
+    auto table = readPharmacyDetailsText(*bytes);
+    if (!table) return sys::Error{table.error().code, path + ", " + table.error().reason};
+    return table;
+}
+
+sys::Status SavePharmacyDetails(const PharmacyDetailsTable& table, const std::string& folder) {
+    const std::string path = pharmacyDetailsPath(folder);
+    sys::Status saved = sys::writeFileAtomic(path, pharmacyDetailsText(table));
+    if (!saved) return sys::Error{saved.error().code, path + ": " + saved.error().reason};
+    return saved;
+}
+
+}  // namespace pharmacies
