@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "shared/commands.h"
@@ -38,6 +39,13 @@ TEST_F(AboutBoxTest, ShowsTwoIndentedLinesWithTheMakersTelephone) {
     EXPECT_EQ(trimmed(term.textAt(23, 13, 34)), "");
     const std::string buttons = trimmed(term.textAt(21, 14, 38));
     EXPECT_EQ(buttons.substr(leadingBlanks(buttons)), "OK   ▄");
+}
+
+TEST(AboutBoxText, TheTelephoneIsWrittenAsPolishNumbersAre) {
+    // "22 555 01 23": groups of digits with single spaces, no brackets, dashes or leading zero.
+    const std::string text = app::aboutText();
+    const std::string phone = text.substr(text.find("tel. ") + 5);
+    EXPECT_TRUE(std::regex_match(phone, std::regex(R"((\+48 )?[1-9][0-9]( [0-9]{2,3})+)"))) << phone;
 }
 
 TEST_F(AboutBoxTest, EnterClosesItAndTheProgramGoesOn) {

@@ -43,6 +43,11 @@ for file in "$@"; do
     *.service)
       # The unit starts the sender installed beside it, under this prefix.
       grep -qx "ExecStart=$prefix/bin/dyzury-wyslij -C %f" "$path" || fail "$file: $(grep ExecStart "$path")"
+      # It starts as root, and the sender becomes the data directory's owner: a fresh install needs no
+      # user made by hand.
+      if grep -q '^User=' "$path"; then
+        fail "$file runs as a user the package does not make: $(grep '^User=' "$path")"
+      fi
       # A unit that makes the file system read-only must leave the data directory writable: the sender
       # takes the directory's lock there to remove the temporary files of saves a crash cut short.
       if grep -q '^ProtectSystem=strict' "$path"; then

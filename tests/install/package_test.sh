@@ -44,6 +44,32 @@ if [ -n "$unit" ]; then
   grep -qx 'ExecStart=/usr/bin/dyzury-wyslij -C %f' <<<"$unit" || fail "unit: $(grep ExecStart <<<"$unit")"
 fi
 
+# `drukuj` prints with lp.
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *cups-client* ]] || fail "Recommends lacks cups-client"
+
+# Installed and purged in a root of its own (the maintainer scripts see it as DPKG_ROOT), with a timer
+# enabled for a data folder as an administrator does it: nothing of the package, and no link to its
+# units, may stay behind.
+if [ "$(id -u)" -eq 0 ] && command -v systemctl >/dev/null; then
+  root=$out/root
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/etc/systemd/system"
+  : >"$root/var/lib/dpkg/status"
+  dpkg=(dpkg --root="$root" --force-script-chrootless --force-depends --log=/dev/null)
+  if ! "${dpkg[@]}" -i "$deb" >"$out/dpkg.log" 2>&1; then
+    fail "dpkg -i: $(cat "$out/dpkg.log")"
+  else
+    timer=dyzury-wyslij@$(systemd-escape --path /srv/apteka).timer
+    systemctl --root="$root" enable "$timer" >"$out/enable.log" 2>&1 || fail "enable: $(cat "$out/enable.log")"
+    [ -L "$root/etc/systemd/system/timers.target.wants/$timer" ] || fail "enabling $timer made no link"
+    mkdir -p "$root/var/lib/systemd/timers" && : >"$root/var/lib/systemd/timers/stamp-$timer"
+    "${dpkg[@]}" --purge dyzury >"$out/dpkg.log" 2>&1 || fail "dpkg --purge: $(cat "$out/dpkg.log")"
+    left=$(cd "$root" && find . ! -type d ! -path './var/lib/dpkg/*' | sed 's|^\./||' | sort)
+    [ -z "$left" ] || fail "left behind after purge: $left"
+  fi
+else
+  echo "not root or no systemctl: the purge is not tried"
+fi
+
 # Debian's own package checker: no error and no warning (its informational notes are allowed).
 if command -v lintian >/dev/null; then
   findings=$(lintian --pedantic "$deb" 2>/dev/null | grep -E '^[EW]: ' || true)
