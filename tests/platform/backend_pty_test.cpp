@@ -225,7 +225,11 @@ TEST(BackendOnPty, EveryWayOfEndingGivesTheTerminalBack) {
         DemoRun demo("xterm-256color", "C.UTF-8");
         ASSERT_TRUE(demo.waitFor("shown 1"));
         EXPECT_FALSE(demo.mode().c_lflag & ICANON) << "raw mode while running";
-        demo.takeOutput();
+        const std::string start = demo.takeOutput();
+        // Alt-X must come as Esc x: the terminal's setting saved, then Esc asked for; never the 8-bit
+        // meta mode, in which a UTF-8 xterm turns Alt-G into "ç".
+        EXPECT_TRUE(contains(start, "\033[?1036s\033[?1036h")) << "Alt sends Esc";
+        EXPECT_FALSE(contains(start, "\033[?1034h")) << "no 8-bit meta mode";
 
         if (c.keys)
             demo.type(c.keys);
@@ -244,6 +248,8 @@ TEST(BackendOnPty, EveryWayOfEndingGivesTheTerminalBack) {
         EXPECT_TRUE(contains(tail, "1000l")) << "mouse reports off";
         EXPECT_TRUE(contains(tail, "\033[?1002l")) << "drag reports off";
         EXPECT_TRUE(contains(tail, "\033[?1l")) << "cursor keys back to normal mode";
+        // Off, as terminals start, then the saved setting where the terminal keeps one.
+        EXPECT_TRUE(contains(tail, "\033[?1036l\033[?1036r")) << "Alt as the terminal had it";
         termios after = demo.mode();
         EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG),
                   demo.initialMode().c_lflag & (ICANON | ECHO | ISIG));

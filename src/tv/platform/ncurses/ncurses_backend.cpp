@@ -52,8 +52,17 @@ constexpr std::uint8_t kShadowAttr = 0x08;
 // Button-event mouse tracking: the library asks only for press and release, drags need this mode.
 constexpr const char* kDragTrackingOn = "\033[?1002h";
 constexpr const char* kDragTrackingOff = "\033[?1002l";
-// What the crash handler writes ahead of the terminal's own strings: no mouse reports, normal attributes.
-constexpr std::string_view kCrashMouseOff = "\033[?1002l\033[?1006l\033[?1000l\033[0m";
+// Alt with a key arrives as Esc and the key (xterm's metaSendsEscape), whatever the terminal's encoding:
+// its 8-bit meta mode would turn Alt-G into a letter of its own in UTF-8. The terminal's setting is saved
+// first (XTSAVE); at the end it is switched off, which is every terminal's default, and then the saved
+// setting is put back where the terminal keeps one (XTRESTORE), so a user's own choice survives.
+// Terminals that know neither sequence ignore them.
+constexpr std::string_view kAltSendsEscapeOn = "\033[?1036s\033[?1036h";
+constexpr std::string_view kAltSendsEscapeOff = "\033[?1036l\033[?1036r";
+// What the crash handler writes ahead of the terminal's own strings: no mouse reports, Alt as before,
+// normal attributes.
+constexpr std::string_view kCrashMouseOff = "\033[?1002l\033[?1006l\033[?1000l";
+constexpr std::string_view kCrashAttributesOff = "\033[0m";
 
 // Key sequences that some terminal descriptions lack (screen, tmux), added when the terminal does not
 // define them already.
@@ -166,7 +175,9 @@ struct NcursesBackend::Impl {
         nonl();
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
-        meta(stdscr, TRUE);
+        // No meta(): it would send the terminal's meta mode string (smm, xterm's 8-bit meta mode). The
+        // library reads all eight bits of each byte anyway when the line is 8-bit clean, as every
+        // terminal with UTF-8 is.
         escDelayMs = EscDelayMs(std::getenv("ESCDELAY"));
         set_escdelay(escDelayMs);
 
@@ -182,12 +193,17 @@ struct NcursesBackend::Impl {
         mouseinterval(0);
         mouseOn = got != 0;
 
+        writeDirect(kAltSendsEscapeOn);
+        guard.add([this] { writeDirect(kAltSendsEscapeOff); });
+
         defineExtraKeys();
         curs_set(0);
         cursorShape = 0;
 
         if (haveMode) {
             std::string reset(kCrashMouseOff);
+            reset += kAltSendsEscapeOff;
+            reset += kCrashAttributesOff;
             reset += terminfoString("cnorm") + terminfoString("rmkx") + terminfoString("rmcup");
             signals->armCrashRestore(fileno(out), reset, original);
             guard.add([this] { signals->disarmCrashRestore(); });
