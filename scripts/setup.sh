@@ -8,7 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           python3 dpkg-dev file procps lintian clang-format clang-tidy locales ser2net
           libcairo2-dev libpango1.0-dev libical-dev fonts-dejavu-core poppler-utils
           libuchardet-dev libtelnet-dev
-          python3-icalendar python3-html5lib cups-client)
+          python3-icalendar python3-html5lib cups-client
+          xterm xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
