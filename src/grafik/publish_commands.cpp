@@ -12,9 +12,9 @@
 #include "grafik/export_formats.h"
 #include "grafik/texts.h"
 #include "publish/calendar_export.h"
-#include "publish/door_notice.h"
 #include "publish/printing.h"
 #include "publish/publish_outputs.h"
+#include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
 #include "sys/directory.h"
 #include "sys/directory_lock.h"
@@ -76,14 +76,13 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (auto failure = tool.loadRoster(duties, false)) return failure;
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
-    const auto dutiesOut = publish::publishedDutiesBetween(duties, own, d, d, publish::kNoticeNextDuties);
-    if (!publish::dutyInForceOn(dutiesOut, d))
+    if (!schedule::dutyInForceOn(duties, d))
         return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
     // What is left is the making of the PDF (the format module), as for the other printed forms.
-    auto pdf = publish::doorNoticePdf(dutiesOut, d, own);
+    auto pdf = publish::doorNoticePdf(duties, own, d);
     if (!pdf) return formatFailure(pdf.error(), kExitWriteFailed);
     bytes = std::move(pdf->pdf);
-    said = "ogłoszenie o dyżurze " + pdf->period;
+    said = std::move(pdf->said);
     return std::nullopt;
 }
 

@@ -4,7 +4,6 @@
 #include "grafik/exit_codes.h"
 #include "grafik/texts.h"
 #include "schedule/change_text.h"
-#include "schedule/day_number.h"
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
@@ -13,6 +12,7 @@ namespace grafik {
 
 namespace {
 
+// The end shown for a duty whose date is no day of the calendar, which is never in force.
 constexpr std::string_view kNoEnd = "..........";
 
 std::string dutyDateText(const roster::DutyDate& date) {
@@ -30,7 +30,7 @@ std::optional<Failure> rangeOptions(const Tool& tool, std::optional<sys::Date>& 
                                     std::optional<sys::Date>& to) {
     if (auto failure = tool.dateOption("--od", from)) return failure;
     if (auto failure = tool.dateOption("--do", to)) return failure;
-    if (from && to && schedule::dayNumber(*from) > schedule::dayNumber(*to))
+    if (from && to && schedule::toDay(*from) > schedule::toDay(*to))
         return Failure{kExitUsage, "data --od " + sys::formatDate(*from) + " jest późniejsza niż --do " +
                                        sys::formatDate(*to)};
     return std::nullopt;
@@ -44,9 +44,10 @@ int runShow(Tool& tool) {
     const schedule::DutyRange range = schedule::dutiesInForceBetween(duties, from, to);
     for (std::size_t i = range.first; i < range.end; ++i) {
         const auto duty = duties.at(i);
-        const auto last = schedule::lastDayInForce(duties, i);
+        const auto period = schedule::dutyPeriod(duties, i);
         tool.out << dutyDateText(duty->date()) << "  "
-                 << (last ? sys::formatDate(*last) : std::string(kNoEnd)) << "  " << linesText(*duty) << "\n";
+                 << (period ? sys::formatDate(schedule::toDate(period->last)) : std::string(kNoEnd)) << "  "
+                 << linesText(*duty) << "\n";
     }
     return kExitOk;
 }

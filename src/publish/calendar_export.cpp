@@ -82,7 +82,7 @@ bool appendEvent(const formats::FormatLibrary& library, const PublishedDuty& dut
     const std::string description = lines.size() > 1 ? joinedLines(lines, "\n") : std::string();
     const formats::CalendarEventData event{uid.c_str(),
                                            calendarDate(duty.start),
-                                           calendarDate(duty.lastDay() + std::chrono::days{1}),
+                                           calendarDate(duty.last + std::chrono::days{1}),
                                            static_cast<std::int64_t>(stampUtc),
                                            summary.c_str(),
                                            lines.size() > 1 ? description.c_str() : nullptr};
@@ -91,13 +91,13 @@ bool appendEvent(const formats::FormatLibrary& library, const PublishedDuty& dut
 
 // Every day an event shows lies within the years the program publishes.
 std::optional<sys::Error> eventOutsideDateRange(const PublishedDuty& duty) {
-    return outsideDateRange(duty.start, duty.lastDay());
+    return outsideDateRange(duty.start, duty.last);
 }
 
 }  // namespace
 
 bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice) {
-    if (choice.from && duty.lastDay() < *choice.from) return false;
+    if (choice.from && duty.last < *choice.from) return false;
     if (choice.to && duty.start > *choice.to) return false;
     return !choice.pharmacy || dutyNamesPharmacy(duty, *choice.pharmacy);
 }

@@ -44,8 +44,8 @@ sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollect
                               const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice,
                               std::time_t stampUtc);
 
-// An iCalendar file, one all-day event per duty from its first day to the next duty's start (the last
-// duty lasts one day), its lines as the summary. stampUtc is the moment of the export (DTSTAMP). Written
+// An iCalendar file, one all-day event per duty over its period (the last duty for one period of the
+// roster), its lines as the summary. stampUtc is the moment of the export (DTSTAMP). Written
 // by the format module: an error when it cannot be opened, when memory runs out, or when a day an event
 // shows lies outside the years the program publishes.
 sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc);

@@ -16,46 +16,31 @@ constexpr double kTextWidth = kA4Width - 2 * kMargin;
 constexpr double kLinesLargestPt = 44;
 constexpr double kLinesSmallestPt = 20;
 
-// The lines of an own duty that the board would show, or the duty's own.
-std::vector<std::string> noticeLines(const PublishedDuty& duty,
-                                     const std::vector<std::string>& ownDutyLines) {
-    if (!duty.ownDuty) return duty.shownLines();
-    std::vector<std::string> shown;
-    for (const std::string& line : ownDutyLines)
-        if (line.find_first_not_of(' ') != std::string::npos) shown.push_back(line);
-    return shown.empty() ? duty.shownLines() : shown;
-}
-
 }  // namespace
 
-std::string periodText(Day from, std::optional<Day> to) {
-    std::string text = "od " + dateText(from);
-    if (to) text += " do " + dateText(*to);
-    return text;
+std::string periodText(Day from, Day to) {
+    return "od " + dateText(from) + " do " + dateText(to);
 }
 
-sys::Result<DoorNotice> doorNoticeFor(const std::vector<PublishedDuty>& duties, Day day,
-                                      const std::vector<std::string>& ownDutyLines) {
+sys::Result<DoorNotice> doorNoticeFor(const roster::DutyCollection& duties,
+                                      const std::vector<std::string>& ownDutyCp852, Day day) {
     if (auto outside = outsideDateRange(day)) return *outside;
-    std::optional<std::size_t> index = dutyInForceOn(duties, day);
+    const std::optional<std::size_t> index = schedule::dutyInForceOn(duties, day);
     if (!index) return sys::Error{0, text::utf8ToCp852("brak dyżuru w mocy w dniu " + dateText(day))};
-    const PublishedDuty& duty = duties[*index];
+    // The cursor gives an own duty the own-duty text, as the board shows it.
+    PublishedDutyCursor cursor(duties, ownDutyCp852, *index);
+    PublishedDuty duty;
+    cursor.next(duty);
     DoorNotice notice;
-    notice.lines = noticeLines(duty, ownDutyLines);
+    notice.lines = duty.shownLines();
     notice.from = duty.start;
-    if (duty.next) notice.to = duty.lastDay();
-    for (std::size_t i = *index + 1; i < duties.size() && notice.nextDuties.size() < kNoticeNextDuties; ++i)
-        notice.nextDuties.push_back(duties[i]);
+    notice.to = duty.last;
+    for (PublishedDuty next; notice.nextDuties.size() < kNoticeNextDuties && cursor.next(next);)
+        notice.nextDuties.push_back(next);
     // Every date the notice shows: the period in force and those of the duties after it.
-    if (auto outside = outsideDateRange(notice.from, notice.to.value_or(notice.from))) return *outside;
+    if (auto outside = outsideDateRange(notice.from, notice.to)) return *outside;
     for (const PublishedDuty& next : notice.nextDuties)
-        if (auto outside = outsideDateRange(next.start, next.lastDay())) return *outside;
-    for (PublishedDuty& next : notice.nextDuties)
-        if (next.ownDuty) {
-            std::vector<std::string> lines = noticeLines(next, ownDutyLines);
-            next.lines = {};
-            for (std::size_t l = 0; l < lines.size() && l < next.lines.size(); ++l) next.lines[l] = lines[l];
-        }
+        if (auto outside = outsideDateRange(next.start, next.last)) return *outside;
     return notice;
 }
 
@@ -94,9 +79,7 @@ sys::Result<std::string> renderDoorNoticePdf(const DoorNotice& notice) {
         y += title.heightMm() + 4;
         constexpr double kIndent = 8;
         for (const PublishedDuty& next : notice.nextDuties) {
-            std::optional<Day> to;
-            if (next.next) to = next.lastDay();
-            TextBlock when(pdf, periodText(next.start, to), {13, true, kTextWidth, Align::Left});
+            TextBlock when(pdf, periodText(next.start, next.last), {13, true, kTextWidth, Align::Left});
             TextBlock who(pdf, joinedLines(next.shownLines(), "\n"),
                           {13, false, kTextWidth - kIndent, Align::Left});
             when.draw(kMargin, y);

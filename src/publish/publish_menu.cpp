@@ -280,11 +280,9 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
     const auto own = ownDutyLines();
     if (!own) return;
-    const auto all = publishedDutiesBetween(duties, *own, toDay(*date), toDay(*date), kNoticeNextDuties);
-    auto pdf = doorNoticePdf(all, toDay(*date), *own);
+    auto pdf = doorNoticePdf(duties, *own, toDay(*date));
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
-    if (const auto path = typedPath(typed->second))
-        saveAndTell(*path, "ogłoszenie o dyżurze " + pdf->period, pdf->pdf);
+    if (const auto path = typedPath(typed->second)) saveAndTell(*path, pdf->said, pdf->pdf);
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {

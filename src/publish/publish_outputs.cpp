@@ -52,7 +52,7 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
                                     std::optional<Day> to) {
     if ((!from || !to) && duties.empty())
         return failure("w pliku nie ma dyżurów, a zakres dat nie jest podany");
-    DayRange range{from ? *from : duties.front().start, to ? *to : duties.back().start};
+    DayRange range{from ? *from : duties.front().start, to ? *to : duties.back().last};
     if (!to && range.to < range.from) range.to = range.from;
     if (!from && range.from > range.to) range.from = range.to;
     if (range.to < range.from) return failure("początek zakresu jest późniejszy niż jego koniec");
@@ -72,15 +72,13 @@ sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, 
     return renderScheduleHtml(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
 }
 
-sys::Result<DoorNoticeFile> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
-                                          const std::vector<std::string>& ownDutyCp852) {
-    std::vector<std::string> own;
-    for (const std::string& line : ownDutyCp852) own.push_back(lineText(line));
-    auto notice = doorNoticeFor(duties, day, own);
+sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,
+                                          const std::vector<std::string>& ownDutyCp852, Day day) {
+    auto notice = doorNoticeFor(duties, ownDutyCp852, day);
     if (!notice) return notice.error();
     auto pdf = renderDoorNoticePdf(*notice);
     if (!pdf) return pdf.error();
-    return DoorNoticeFile{std::move(*pdf), periodText(notice->from, notice->to)};
+    return DoorNoticeFile{std::move(*pdf), "ogłoszenie o dyżurze " + periodText(notice->from, notice->to)};
 }
 
 std::string scheduleFileName(DayRange range) {

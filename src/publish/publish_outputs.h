@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "publish/published_duty.h"
+#include "roster/duty_collection.h"
 #include "sys/result.h"
 
 namespace publish {
@@ -27,8 +28,8 @@ DayRange monthRange(int month, int year);
 std::optional<DayRange> parseMonth(std::string_view text);
 
 // The days a schedule covers: the given ends, an open start from the first duty, an open end to the last
-// duty's first day. Why not, in code page 852: no duties to fill an open end, a range too long, or one
-// reaching outside the years the program publishes.
+// day of the last duty's period. Why not, in code page 852: no duties to fill an open end, a range too long,
+// or one reaching outside the years the program publishes.
 sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, std::optional<Day> from,
                                     std::optional<Day> to);
 
@@ -37,16 +38,17 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
 sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range);
 sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
 
-// A door notice made: its PDF and the period it announces, "od 15.03.2027 do 21.03.2027" (UTF-8).
+// A door notice made: its PDF and what it is, "ogłoszenie o dyżurze od 15.03.2027 do 21.03.2027" (UTF-8),
+// for the sentence that says where it was saved.
 struct DoorNoticeFile {
     std::string pdf;
-    std::string period;
+    std::string said;
 };
 
-// The door notice of the duty in force on the day; an own duty shows the own-duty text (code page 852
-// lines, as read from its file).
-sys::Result<DoorNoticeFile> doorNoticePdf(const std::vector<PublishedDuty>& duties, Day day,
-                                          const std::vector<std::string>& ownDutyCp852);
+// The door notice of the duty in force on the day (doorNoticeFor), the one way both the menu and
+// dyzury-grafik make it; an own duty shows the own-duty text (code page 852 lines, as read from its file).
+sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,
+                                          const std::vector<std::string>& ownDutyCp852, Day day);
 
 // "grafik-2027-03.pdf", "ogloszenie-2027-03-15.pdf": the names under which printing saves its PDF.
 std::string scheduleFileName(DayRange range);

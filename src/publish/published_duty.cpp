@@ -11,26 +11,6 @@ namespace publish {
 
 using namespace std::chrono;
 
-std::optional<Day> toDay(const roster::DutyDate& date) {
-    if (date.Year < -32767 || date.Year > 32767 || date.Month < 1 || date.Month > 12 || date.Day < 1)
-        return std::nullopt;
-    year_month_day ymd{year{date.Year}, month{static_cast<unsigned>(date.Month)},
-                       std::chrono::day{static_cast<unsigned>(date.Day)}};
-    if (!ymd.ok()) return std::nullopt;
-    return sys_days{ymd};
-}
-
-Day toDay(sys::Date date) {
-    return sys_days{year_month_day{year{date.year}, month{static_cast<unsigned>(date.month)},
-                                   std::chrono::day{static_cast<unsigned>(date.day)}}};
-}
-
-sys::Date toDate(Day d) {
-    year_month_day ymd{d};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
 std::string dateText(Day d) {
     return sys::formatDate(toDate(d));
 }
@@ -104,8 +84,9 @@ bool PublishedDutyCursor::next(PublishedDuty& duty) {
     for (std::size_t l = 0; l < roster::kLineCount; ++l) duty.lines[l] = lineText(record.line(l).text());
     duty.ownDuty = pharmacies::isOwnDutyMarker(record.Line1.text());
     if (duty.ownDuty && ownText_) duty.lines = ownLines_;
+    const std::size_t start = index_;
     index_ = realFrom(index_ + 1);
-    duty.next = index_ < duties_.count() ? toDay(duties_.dateAt(index_)) : std::nullopt;
+    duty.last = schedule::dutyPeriod(duties_, start, index_).last;
     return true;
 }
 
@@ -121,15 +102,7 @@ std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
 std::vector<PublishedDuty> publishedDutiesBetween(const roster::DutyCollection& duties,
                                                   const std::vector<std::string>& ownDutyCp852, Day from,
                                                   Day to, std::size_t after) {
-    // The roster is in date order: the first duty after `from` is found by bisection, and the duty in
-    // force on `from` is the last real one before it.
-    const sys::Date f = toDate(from);
-    std::size_t index = 0;
-    if (duties.searchDate({f.day, f.month, f.year}, index)) ++index;
-    while (index > 0) {
-        --index;
-        if (toDay(duties.dateAt(index))) break;
-    }
+    const std::size_t index = schedule::dutiesInForceBetween(duties, toDate(from), toDate(to)).first;
     std::vector<PublishedDuty> out;
     PublishedDutyCursor cursor(duties, ownDutyCp852, index);
     for (PublishedDuty duty; cursor.next(duty);) {
@@ -153,20 +126,6 @@ std::vector<PublishedDuty> publishedEnds(const roster::DutyCollection& duties,
         PublishedDutyCursor lastOne(duties, ownDutyCp852, last - 1);
         if (lastOne.next(duty)) out.push_back(duty);
     }
-    return out;
-}
-
-std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& duties, Day d) {
-    auto after = std::upper_bound(duties.begin(), duties.end(), d,
-                                  [](Day day, const PublishedDuty& duty) { return day < duty.start; });
-    if (after == duties.begin()) return std::nullopt;
-    return static_cast<std::size_t>(after - duties.begin() - 1);
-}
-
-std::vector<PublishedDuty> dutiesOverlapping(const std::vector<PublishedDuty>& duties, Day from, Day to) {
-    std::vector<PublishedDuty> out;
-    for (const PublishedDuty& duty : duties)
-        if (duty.start <= to && duty.lastDay() >= from) out.push_back(duty);
     return out;
 }
 

@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "roster/duty_collection.h"
+#include "schedule/duty_periods.h"
 #include "sys/clock.h"
 #include "sys/result.h"
 
 namespace publish {
 
-using Day = std::chrono::sys_days;
-
-// A roster date as a calendar day; none for a date no calendar has (day 0, 31 April, month 13).
-std::optional<Day> toDay(const roster::DutyDate& date);
-Day toDay(sys::Date date);
-sys::Date toDate(Day day);
+// Days as the roster's periods count them.
+using schedule::Day;
+using schedule::toDate;
+using schedule::toDay;
 
 // "05.03.2027".
 std::string dateText(Day day);
@@ -36,16 +35,14 @@ std::string_view weekdayName(Day day);
 std::string_view monthName(int month);
 bool isWeekend(Day day);
 
-// One duty as it leaves the program: its first day, the start of the next duty, and the four lines in
-// UTF-8 as the pharmacy typed them (trailing blanks dropped: mode 4 pads a short second line with them).
+// One duty as it leaves the program: its period (schedule::dutyPeriod: to the day before the next
+// duty, the roster's last one for one period of the roster) and the four lines in UTF-8 as the pharmacy
+// typed them (trailing blanks dropped: mode 4 pads a short second line with them).
 struct PublishedDuty {
     Day start;
-    std::optional<Day> next;  // none for the last duty of the roster
+    Day last;
     std::array<std::string, roster::kLineCount> lines;
     bool ownDuty = false;  // the first line is the own-duty marker
-
-    // The last day in force: the day before the next duty, or the first day for the last duty.
-    Day lastDay() const { return next ? *next - std::chrono::days{1} : start; }
     // The lines that hold text, in order.
     std::vector<std::string> shownLines() const;
 };
@@ -57,7 +54,7 @@ class PublishedDutyCursor {
     // From the first duty of the roster, or from the duty at index first (the next real one from there).
     PublishedDutyCursor(const roster::DutyCollection& duties, const std::vector<std::string>& ownDutyCp852,
                         std::size_t first = 0);
-    // The next duty with a real date (its next set from the one after it); false after the last.
+    // The next duty with a real date (its period ended by the one after it); false after the last.
     bool next(PublishedDuty& duty);
 
   private:
@@ -76,9 +73,9 @@ class PublishedDutyCursor {
 std::vector<PublishedDuty> publishedDuties(const roster::DutyCollection& duties,
                                            const std::vector<std::string>& ownDutyCp852 = {});
 
-// Of those duties, only the ones an output of the days from `from` to `to` shows: the one in force on
-// `from` (none before it) to the last starting on or before `to`, then `after` more (a door notice names
-// the next ones). Read from the roster around those days, so a big roster is never published whole.
+// Of those duties, only the ones an output of the days from `from` to `to` shows
+// (schedule::dutiesInForceBetween), then `after` more. Read from the roster around those days, so a big
+// roster is never published whole.
 std::vector<PublishedDuty> publishedDutiesBetween(const roster::DutyCollection& duties,
                                                   const std::vector<std::string>& ownDutyCp852, Day from,
                                                   Day to, std::size_t after = 0);
@@ -86,12 +83,6 @@ std::vector<PublishedDuty> publishedDutiesBetween(const roster::DutyCollection& 
 // output whose days are open at one end needs to know to close them.
 std::vector<PublishedDuty> publishedEnds(const roster::DutyCollection& duties,
                                          const std::vector<std::string>& ownDutyCp852);
-
-// The index of the duty in force on the day: the last one starting on it or before.
-std::optional<std::size_t> dutyInForceOn(const std::vector<PublishedDuty>& duties, Day day);
-
-// The duties in force on at least one day of [from, to].
-std::vector<PublishedDuty> dutiesOverlapping(const std::vector<PublishedDuty>& duties, Day from, Day to);
 
 // Lines one after another with the separator between them (shownLines and the like: lines with text).
 std::string joinedLines(const std::vector<std::string>& lines, std::string_view separator);

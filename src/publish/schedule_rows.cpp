@@ -28,7 +28,7 @@ Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to
     schedule.title = scheduleTitle(from, to);
     schedule.from = from;
     schedule.to = to;
-    schedule.duties = dutiesOverlapping(duties, from, to);
+    schedule.duties = duties;
     std::size_t next = 0;
     for (Day d = from; d <= to; d += days{1}) {
         ScheduleRow row;
@@ -36,7 +36,7 @@ Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to
         row.weekend = isWeekend(d);
         if (holidays) row.holiday = holidays(d);
         while (next < schedule.duties.size() && schedule.duties[next].start <= d) ++next;
-        if (next > 0 && schedule.duties[next - 1].lastDay() >= d) row.duty = &schedule.duties[next - 1];
+        if (next > 0 && schedule.duties[next - 1].last >= d) row.duty = &schedule.duties[next - 1];
         schedule.rows.push_back(std::move(row));
     }
     return schedule;

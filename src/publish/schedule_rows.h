@@ -17,7 +17,7 @@ struct ScheduleRow {
     Day day;
     bool weekend = false;
     std::optional<std::string> holiday;
-    const PublishedDuty* duty = nullptr;  // none before the first duty and after the last one's day
+    const PublishedDuty* duty = nullptr;  // none before the first duty and after the last one's period
 };
 
 // A schedule from one day to another, a row per day.
@@ -34,8 +34,8 @@ struct Schedule {
     Schedule& operator=(Schedule&&) = default;
 };
 
-// The rows from one day to another with the duty in force on each. The last duty of the roster counts for
-// its first day only: what follows it is not known yet.
+// The rows from one day to another with the duty in force on each: the duty whose period (as
+// publishedDutiesBetween gives the duties of those days) holds the day.
 Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to,
                       const HolidayNames& holidays);
 

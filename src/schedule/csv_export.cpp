@@ -48,7 +48,7 @@ void appendRow(std::string& out, const roster::DutyCollection& duties, std::size
     const auto duty = duties.at(i);
     out += sys::formatDate(toDate(duty->date()));
     out += ';';
-    if (const auto last = lastDayInForce(duties, i)) out += sys::formatDate(*last);
+    if (const auto period = dutyPeriod(duties, i)) out += sys::formatDate(toDate(period->last));
     for (std::size_t line = 0; line < roster::kLineCount; ++line) {
         out += ';';
         appendField(out, text::cp852ToUtf8(duty->line(line).text()));
@@ -68,8 +68,10 @@ std::optional<sys::Error> csvExportRefusal(const roster::DutyCollection& duties,
         const sys::Date start = toDate(duties.dateAt(i));
         std::optional<sys::Date> outside;
         if (!yearPublished(start.year)) outside = start;
-        if (const auto last = lastDayInForce(duties, i); !outside && last && !yearPublished(last->year))
-            outside = last;
+        if (const auto period = dutyPeriod(duties, i); !outside && period) {
+            const sys::Date last = toDate(period->last);
+            if (!yearPublished(last.year)) outside = last;
+        }
         if (outside) return sys::Error{EINVAL, text::utf8ToCp852(sys::dateOutOfRange(*outside))};
     }
     return std::nullopt;

@@ -15,7 +15,7 @@ inline constexpr std::string_view kCsvHeader = "Od;Do;Linia 1;Linia 2;Linia 3;Li
 
 // The duties as a spreadsheet opens them with Polish letters intact: UTF-8 with a byte order mark, ';'
 // between fields, CR LF after every row, the header, then one row per duty: its start DD.MM.RRRR, the
-// last day it is in force (empty for the last duty of the roster) and the four lines.
+// last day of its period (dutyPeriod; empty for a date no calendar has) and the four lines.
 std::string exportCsv(const roster::DutyCollection& duties, DutyRange range);
 
 // Why those rows cannot be exported: a day one of them shows lies outside the years the program

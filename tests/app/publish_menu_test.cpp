@@ -83,7 +83,8 @@ TEST_F(PublishMenuTest, TheWebPageOfTheWholeRosterWhenNoMonthIsTyped) {
     term.pushKey(tv::kbBack);
     term.pushKey(tv::kbEnter);
     run();
-    EXPECT_TRUE(wasSeen("Zapisano grafik od 01.03.2024 do 01.04.2024 do pliku"))
+    // To the end of the last duty's period: gaps of 14 and 17 days, each once, so 14 days from 01.04.
+    EXPECT_TRUE(wasSeen("Zapisano grafik od 01.03.2024 do 14.04.2024 do pliku"))
         << seen.substr(seen.size() - 2100);
     const std::string html = dir.read("grafik.html");
     EXPECT_NE(html.find("<html lang=\"pl\">"), std::string::npos);

@@ -62,15 +62,15 @@ class PdfOutputTest : public ::testing::Test {
 };
 
 TEST_F(PdfOutputTest, DoorNoticeShowsTheDutyItsPeriodAndTheNextThree) {
-    auto duties = publishedDuties(*makeRoster({
+    auto roster = makeRoster({
         {8, 3, 2027, {"APTEKA NR 1"}},
         {15, 3, 2027, {"APTEKA POD ORŁEM", "UL. ŹRÓDLANA 5", "TEL. 12 345 67 89"}},
         {22, 3, 2027, {"APTEKA ŚWIĘTEGO ŁUKASZA"}},
         {29, 3, 2027, {"APTEKA <ZDRÓJ> & SYN"}},
         {5, 4, 2027, {"APTEKA GĘŚ"}},
         {12, 4, 2027, {"APTEKA PIĄTA"}},
-    }));
-    auto notice = doorNoticeFor(duties, day(17, 3, 2027), {});
+    });
+    auto notice = doorNoticeFor(*roster, {}, day(17, 3, 2027));
     ASSERT_TRUE(notice.ok());
     std::string text = checkedText("d.pdf", renderDoorNoticePdf(*notice), 1);
     for (const char* expected :
@@ -84,8 +84,8 @@ TEST_F(PdfOutputTest, DoorNoticeShowsTheDutyItsPeriodAndTheNextThree) {
 }
 
 TEST_F(PdfOutputTest, DoorNoticeOfAnOwnDutyShowsTheOwnDutyText) {
-    auto duties = publishedDuties(*makeRoster({{1, 3, 2027, {"DYŻUR WŁASNY"}}, {9, 3, 2027, {"APTEKA B"}}}));
-    auto notice = doorNoticeFor(duties, day(1, 3, 2027), {"APTEKA CENTRALNA", "", "RYNEK 1", ""});
+    auto roster = makeRoster({{1, 3, 2027, {"DYŻUR WŁASNY"}}, {9, 3, 2027, {"APTEKA B"}}});
+    auto notice = doorNoticeFor(*roster, {"APTEKA CENTRALNA", "", "RYNEK 1  ", ""}, day(1, 3, 2027));
     ASSERT_TRUE(notice.ok());
     std::string text = checkedText("w.pdf", renderDoorNoticePdf(*notice));
     EXPECT_NE(text.find("APTEKA CENTRALNA"), std::string::npos) << text;
@@ -96,21 +96,20 @@ TEST_F(PdfOutputTest, DoorNoticeOfAnOwnDutyShowsTheOwnDutyText) {
 
 TEST_F(PdfOutputTest, LongLinesShrinkOrWrapButStayWhole) {
     const std::string forty(40, 'W');
-    auto duties = publishedDuties(*makeRoster({{1, 3, 2027, {forty, "KRÓTKA"}}}));
-    auto notice = doorNoticeFor(duties, day(2, 3, 2027), {});
+    auto roster = makeRoster({{1, 3, 2027, {forty, "KRÓTKA"}}});
+    auto notice = doorNoticeFor(*roster, {}, day(1, 3, 2027));
     ASSERT_TRUE(notice.ok());
     std::string text = checkedText("l.pdf", renderDoorNoticePdf(*notice), 1);
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }),
                text.end());
     EXPECT_NE(text.find(forty), std::string::npos) << text;
-    // The last duty has no end yet.
-    EXPECT_NE(text.find("od01.03.2027"), std::string::npos) << text;
-    EXPECT_EQ(text.find("od01.03.2027do"), std::string::npos) << text;
+    // The only duty of a roster lasts one day.
+    EXPECT_NE(text.find("od01.03.2027do01.03.2027"), std::string::npos) << text;
 }
 
 TEST(DoorNoticeTest, NoDutyInForceIsAnError) {
-    auto duties = publishedDuties(*makeRoster({{10, 3, 2027, {"A"}}}));
-    auto notice = doorNoticeFor(duties, day(9, 3, 2027), {});
+    auto roster = makeRoster({{10, 3, 2027, {"A"}}});
+    auto notice = doorNoticeFor(*roster, {}, day(9, 3, 2027));
     ASSERT_FALSE(notice.ok());
     EXPECT_EQ(text::cp852ToUtf8(notice.error().reason), "brak dyżuru w mocy w dniu 09.03.2027");
 }

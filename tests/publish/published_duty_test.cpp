@@ -28,11 +28,11 @@ TEST(PublishedDutyTest, OnlyRealCalendarDatesArePublished) {
 }
 
 bool sameDuty(const PublishedDuty& a, const PublishedDuty& b) {
-    return a.start == b.start && a.next == b.next && a.lines == b.lines && a.ownDuty == b.ownDuty;
+    return a.start == b.start && a.last == b.last && a.lines == b.lines && a.ownDuty == b.ownDuty;
 }
 
 // An output of some days reads only the duties around them from the roster: the same duties, with the
-// same next starts, as the whole roster published gives for those days, impossible dates skipped as
+// same periods, as the whole roster published gives for those days, impossible dates skipped as
 // there; and the first and last duty for days open at an end.
 TEST(PublishedDutyTest, TheDutiesOfSomeDaysAreThoseOfTheWholeRoster) {
     auto roster = makeRoster({{1, 1, 98, {"STARY"}},
@@ -51,9 +51,14 @@ TEST(PublishedDutyTest, TheDutiesOfSomeDaysAreThoseOfTheWholeRoster) {
         std::size_t after;
         std::size_t first, end;  // the slice of all
     } cases[] = {
-        {day(1, 1, 1990), day(31, 12, 1990), 0, 0, 1}, {day(5, 3, 2027), day(5, 3, 2027), 0, 2, 3},
-        {day(6, 3, 2027), day(15, 3, 2027), 0, 2, 4},  {day(6, 3, 2027), day(6, 3, 2027), 3, 2, 6},
-        {day(1, 6, 2027), day(30, 6, 2027), 3, 5, 6},  {day(1, 1, 50), day(1, 1, 60), 1, 0, 1},
+        {day(1, 1, 1990), day(31, 12, 1990), 0, 0, 1},
+        {day(5, 3, 2027), day(5, 3, 2027), 0, 2, 3},
+        {day(6, 3, 2027), day(15, 3, 2027), 0, 2, 4},
+        {day(6, 3, 2027), day(6, 3, 2027), 3, 2, 6},
+        {day(4, 5, 2027), day(30, 6, 2027), 3, 5, 6},
+        {day(1, 1, 50), day(1, 1, 60), 1, 0, 1},
+        // The last duty lasts the roster's most common gap (here the shortest of gaps seen once: 4 days).
+        {day(5, 5, 2027), day(30, 6, 2027), 3, 6, 6},
         {day(1, 1, 97), day(1, 1, 97), 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -87,10 +92,10 @@ TEST(PublishedDutyTest, EachDutyEndsTheDayBeforeTheNextRealOne) {
                               {8, 4, 2027, {"APTEKA Ż", "ORŁEM  "}}});
     auto duties = publishedDuties(*roster);
     ASSERT_EQ(duties.size(), 3u);
-    EXPECT_EQ(duties[0].lastDay(), day(30, 3, 2027));
-    EXPECT_EQ(duties[1].lastDay(), day(7, 4, 2027));
-    EXPECT_FALSE(duties[2].next);
-    EXPECT_EQ(duties[2].lastDay(), day(8, 4, 2027));
+    EXPECT_EQ(duties[0].last, day(30, 3, 2027));
+    EXPECT_EQ(duties[1].last, day(7, 4, 2027));
+    // The last one lasts the roster's period: of the gaps of 30 and 8 days, each seen once, the shorter.
+    EXPECT_EQ(duties[2].last, day(15, 4, 2027));
     EXPECT_EQ(duties[2].lines[0], "APTEKA Ż");
     EXPECT_EQ(duties[2].lines[1], "ORŁEM");
     EXPECT_EQ(duties[2].shownLines().size(), 2u);
@@ -109,20 +114,9 @@ TEST(PublishedDutyTest, AnOwnDutyShowsTheOwnDutyTextAsTheBoardDoes) {
     EXPECT_EQ(publishedDuties(*roster)[0].lines[0], "DYŻUR WŁASNY");
 }
 
-TEST(PublishedDutyTest, DutyInForce) {
-    auto duties =
-        publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {15, 3, 2027, {"B"}}, {1, 4, 2027, {"C"}}}));
-    EXPECT_FALSE(dutyInForceOn(duties, day(28, 2, 2027)));
-    EXPECT_EQ(dutyInForceOn(duties, day(1, 3, 2027)), 0u);
-    EXPECT_EQ(dutyInForceOn(duties, day(20, 3, 2027)), 1u);
-    EXPECT_EQ(dutyInForceOn(duties, day(15, 3, 2027)), 1u);
-    // The board keeps the last duty until another follows.
-    EXPECT_EQ(dutyInForceOn(duties, day(1, 5, 2027)), 2u);
-}
-
 TEST(ScheduleRowsTest, RowsCarryTheDutyInForceAndTheMarks) {
-    auto duties =
-        publishedDuties(*makeRoster({{25, 2, 2027, {"A"}}, {5, 3, 2027, {"B"}}, {10, 3, 2027, {"C"}}}));
+    auto duties = publishedDuties(
+        *makeRoster({{25, 2, 2027, {"A"}}, {5, 3, 2027, {"B"}}, {10, 3, 2027, {"C"}}, {15, 3, 2027, {"D"}}}));
     auto holidays = [](Day d) -> std::optional<std::string> {
         if (d == day(8, 3, 2027)) return "Święto próbne";
         return std::nullopt;
@@ -133,8 +127,10 @@ TEST(ScheduleRowsTest, RowsCarryTheDutyInForceAndTheMarks) {
     EXPECT_EQ(s.rows[0].duty->lines[0], "A");
     EXPECT_EQ(s.rows[4].duty->lines[0], "B");
     EXPECT_EQ(s.rows[9].duty->lines[0], "C");
-    // The last duty is known for its own day only.
-    EXPECT_EQ(s.rows[10].duty, nullptr);
+    // The last duty lasts the roster's period, five days here, and nothing is known after it.
+    EXPECT_EQ(s.rows[14].duty->lines[0], "D");
+    EXPECT_EQ(s.rows[18].duty->lines[0], "D");
+    EXPECT_EQ(s.rows[19].duty, nullptr);
     EXPECT_TRUE(s.rows[5].weekend);
     EXPECT_EQ(s.rows[7].holiday, "Święto próbne");
     EXPECT_FALSE(s.rows[6].holiday);

@@ -72,7 +72,8 @@ TEST_F(WebAndCalendarTest, ThePageIsCleanHtml5InPolishWithARowPerDay) {
         {"03.03.2027", "środa", kAwkward1 + "\\n" + kAwkward2},
         {"04.03.2027", "czwartek", kAwkward1 + "\\n" + kAwkward2},
         {"05.03.2027", "piątek", "ŻÓŁW◙NOWA♪LINIA"},
-        {"06.03.2027", "sobota", "—"},
+        // The last duty lasts the roster's period, two days, and nothing is known after it.
+        {"06.03.2027", "sobota", "ŻÓŁW◙NOWA♪LINIA"},
         {"07.03.2027", "niedziela", "—"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[4 + i], expected[i]) << i;
@@ -111,8 +112,8 @@ TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
         {"dyzur-20270301@dyzury", "2027-03-01", "2027-03-03", "APTEKA POD ORŁEM", "", "TRANSPARENT"},
         {"dyzur-20270303@dyzury", "2027-03-03", "2027-03-05", escaped(kAwkward1 + " / " + kAwkward2),
          escaped(kAwkward1) + "\\n" + escaped(kAwkward2), "TRANSPARENT"},
-        // The last duty: one day.
-        {"dyzur-20270305@dyzury", "2027-03-05", "2027-03-06", "ŻÓŁW◙NOWA♪LINIA", "", "TRANSPARENT"},
+        // The last duty: one period of the roster, two days.
+        {"dyzur-20270305@dyzury", "2027-03-05", "2027-03-07", "ŻÓŁW◙NOWA♪LINIA", "", "TRANSPARENT"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[1 + i], expected[i]) << i;
 

@@ -586,7 +586,7 @@ TEST_F(CsvRoundTrip, AnotherReaderSeesTheHeaderTheRowsAndThePolishLetters) {
                   "|APTEKA \"NOVA\"; RYNEK 1|\n"
                   "15.03.2024|28.02.2028|DYŻUR WŁASNY|||\n"
                   "29.02.2028|31.12.2029||ŻÓŁĆ||\n"
-                  "01.01.2030||A|B|C|D\n");
+                  "01.01.2030|14.01.2030|A|B|C|D\n");
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ TEST_F(DateRangeTest, TheFirstAndTheLastDayAreWrittenByEveryOutput) {
     r = runTool({"eksport", "k.csv"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_NE(dir.read("k.csv").find("\r\n01.01.1900;01.01.1900;APTEKA A;"), std::string::npos);
-    EXPECT_NE(dir.read("k.csv").find("\r\n31.12.2999;;APTEKA B;"), std::string::npos);
+    // The last duty lasts one period of the roster, a day here.
+    EXPECT_NE(dir.read("k.csv").find("\r\n31.12.2999;31.12.2999;APTEKA B;"), std::string::npos);
 
     for (const char* month : {"1.1900", "12.2999"}) {
         SCOPED_TRACE(month);
@@ -102,7 +103,7 @@ TEST_F(DateRangeTest, TheFirstAndTheLastDayAreWrittenByEveryOutput) {
 
     r = runTool({"ogloszenie", "--dzien", "31.12.2999", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
-    EXPECT_NE(pdfText("d.pdf").find("od 31.12.2999"), std::string::npos) << pdfText("d.pdf");
+    EXPECT_NE(pdfText("d.pdf").find("od 31.12.2999 do 31.12.2999"), std::string::npos) << pdfText("d.pdf");
 }
 
 // Every way a date comes in: refused past either edge with the same words, the edges themselves taken.

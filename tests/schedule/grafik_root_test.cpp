@@ -102,7 +102,7 @@ TEST_F(GrafikAsRoot, ALinkToARootOnlyFileIsReadAsTheFoldersOwner) {
          "out.html"},
         {"own-duty text on the door notice",
          "wlasne.apt",
-         {"ogloszenie", "--dzien", "5.1.2027", "out/drzwi.pdf"},
+         {"ogloszenie", "--dzien", "1.1.2027", "out/drzwi.pdf"},
          grafik::kExitOk,
          "drzwi.pdf"},
     };

@@ -36,7 +36,22 @@ TEST_F(GrafikTest, ShowPrintsOneDutyALineWithItsLastDay) {
     EXPECT_EQ(r.out,
               "01.03.2024  14.03.2024  APTEKA NR 1\n"
               "15.03.2024  31.03.2024  APTEKA POD ŁABĘDZIEM | APTEKA NR 5\n"
-              "01.04.2024  ..........  APTEKA NR 3\n");
+              "01.04.2024  14.04.2024  APTEKA NR 3\n");
+}
+
+// The last duty lasts the roster's period (gaps of 30 and 7 days, each once: the shorter); a date no
+// calendar has is never in force, shows no end and does not end the duty before it.
+TEST_F(GrafikTest, ShowGivesTheLastDutyOnePeriodAndAnImpossibleDateNoEnd) {
+    dir.write("dyzury.dyz", record(1, 3, 2024, {"APTEKA NR 1"}) + record(31, 3, 2024, {"APTEKA NR 2"}) +
+                                record(31, 4, 2024, {"APTEKA BEZ DATY"}) +
+                                record(7, 4, 2024, {"APTEKA NR 3"}));
+    const ToolRun r = runTool({"pokaz"});
+    EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out,
+              "01.03.2024  30.03.2024  APTEKA NR 1\n"
+              "31.03.2024  06.04.2024  APTEKA NR 2\n"
+              "07.04.2024  13.04.2024  APTEKA NR 3\n"
+              "31.04.2024  ..........  APTEKA BEZ DATY\n");
 }
 
 TEST_F(GrafikTest, ShowLimitedToARangeKeepsTheDutyInForceAtItsStart) {
@@ -48,7 +63,10 @@ TEST_F(GrafikTest, ShowLimitedToARangeKeepsTheDutyInForceAtItsStart) {
         {{"pokaz", "--do=2024-03-15"}, {"01.03.2024", "15.03.2024"}},
         {{"pokaz", "--od", "15.03.2024", "--do", "15.03.2024"}, {"15.03.2024"}},
         {{"pokaz", "--od", "1.1.2020", "--do", "1.2.2020"}, {}},
-        {{"pokaz", "--od", "1.1.2030"}, {"01.04.2024"}},
+        // The last duty is in force for one period of the roster, 14 days here, and none after it.
+        {{"pokaz", "--od", "14.4.2024"}, {"01.04.2024"}},
+        {{"pokaz", "--od", "15.4.2024"}, {}},
+        {{"pokaz", "--od", "1.1.2030"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -115,7 +133,7 @@ TEST_F(GrafikTest, OptionsOfTheDataDirectoryGoBeforeOrAfterTheSubcommand) {
          {std::vector<std::string>{"-C", "dane", "pokaz"}, {"pokaz", "-Cdane"}, {"pokaz", "-C", "dane/"}}) {
         const ToolRun r = runTool(args);
         EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
-        EXPECT_EQ(r.out, "02.01.2027  ..........  APTEKA NR 2\n");
+        EXPECT_EQ(r.out, "02.01.2027  02.01.2027  APTEKA NR 2\n");
     }
 }
 
@@ -136,7 +154,7 @@ TEST_F(GrafikTest, ExportWritesTheSpreadsheetAndLeavesTheRosterAlone) {
               "\xEF\xBB\xBFOd;Do;Linia 1;Linia 2;Linia 3;Linia 4\r\n"
               "01.03.2024;14.03.2024;APTEKA NR 1;;;\r\n"
               "15.03.2024;31.03.2024;APTEKA POD ŁABĘDZIEM;;APTEKA NR 5;\r\n"
-              "01.04.2024;;APTEKA NR 3;;;\r\n");
+              "01.04.2024;14.04.2024;APTEKA NR 3;;;\r\n");
     EXPECT_EQ(dir.read("dyzury.dyz"), before);
 }
 

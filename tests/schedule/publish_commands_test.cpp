@@ -110,6 +110,54 @@ TEST_F(PublishCommandsTest, OwnDutiesArePublishedWithTheOwnDutyText) {
         << dir.read("w.ics");
 }
 
+// A weekly roster's last duty lasts a week in every output that shows an end, each read by its own
+// reader: the listing, the spreadsheet, the calendar, the door notice and the printed schedule; after
+// that week no duty is in force for a door notice.
+TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
+    dir.write("dyzury.dyz", record(1, 3, 2027, {"APTEKA A"}) + record(8, 3, 2027, {"APTEKA B"}) +
+                                record(31, 4, 2027, {"APTEKA BEZ DATY"}) + record(15, 3, 2027, {"APTEKA C"}));
+    ToolRun r = runTool({"pokaz", "--od", "15.3.2027", "--do", "15.3.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "15.03.2027  21.03.2027  APTEKA C\n");
+
+    ASSERT_EQ(runTool({"eksport", "k.csv"}).code, grafik::kExitOk);
+    const std::string rows = readerOutput(
+        "python3 -c \"import csv; [print('|'.join(r)) for r in csv.reader(open('k.csv', "
+        "encoding='utf-8-sig', newline=''), delimiter=';')]\"");
+    EXPECT_NE(rows.find("08.03.2027|14.03.2027|APTEKA B"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("15.03.2027|21.03.2027|APTEKA C"), std::string::npos) << rows;
+    // 31 April sorts after the others but is no day: it has no end and ends nothing.
+    EXPECT_NE(rows.find("31.04.2027||APTEKA BEZ DATY"), std::string::npos) << rows;
+
+    ASSERT_EQ(runTool({"eksport", "k.ics"}).code, grafik::kExitOk);
+    dir.write("read.py",
+              "import sys, icalendar\n"
+              "for x in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+              "    print(x.decoded('DTSTART'), x.decoded('DTEND'), x['SUMMARY'])\n");
+    EXPECT_EQ(readerOutput(std::string(DYZURY_DEBIAN_PYTHON) + " read.py k.ics"),
+              "2027-03-01 2027-03-08 APTEKA A\n"
+              "2027-03-08 2027-03-15 APTEKA B\n"
+              "2027-03-15 2027-03-22 APTEKA C\n");
+
+    r = runTool({"ogloszenie", "--dzien", "21.3.2027", "d.pdf"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 21.03.2027 do pliku d.pdf.\n");
+    EXPECT_NE(pdfText("d.pdf").find("od 15.03.2027 do 21.03.2027"), std::string::npos) << pdfText("d.pdf");
+    r = runTool({"ogloszenie", "--dzien", "22.3.2027", "e.pdf"});
+    EXPECT_EQ(r.code, grafik::kExitNoDuty);
+    EXPECT_EQ(r.err, "dyzury-grafik: brak dyżuru w mocy w dniu 22.03.2027\n");
+
+    r = runTool({"eksport", "m.pdf", "--miesiac", "3.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    const std::string month = pdfText("m.pdf");
+    EXPECT_TRUE(std::regex_search(month, std::regex(R"(21\.03\.2027\s+niedziela\s+APTEKA C)"))) << month;
+    EXPECT_FALSE(std::regex_search(month, std::regex(R"(22\.03\.2027\s+poniedziałek\s+APTEKA)"))) << month;
+    // The whole roster's schedule ends with the last duty's week.
+    r = runTool({"eksport", "w.html"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Zapisano grafik od 01.03.2027 do 21.03.2027 (21 dni) do pliku w.html.\n");
+}
+
 TEST_F(PublishCommandsTest, TheMonthScheduleHasEveryDayWithItsPharmacy) {
     const ToolRun r = runTool({"eksport", "--miesiac", "3.2027", "m.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
