@@ -3,21 +3,23 @@
 #include <cstddef>
 #include <cstdint>
 
-// The table through which the program calls the libraries of its outside formats: cairo and pango for
-// PDF pages, libical for iCalendar, uchardet for guessing a text file's encoding. They live in a module of
-// their own (formaty.so), opened on first use, so a session that never prints or imports maps none of
-// them. Only C types cross the table: the module and the program each carry their own C++ runtime, so no
-// C++ object, allocation or exception may pass from one to the other.
+// The table of C function pointers through which the program calls the format libraries: cairo and pango
+// for PDF pages, libical for iCalendar, uchardet for guessing a text file's encoding. They are linked only
+// into the module formaty.so, which the program dlopens on first use, so a session that never prints,
+// exports a calendar or imports a spreadsheet maps none of them. Only C types cross the table: the module
+// and the program are linked each with its own copy of the C++ runtime, so a C++ object, an allocation or
+// an exception made on one side must not reach the other.
 
 namespace formats {
 
-// Raised whenever the table changes; a module of another version is refused.
+// Incremented whenever the table's layout changes; the module's entry returns null for any other version.
 inline constexpr std::uint32_t kFormatLibraryVersion = 1;
 // The name under which the module exports its entry function.
 inline constexpr const char* kFormatLibraryEntry = "dyzury_format_library";
 inline constexpr const char* kFormatModuleFile = "formaty.so";
 
-// Takes bytes a call produces; returns false to stop it (out of memory).
+// Receives the bytes a call produces, piece by piece; returning false makes the call stop and fail (the
+// caller ran out of memory).
 using ByteSink = bool (*)(void* context, const char* data, std::size_t length);
 
 struct PdfHandle;   // a PDF of A4 portrait pages being drawn, in millimetres
@@ -25,8 +27,7 @@ struct TextHandle;  // a block of text laid out for one PDF
 
 enum class TextAlign : int { Left = 0, Centre = 1, Right = 2 };
 
-// The font size in points, bold or not, the width the text may take in millimetres (it wraps at word
-// ends beyond it; 0 for no limit).
+// widthMm is the width the text may take: longer text wraps at word ends; 0 means no limit.
 struct TextStyleData {
     double sizePt;
     int bold;
@@ -68,13 +69,13 @@ struct FormatLibrary {
     void (*textClose)(TextHandle* text);
     TextExtent (*textExtent)(const TextHandle* text);
     void (*textDraw)(PdfHandle* pdf, const TextHandle* text, double xMm, double yMm);
-    // grey from 0 (black) to 1 (white).
+    // grey: 0 is black, 1 is white.
     void (*fillRect)(PdfHandle* pdf, double x, double y, double w, double h, double grey);
     void (*strokeRect)(PdfHandle* pdf, double x, double y, double w, double h, double lineMm);
     void (*line)(PdfHandle* pdf, double x1, double y1, double x2, double y2, double lineMm);
     void (*nextPage)(PdfHandle* pdf);
-    // Ends the last page and hands the last bytes to the sink: null when the file is complete, else why
-    // not (ASCII English, a text of the library's that lives as long as the module).
+    // Ends the last page and hands the remaining bytes to the sink. Null when the file is complete, else
+    // cairo's English status text (a static string of the module's).
     const char* (*pdfFinish)(PdfHandle* pdf);
 
     // An iCalendar file in three steps: the calendar's opening lines, each event, the closing line.
@@ -82,12 +83,13 @@ struct FormatLibrary {
     bool (*calendarEvent)(const CalendarEventData* event, ByteSink sink, void* context);
     bool (*calendarTail)(ByteSink sink, void* context);
 
-    // The charset the detector names for the bytes ("UTF-8", "WINDOWS-1250", "IBM852"...), handed to the
-    // sink; an empty name when it cannot tell. False when the detector could not run.
+    // Hands to the sink the charset name uchardet gives for the bytes ("UTF-8", "WINDOWS-1250",
+    // "IBM852"...), or an empty name when it cannot tell. False when the detector could not run.
     bool (*detectCharset)(const char* bytes, std::size_t length, ByteSink sink, void* context);
 };
 
-// The module's entry: its table when it was built for this version of the table, else null.
+// The module's entry function: its table when the caller's version is the one the module was built with,
+// else null.
 using FormatLibraryEntry = const FormatLibrary* (*)(std::uint32_t version);
 
 }  // namespace formats

@@ -14,14 +14,15 @@ using namespace text::literals;
 
 sys::Result<const FormatLibrary*> openFormatLibrary(const std::string& path) {
     constexpr std::string_view kCannotLoad = "nie można wczytać modułu PDF, kalendarza i kodowań: "_cp;
-    // The usual fault is a module left out of an installation: said in words a pharmacy can act on.
+    // The usual fault is a module missing from an installation: the message says to reinstall.
     if (!sys::isRegularFile(path)) {
         constexpr std::string_view kMissing = " (zainstaluj program ponownie)"_cp;
         return sys::Error{kModuleUnusable, std::string(kCannotLoad) + std::string("brak pliku "_cp) +
                                                text::utf8ToCp852(path) + std::string(kMissing)};
     }
     auto entry = sys::moduleSymbol(path, kFormatLibraryEntry);
-    // A module cut short (a copy or an update that did not finish) or overwritten with something else.
+    // ENOEXEC: checkSharedObject found the file truncated (an unfinished copy or update) or not an ELF
+    // shared object.
     if (!entry && entry.error().code == ENOEXEC)
         return sys::Error{kModuleUnusable,
                           std::string("moduł formaty.so jest uszkodzony: zainstaluj pakiet ponownie"_cp)};
@@ -40,6 +41,7 @@ std::string formatModulePath() {
     const std::string_view build = DYZURY_BUILD_DIR;
     if (folder.starts_with(build) && (folder.size() == build.size() || folder[build.size()] == '/'))
         return std::string(DYZURY_BUILD_MODULE_DIR) + "/" + kFormatModuleFile;
+    // /proc/self/exe unreadable: the configured installation folder.
     if (folder.empty()) return std::string(DYZURY_MODULE_DIR) + "/" + kFormatModuleFile;
     const std::filesystem::path path =
         std::filesystem::path(folder) / DYZURY_MODULE_DIR_FROM_PROGRAM / kFormatModuleFile;

@@ -5,8 +5,9 @@
 
 namespace formats {
 
-// Collects the bytes a call of the format module hands out. A lack of memory stops the call (the sink
-// answers false) instead of being thrown back through the module, which has a C++ runtime of its own.
+// Collects the bytes a call of the format module hands out. std::bad_alloc is caught here and turned into
+// a false answer, which stops the call: an exception must not unwind through the module, which has a C++
+// runtime of its own.
 struct StringSink {
     std::string bytes;
     bool outOfMemory = false;

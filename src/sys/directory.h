@@ -48,10 +48,10 @@ bool isRegularFile(const std::string& path);
 bool isReadOnlyFile(const std::string& path);
 // The most links followed on the way to one file, as the kernel allows in one path.
 inline constexpr int kMaxLinks = 40;
-// Where the symbolic link at path leads, a relative link taken from the link's own folder. The link is
-// read into room for the longest path, not its size from lstat: a link replaced meanwhile by a longer
-// one would be read cut short, and the cut text names some other place. An error when path is no link
-// or its text fills all that room.
+// Where the symbolic link at path leads, a relative link taken from the link's own folder. readlink reads
+// into a PATH_MAX buffer, not one of lstat's st_size: the link may be replaced by a longer one between
+// the two calls, and a cut text names another place. An error when path is no link or its text fills
+// the whole buffer.
 Result<std::string> linkTarget(const std::string& path);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);

@@ -72,9 +72,8 @@ void writeHolderName(int fd, std::string_view holder) {
 DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view holder) {
     using namespace text::literals;
     DirectoryLockAttempt attempt;
-    // Opened for writing to record the holder; read-only is enough for flock, and it opens a lock file
-    // already there even where nothing can be created or written.
-    // Non-blocking, so a FIFO at the name cannot hold the start-up.
+    // Read-write to record the holder's name; where that is refused (a read-only folder or lock file),
+    // read-only, which is enough for flock. O_NONBLOCK keeps a FIFO at the name from blocking the open.
     bool writable = true;
     int fd = openLockFile(lockFile, O_RDWR);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -83,7 +82,7 @@ DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view
     }
     if (fd < 0) {
         const int code = errno;
-        // ELOOP is a link at the name; EISDIR a directory.
+        // ELOOP: a link at the name (O_NOFOLLOW); EISDIR: a directory.
         if (code == ELOOP || code == EISDIR) attempt.outcome = LockOutcome::NotAFile;
         attempt.error = errorFromErrno(code);
         return attempt;

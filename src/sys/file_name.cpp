@@ -15,8 +15,8 @@ namespace {
 
 using namespace text::literals;
 
-// Whether names are UTF-8 by the program's own tables: a UTF-8 locale, or one that declares only ASCII.
-// Any other encoding goes through the C library's conversions of the locale.
+// Whether names are converted with the program's own UTF-8 tables: in a UTF-8 locale, and in one whose
+// codeset is ASCII (C, POSIX). Any other codeset goes through the C library's wcrtomb and mbrtowc.
 bool namesInUtf8() {
     const char* codeset = ::nl_langinfo(CODESET);
     if (codeset == nullptr) return true;
@@ -54,8 +54,8 @@ std::string shownFileName(std::string_view name) {
         for (std::size_t pos = 0; pos < name.size();) {
             const std::size_t start = pos;
             const char32_t ch = text::decodeUtf8(name, pos);
-            // A malformed byte decodes as U+FFFD on its own, which the code page has not. An overlong
-            // form would show as another name ("/" for C0 AF): that is no character either.
+            // A sequence that does not encode back to the same bytes is not valid UTF-8: a malformed byte
+            // (decoded as U+FFFD) or an overlong form (C0 AF would show as "/"). It shows as one '?'.
             if (text::encodeUtf8(ch) != name.substr(start, pos - start)) {
                 out += '?';
                 pos = start + 1;

@@ -14,8 +14,8 @@ namespace sys {
 std::string findFixedFileName(std::string_view name, const std::string& dir) {
     std::string wanted(name);
     struct stat st {};
-    // Any entry of that exact name counts, a dangling link too: reading it then fails as it always did,
-    // and no other spelling is taken for it.
+    // An entry of the exact name wins even when it is a dangling link (lstat, no follow): reading it then
+    // fails with its own error instead of another spelling being read.
     if (::fstatat(AT_FDCWD, pathInFolder(dir, wanted).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return wanted;
     DirectoryHandle d = openDirectory(folderToOpen(dir));
     if (!d) return wanted;
@@ -23,7 +23,7 @@ std::string findFixedFileName(std::string_view name, const std::string& dir) {
     while (dirent* e = ::readdir(d.get())) {
         std::string_view entry = e->d_name;
         if (!equalIgnoringAsciiCase(entry, wanted)) continue;
-        // The directory's own order is arbitrary; byte order makes the choice the same on every run.
+        // readdir's order is arbitrary; the smallest name in byte order is the same choice on every run.
         if (!found || entry < *found) found = std::string(entry);
     }
     return found ? *found : wanted;

@@ -42,7 +42,8 @@ std::optional<IdentityFailure> becomeOwnerOf(const std::string& folder, const st
         return IdentityFailure{IdentityStep::setGroups, errno};
     if (::setgid(st.st_gid) != 0) return IdentityFailure{IdentityStep::setGroup, errno};
     if (::setuid(st.st_uid) != 0) return IdentityFailure{IdentityStep::setUser, errno};
-    // setuid as root changes every user id; a way back would mean it did not.
+    // setuid as root sets the real, effective and saved user ids; if setuid(0) still succeeds, one of them
+    // stayed 0 and root was not given up.
     if (::setuid(0) == 0 || ::geteuid() == 0) return IdentityFailure{IdentityStep::dropRoot, EPERM};
     return std::nullopt;
 }

@@ -22,8 +22,8 @@ struct IdentityFailure {
 
 // Run as root, becomes the owner of folder: its user and the folder's group, with the owner's own groups
 // (when the owner has an account) and extraGroup (when the system has it). Nothing changes when the process
-// is not root or the folder belongs to root. Groups are set before the group and the group before the
-// user, since after setuid nothing more may be changed.
+// is not root or the folder belongs to root. The order is setgroups, setgid, setuid: after setuid the
+// process may no longer change its groups.
 std::optional<IdentityFailure> becomeOwnerOf(const std::string& folder, const std::string& extraGroup);
 
 }  // namespace sys

@@ -18,7 +18,8 @@ namespace sys {
 
 namespace {
 
-// The ELF class and byte order of this program: a module of another one cannot be loaded either.
+// This program's ELF class and byte order: a module built for others cannot be loaded, so it is refused
+// here as not a module.
 using ElfHeader = Elf64_Ehdr;
 using ProgramHeader = Elf64_Phdr;
 constexpr unsigned char kOwnClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
@@ -85,11 +86,12 @@ Status checkSharedObject(const std::string& path) {
 
 Result<void*> moduleSymbol(const std::string& path, const char* symbol) {
     if (Status whole = checkSharedObject(path); !whole) return whole.error();
-    // RTLD_LOCAL keeps the module's libraries out of the program's own lookups. The handle is never
-    // closed: the libraries behind it keep process-long caches (fonts), and a second open is free.
+    // RTLD_LOCAL keeps the module's libraries out of the program's own symbol lookups. The handle is never
+    // dlclosed: fontconfig and pango keep process-wide caches (fonts) that must outlive any one call, and
+    // a second dlopen of the same path only returns the loaded handle.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        // The loader's own words, English, naming the file.
+        // dlerror's English text, which names the file.
         const char* why = ::dlerror();
         return Error{ENOENT, text::utf8ToCp852(why ? std::string(why) : path + ": nie można otworzyć")};
     }

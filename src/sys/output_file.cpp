@@ -19,15 +19,15 @@ namespace {
 
 using namespace text::literals;
 
-// The files every data folder may hold, by name and by extension. A file a later version keeps in the
-// folder is added here, and every output keeps off it.
+// The files a data folder holds, by name and by extension. A file a later version adds to the folder must
+// be added here too, so that no output replaces it.
 constexpr std::string_view kDataFileNames[] = {"apteka.ini", "lista.apt",  "dyzury.dyz",
                                                "wlasne.apt", "apteki.csv", kDirectoryLockFile};
 constexpr std::string_view kDataFileExtensions[] = {".dyz", ".hlp"};
 
-// The paths a save of path goes through: path itself, then where each link on the way leads, as far as
-// the links can be read (a link that cannot be, or whose text is no path, is left for the save to
-// report). tooManyLinks when the last one is a link still, past what the kernel follows.
+// The chain of names a save of path resolves: path itself, then the target of each symbolic link in
+// turn, up to a name that is no link (a link that cannot be read is left for the save to report).
+// tooManyLinks: the chain is longer than kMaxLinks, where the kernel would fail with ELOOP.
 struct LinkWay {
     std::vector<std::string> steps;
     bool tooManyLinks = false;
@@ -74,7 +74,8 @@ bool replacesOtherDataFile(const std::string& path) {
 
 OutputCheck checkOutputFile(const std::string& path) {
     if (isDataFileName(nameOf(path))) return refused(OutputKind::DataFile, "to plik danych programu"_cp);
-    // Every name on the way counts: a link to a link named dyzury.dyz replaces what the roster is.
+    // Every name on the chain counts: writing through a link to a link named dyzury.dyz would replace the
+    // roster.
     const LinkWay way = linkWay(path);
     for (std::size_t step = 1; step < way.steps.size(); ++step)
         if (isDataFileName(nameOf(way.steps[step])))
@@ -85,7 +86,7 @@ OutputCheck checkOutputFile(const std::string& path) {
     if (::stat(way.steps.back().c_str(), &st) != 0) return {};
     if (S_ISDIR(st.st_mode)) return refused(OutputKind::Unwritable, errorFromErrno(EISDIR).reason);
     if (!S_ISREG(st.st_mode)) return refused(OutputKind::Unwritable, "to nie jest zwykły plik"_cp);
-    // As the file list shows it: no write permission for anyone.
+    // Read-only as the file dialog shows it: no write bit in the mode, whoever runs the program.
     if ((dosAttributes(st.st_mode, {}) & kAttrReadOnly) != 0)
         return refused(OutputKind::Unwritable, "plik tylko do odczytu"_cp);
     return {OutputKind::Existing, {}};

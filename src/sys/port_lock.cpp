@@ -97,8 +97,8 @@ Error busy(pid_t holder) {
     return Error{EBUSY, portBusyMessage(holder)};
 }
 
-// The lock files held, where a signal handler can find them: fixed slots, each a path that is set or
-// cleared while end signals are blocked.
+// The lock files held, in fixed arrays a signal handler can read without allocating. A slot is set or
+// cleared only with the end signals blocked, so the handler never sees half a path.
 constexpr std::size_t kHeldSlots = 4;
 char gHeld[kHeldSlots][PATH_MAX];
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -137,8 +137,9 @@ void forgetHeld(const std::string& path) {
         if (path == slot) slot[0] = '\0';
 }
 
-// The signal is blocked while this handler runs: raised again with what was there before put back, it
-// comes to that (the default end, or the earlier handler) as soon as this handler returns.
+// The kernel blocks sig while its handler runs, so the raise() below stays pending until the handler
+// returns; by then the earlier disposition is back (the default, which ends the process, or the earlier
+// handler), and it takes the signal.
 void onEndSignal(int sig) {
     for (auto& slot : gHeld)
         if (slot[0] != '\0') ::unlink(slot);
@@ -222,7 +223,7 @@ PortLock& PortLock::operator=(PortLock&& other) noexcept {
 void PortLock::release() {
     if (!lockFile_.empty()) {
         forgetHeld(lockFile_);
-        // Only our own lock is removed: a file someone else has put there since is theirs.
+        // Removed only while it holds our PID: a lock file another sender made since is theirs.
         pid_t pid = 0;
         if (readLockPid(lockFile_, pid) == ReadLock::Pid && pid == ::getpid()) ::unlink(lockFile_.c_str());
         lockFile_.clear();
@@ -269,7 +270,7 @@ LockFilesGoOnEndSignals::LockFilesGoOnEndSignals() {
     for (std::size_t i = 0; i < std::size(kEndSignals); ++i) {
         struct sigaction now {};
         ::sigaction(kEndSignals[i], nullptr, &gPrevious[i]);
-        // nohup and the like: the signal is meant not to end the process.
+        // Inherited as ignored (nohup): it stays ignored, no handler is installed.
         if ((gPrevious[i].sa_flags & SA_SIGINFO) == 0 && gPrevious[i].sa_handler == SIG_IGN) continue;
         now.sa_handler = onEndSignal;
         now.sa_flags = SA_RESTART;

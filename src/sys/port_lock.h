@@ -65,10 +65,11 @@ Result<PortLock> acquireNamedPortLock(const std::string& name,
 // The refusal's text for a holder, PID 0 when it is not known.
 std::string portBusyMessage(pid_t holder);
 
-// While it lives, SIGTERM, SIGINT and SIGHUP first remove the lock files this process holds, then go on
-// to what was there before, put back from then on: the handler installed earlier, or the default end of
-// the process. A signal inherited as ignored stays ignored. For a program that ends on such a signal in
-// the middle of a sending (the unattended sender); not for one that finishes its sending before it ends.
+// While one lives, SIGTERM, SIGINT and SIGHUP run a handler that removes the lock files this process holds,
+// puts back the disposition found when it was made (an earlier handler, or the default, which ends the
+// process) and raises the signal again. A signal inherited as ignored stays ignored. For a program that a
+// signal may end in the middle of a sending (the unattended sender); the interactive program ends only
+// after its sending and releases its locks itself.
 class LockFilesGoOnEndSignals {
   public:
     LockFilesGoOnEndSignals();
@@ -77,7 +78,7 @@ class LockFilesGoOnEndSignals {
     LockFilesGoOnEndSignals& operator=(const LockFilesGoOnEndSignals&) = delete;
 
   private:
-    // Only the first of nested ones installs, and puts the handlers back.
+    // Of nested objects only the first installs the handler, and its destructor puts the earlier ones back.
     bool installed_ = false;
 };
 

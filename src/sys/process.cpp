@@ -16,7 +16,8 @@ namespace sys {
 
 namespace {
 
-// The environment with the C locale for messages, so what a program prints can be matched.
+// This process's environment with LC_ALL=C and LANG=C in place of its locale variables, so the program's
+// messages are the untranslated English ones the caller matches.
 std::vector<std::string> cLocaleEnvironment() {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -58,7 +59,7 @@ ProcessOutcome runProcess(const std::vector<std::string>& argv, std::chrono::mil
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // Its own process group, so a time-out ends what it started too.
+    // A process group of its own, so the kill(-pid) at the time limit also ends the children it started.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
 

@@ -47,8 +47,9 @@ std::string randomNameCharacters() {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::array<unsigned char, kRandomLength> bytes{};
     if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) != static_cast<ssize_t>(bytes.size())) {
-        // No entropy yet (early boot): the clock and the process still make a name no other run uses
-        // at once, and the exclusive create refuses one that is taken.
+        // No entropy yet (early boot; GRND_NONBLOCK does not wait for it): the characters come from the
+        // monotonic clock and the pid, stirred by a linear congruential step. Two runs do not get the same
+        // name at the same moment, and the exclusive create refuses a name that is taken anyway.
         auto mix =
             static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
             (static_cast<unsigned long long>(::getpid()) << 32);
@@ -75,8 +76,8 @@ bool isTemporaryFileName(std::string_view name) {
     if (!std::all_of(random.begin(), random.end(), isTemplateCharacter)) return false;
     std::string_view rest = name.substr(1, name.size() - 1 - kRandomLength);
     if (rest.size() > kTemporaryMark.size() && rest.ends_with(kTemporaryMark)) return true;
-    // Earlier versions: ".NAME." and six random characters, beside a data file only. A word such as
-    // "backup" is no mkstemp name: those nearly always hold a digit or a capital.
+    // The names of earlier versions: ".NAME." and six mkstemp characters, for a data file NAME only. Six
+    // mkstemp characters nearly always hold a capital or a digit, so ".lista.apt.backup" is not taken.
     if (!rest.ends_with('.')) return false;
     const std::string_view target = rest.substr(0, rest.size() - 1);
     const bool looksRandom = std::any_of(random.begin(), random.end(), [](char c) {
@@ -111,8 +112,8 @@ std::size_t removeTemporaryFilesUnderLock(const std::string& dir) {
     if (found.empty()) return 0;
     DirectoryLockAttempt attempt = lockDirectory(pathInFolder(dir, kDirectoryLockFile));
     if (attempt.outcome != LockOutcome::Held) return 0;
-    // No save runs while the lock is held, so the files just found are the ones to remove; one that a
-    // save cut short in the instant before the lock leaves goes at the next start.
+    // No save runs while the lock is held, so removing the files found is safe. A file left by a save
+    // killed between the listing and the lock is not in the list; the next run removes it.
     return removeNames(dir, found);
 }
 

@@ -19,7 +19,7 @@ icaltimetype icalDate(const CalendarDate& date) {
     return t;
 }
 
-// Hands the text libical makes of a component to the sink (without leaveOutAtEnd when it ends so) and
+// Hands libical's text of a component to the sink, less leaveOutAtEnd when the text ends with it, and
 // frees the component and the text.
 bool written(icalcomponent* component, ByteSink sink, void* context, std::string_view leaveOutAtEnd = {}) {
     char* text = icalcomponent_as_ical_string_r(component);
@@ -41,8 +41,9 @@ bool calendarHead(ByteSink sink, void* context) {
     icalcomponent_add_property(calendar, icalproperty_new_prodid("-//dyzury//Dyżury aptek//PL"));
     icalcomponent_add_property(calendar, icalproperty_new_calscale("GREGORIAN"));
     icalcomponent_add_property(calendar, icalproperty_new_method(ICAL_METHOD_PUBLISH));
-    // The events go in before the calendar's end, each written by libical on its own: one tree of a
-    // hundred thousand events costs more to build and to write than the events one by one.
+    // The calendar is written without its END:VCALENDAR line, which calendarTail writes after the events;
+    // each event is then its own small component, written and freed at once. One tree of 100,000 events
+    // would cost more to build and to write, and hold all of them in memory.
     return written(calendar, sink, context, kEnd);
 }
 
@@ -58,7 +59,7 @@ bool calendarEvent(const CalendarEventData* event, ByteSink sink, void* context)
     icalcomponent_add_property(component, icalproperty_new_summary(event->summary));
     if (event->description)
         icalcomponent_add_property(component, icalproperty_new_description(event->description));
-    // A duty is the pharmacy's, not the reader's own time: it does not make the day busy.
+    // TRANSP:TRANSPARENT: a pharmacy's duty must not mark the reader's own calendar busy.
     icalcomponent_add_property(component, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     return written(component, sink, context);
 }

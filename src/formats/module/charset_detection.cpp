@@ -7,7 +7,7 @@
 namespace formats::module {
 
 bool detectCharset(const char* bytes, std::size_t length, ByteSink sink, void* context) {
-    // The detector is C++ inside: whatever it throws stays on this side of the table.
+    // uchardet is C++ inside and may throw (std::bad_alloc); no exception may cross the C table.
     try {
         uchardet_t detector = uchardet_new();
         if (!detector) return false;

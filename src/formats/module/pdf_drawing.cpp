@@ -8,13 +8,13 @@
 
 namespace formats {
 
-// A4 in millimetres; the context is scaled so that every length drawn is in millimetres.
+// A4 in millimetres; the cairo context is scaled so that every length drawn is in millimetres.
 constexpr double kA4Width = 210.0;
 constexpr double kA4Height = 297.0;
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-// The one face of every printed page: DejaVu has every Polish letter and is embedded in the file, so any
-// printer shows them right.
+// The one font of every page: DejaVu has every Polish letter, and cairo embeds it in the PDF, so a printer
+// or viewer without it still shows them.
 constexpr const char* kFontFamily = "DejaVu Sans";
 
 struct PdfHandle {
@@ -66,13 +66,14 @@ PdfHandle* pdfOpen(const char* title, ByteSink sink, void* context) {
     pdf->cr = cairo_create(pdf->surface);
     cairo_scale(pdf->cr, kPointsPerMm, kPointsPerMm);
     pdf->pango = pango_cairo_create_context(pdf->cr);
-    // Layouts measured for paper, not for a screen's pixel grid.
+    // No hinting: text is measured at its exact size for paper, not fitted to a screen's pixel grid.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(pdf->pango, options);
     cairo_font_options_destroy(options);
-    // A unit is a millimetre here: glyphs rounded to whole units would stand apart.
+    // A user unit is a millimetre here: pango's rounding of glyph positions to whole units would move
+    // glyphs by up to half a millimetre.
     pango_context_set_round_glyph_positions(pdf->pango, FALSE);
     return pdf;
 }
@@ -92,7 +93,7 @@ TextHandle* textOpen(PdfHandle* pdf, const char* utf8, std::size_t length, const
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, kFontFamily);
     pango_font_description_set_weight(font, style->bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    // The context draws in millimetres, so the size goes in as millimetres too.
+    // The context is scaled to millimetres, so the point size is converted to millimetres.
     pango_font_description_set_absolute_size(font, style->sizePt / kPointsPerMm * PANGO_SCALE);
     pango_layout_set_font_description(text->layout, font);
     pango_font_description_free(font);
@@ -101,7 +102,7 @@ TextHandle* textOpen(PdfHandle* pdf, const char* utf8, std::size_t length, const
         pango_layout_set_wrap(text->layout, PANGO_WRAP_WORD_CHAR);
     }
     pango_layout_set_alignment(text->layout, pangoAlignment(style->align));
-    // Plain text, never markup: what the pharmacy typed is drawn as it is.
+    // pango_layout_set_text, not set_markup: '<' and '&' in a typed name are drawn as they are.
     pango_layout_set_text(text->layout, utf8, static_cast<int>(length));
     PangoRectangle logical;
     pango_layout_get_extents(text->layout, nullptr, &logical);
@@ -153,7 +154,7 @@ void nextPage(PdfHandle* pdf) {
 }
 
 const char* pdfFinish(PdfHandle* pdf) {
-    // Finishing emits the page being drawn; nextPage runs only between pages.
+    // cairo_surface_finish emits the page being drawn, so nextPage is called only between pages.
     cairo_surface_finish(pdf->surface);
     cairo_status_t status = cairo_surface_status(pdf->surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_status(pdf->cr);

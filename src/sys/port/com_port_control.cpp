@@ -42,9 +42,9 @@ const char* chars(const std::uint8_t* bytes) {
 
 }  // namespace
 
-// libtelnet reads and writes the Telnet stream. It runs as a proxy, handing every option command on:
-// its own bookkeeping of options says nothing when the server refuses one we asked for, and the COM port
-// option's refusal is what the port must report.
+// libtelnet parses and encodes the Telnet stream. TELNET_FLAG_PROXY makes it hand every option command
+// to the event handler instead of answering from its own option table, which would not tell when the
+// server refuses an option we asked for; the COM port option's refusal (DONT) is what the port reports.
 struct ComPortControl::Session {
     Session() : telnet(telnet_init(nullptr, &event, TELNET_FLAG_PROXY, this)) {
         if (!telnet) throw std::bad_alloc();
@@ -109,12 +109,12 @@ void ComPortControl::Session::take(const telnet_event_t& ev) {
             if (ev.compress.state != 0) unreadable = true;
             break;
         case TELNET_EV_ERROR:
-            // Only a failed decompression is past repair, and there was no compression to ask for.
+            // libtelnet's fatal error (a failed decompression): the rest of the stream cannot be parsed.
             unreadable = true;
             break;
         default:
-            // Data, WONT, other commands: nothing for the board's line. After a warning libtelnet reads on
-            // from a sound state.
+            // Data, WONT, other commands: nothing for the board's line. After TELNET_EV_WARNING libtelnet
+            // goes on parsing from a sound state.
             break;
     }
 }

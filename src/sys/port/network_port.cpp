@@ -32,8 +32,8 @@ int millisecondsLeft(Steady::time_point deadline) {
     return static_cast<int>(std::max<std::int64_t>(0, left.count()));
 }
 
-// How often the wait for the server's acknowledgements looks at the send queue again: no event tells
-// when one arrives.
+// How often the wait for the server's acknowledgements looks at the send queue (SIOCOUTQ) again: poll
+// gives no event when the queue shrinks.
 constexpr int kAcknowledgementLookMs = 10;
 
 // ECONNRESET for a reset, EPIPE for a connection the server ended in order.
@@ -41,8 +41,9 @@ Error lost(int code = ECONNRESET) {
     return Error{code, std::string("połączenie zerwane przez drugą stronę"_cp)};
 }
 
-// A lookup that runs in the resolver's own thread, so a slow name server cannot hold the sending past its
-// deadline. Left unfinished, the request stays with that thread: it is given up, not freed under it.
+// A name lookup by getaddrinfo_a, which runs on glibc's resolver thread, so a slow name server cannot
+// hold the sending past its deadline. A request that could not be cancelled is still that thread's: it
+// is leaked (released), not freed under it.
 struct Lookup {
     std::string host;
     std::string service;
@@ -169,8 +170,9 @@ Status NetworkPort::connected() {
     return {};
 }
 
-// What the server said since is read now; an end or a reset of the connection shows here. A server
-// that ended the connection in order had read what came before; a reset lost it.
+// Reads what the server sent since the last frame; its end or reset of the connection shows here. An
+// orderly end (EPIPE) means it had read everything before; a reset means the last bytes may be lost,
+// which the next close reports.
 void NetworkPort::standing() {
     if (fd_ < 0) return;
     if (Status s = readAvailable(); !s) {
@@ -204,8 +206,8 @@ Status NetworkPort::connectBy(Deadline deadline) {
         auto fd = connectTo(*a, deadline);
         if (fd) {
             fd_ = *fd;
-            // The address as connected to, taken from the lookup rather than from the socket: a server
-            // that resets the connection at once must still meet the same lock as every other spelling.
+            // The numeric address from the lookup, not from getpeername: a socket the server has reset
+            // already has no peer, and the lock must still be named as for every spelling of the host.
             std::array<char, NI_MAXHOST> host{};
             connectedTo_.clear();
             if (::getnameinfo(a->ai_addr, a->ai_addrlen, host.data(), host.size(), nullptr, 0,

@@ -26,8 +26,9 @@ void makeLineSettings(termios& t) {
 
 namespace {
 
-// tcsetattr fails with EINVAL when it could change nothing. A pseudo-terminal never keeps PARENB, so
-// opening one a second time asks for nothing else and fails, yet the line is as wanted.
+// A pseudo-terminal does not keep PARENB, and tcsetattr fails with EINVAL when it can apply none of the
+// changes asked for: so it does on a pty whose other settings are already the board's (every frame after
+// the first). The line is as wanted all the same.
 bool alreadyInEffect(int fd, const termios& want) {
     termios have{};
     if (tcgetattr(fd, &have) != 0) return false;
