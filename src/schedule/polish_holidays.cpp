@@ -1,13 +1,15 @@
 #include "schedule/polish_holidays.h"
 
 #include <algorithm>
+#include <chrono>
 
-#include "schedule/day_number.h"
+#include "schedule/duty_periods.h"
 #include "text/cp852.h"
 
 namespace schedule {
 
 using namespace text::literals;
+using std::chrono::days;
 
 namespace {
 
@@ -15,9 +17,9 @@ namespace {
 constexpr int kChristmasEveFirstYear = 2025;
 
 // Days after Easter Sunday.
-constexpr int kEasterMonday = 1;
-constexpr int kPentecost = 49;
-constexpr int kCorpusChristi = 60;
+constexpr days kEasterMonday{1};
+constexpr days kPentecost{49};
+constexpr days kCorpusChristi{60};
 
 struct FixedHoliday {
     int month;
@@ -66,27 +68,26 @@ std::vector<PublicHoliday> publicHolidays(int year) {
     std::vector<PublicHoliday> out;
     for (const FixedHoliday& h : kFixed)
         if (fixedHolidayApplies(h, year)) out.push_back({sys::Date{year, h.month, h.day}, h.name});
-    const sys::Date easter = easterSunday(year);
-    out.push_back({easter, "Wielkanoc"_cp});
-    out.push_back({addDays(easter, kEasterMonday), "Poniedziałek Wielkanocny"_cp});
-    out.push_back({addDays(easter, kPentecost), "Zielone Świątki"_cp});
-    out.push_back({addDays(easter, kCorpusChristi), "Boże Ciało"_cp});
-    std::sort(out.begin(), out.end(), [](const PublicHoliday& a, const PublicHoliday& b) {
-        return dayNumber(a.date) < dayNumber(b.date);
-    });
+    const Day easter = toDay(easterSunday(year));
+    out.push_back({toDate(easter), "Wielkanoc"_cp});
+    out.push_back({toDate(easter + kEasterMonday), "Poniedziałek Wielkanocny"_cp});
+    out.push_back({toDate(easter + kPentecost), "Zielone Świątki"_cp});
+    out.push_back({toDate(easter + kCorpusChristi), "Boże Ciało"_cp});
+    std::sort(out.begin(), out.end(),
+              [](const PublicHoliday& a, const PublicHoliday& b) { return toDay(a.date) < toDay(b.date); });
     return out;
 }
 
 bool isPublicHoliday(const sys::Date& date) {
     for (const FixedHoliday& h : kFixed)
         if (h.month == date.month && h.day == date.day) return fixedHolidayApplies(h, date.year);
-    const int offset = dayNumber(date) - dayNumber(easterSunday(date.year));
-    return offset == 0 || offset == kEasterMonday || offset == kPentecost || offset == kCorpusChristi;
+    const days offset = toDay(date) - toDay(easterSunday(date.year));
+    return offset == days{0} || offset == kEasterMonday || offset == kPentecost || offset == kCorpusChristi;
 }
 
 bool isDayOff(const sys::Date& date) {
-    const int w = weekday(date);
-    return w == kSaturday || w == kSunday || isPublicHoliday(date);
+    const std::chrono::weekday w{toDay(date)};
+    return w == std::chrono::Saturday || w == std::chrono::Sunday || isPublicHoliday(date);
 }
 
 }  // namespace schedule

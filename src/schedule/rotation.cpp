@@ -5,7 +5,7 @@
 
 #include "display/pharmacy_placement.h"
 #include "pharmacies/own_duty_marker.h"
-#include "schedule/day_number.h"
+#include "schedule/duty_periods.h"
 #include "schedule/polish_holidays.h"
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
@@ -106,13 +106,13 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
         return refused(std::string("Błędna data okresu"_cp));
     for (const sys::Date& end : {r.first, r.last})
         if (!sys::inDateRange(end)) return refused(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
-    const int firstDay = dayNumber(r.first);
-    const int lastDay = dayNumber(r.last);
+    const Day firstDay = toDay(r.first);
+    const Day lastDay = toDay(r.last);
     if (firstDay > lastDay)
         return refused(concat("Początek okresu "_cp, sys::formatDate(r.first),
                               " jest późniejszy niż koniec "_cp, sys::formatDate(r.last)));
-    if (lastDay - firstDay + 1 > kMaxRotationDays)
-        return refused(std::string("Okres rotacji jest dłuższy niż 20 lat"_cp));
+    const int length = static_cast<int>((lastDay - firstDay).count()) + 1;
+    if (length > kMaxRotationDays) return refused(std::string("Okres rotacji jest dłuższy niż 20 lat"_cp));
     // The own-duty marker empties the other lines of its duty, so it cannot share one.
     if (r.perDuty > 1 && std::any_of(r.pharmacies.begin(), r.pharmacies.end(), [](const std::string& name) {
             return pharmacies::isOwnDutyMarker(name.substr(0, roster::kLineLength));
@@ -126,9 +126,9 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
     const std::size_t count = r.pharmacies.size();
     std::size_t next = r.start;
     int chosenDays = 0;
-    out.duties.reserve(static_cast<std::size_t>((lastDay - firstDay) / r.daysPerDuty + 1));
-    for (int day = firstDay; day <= lastDay; ++day) {
-        const sys::Date date = dateOfDayNumber(day);
+    out.duties.reserve(static_cast<std::size_t>((length - 1) / r.daysPerDuty + 1));
+    for (Day day = firstDay; day <= lastDay; day += std::chrono::days{1}) {
+        const sys::Date date = toDate(day);
         if (!runsOn(r.days, date)) continue;
         if (chosenDays++ % r.daysPerDuty != 0) continue;
         display::LinePlacement placement;

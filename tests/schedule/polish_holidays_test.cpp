@@ -4,13 +4,17 @@
 
 #include <string>
 
-#include "schedule/day_number.h"
+#include "schedule/duty_periods.h"
 
 namespace schedule {
 namespace {
 
 std::string text(const sys::Date& d) {
     return std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year);
+}
+
+sys::Date addDays(const sys::Date& date, int count) {
+    return toDate(toDay(date) + std::chrono::days{count});
 }
 
 // Easter and the feasts that move with it, checked against published calendars.
@@ -47,8 +51,7 @@ TEST(PolishHolidaysTest, YearListsEveryHolidayInDateOrder) {
         SCOPED_TRACE(c.year);
         const auto list = publicHolidays(c.year);
         ASSERT_EQ(list.size(), c.count);
-        for (std::size_t i = 1; i < list.size(); ++i)
-            EXPECT_LT(dayNumber(list[i - 1].date), dayNumber(list[i].date));
+        for (std::size_t i = 1; i < list.size(); ++i) EXPECT_LT(toDay(list[i - 1].date), toDay(list[i].date));
         for (const auto& h : list) {
             EXPECT_TRUE(isPublicHoliday(h.date)) << text(h.date);
             EXPECT_FALSE(h.name.empty());
@@ -85,7 +88,8 @@ TEST(PolishHolidaysTest, DaysOffAreWeekendsAndHolidays) {
     }
 }
 
-TEST(DayNumberTest, StepsAcrossMonthEndsLeapDaysAndYearEnds) {
+// The dates the rotations step through, as std::chrono counts them from and back to the program's dates.
+TEST(CalendarDayTest, StepsAcrossMonthEndsLeapDaysAndYearEnds) {
     struct Case {
         sys::Date from;
         int days;
@@ -103,9 +107,8 @@ TEST(DayNumberTest, StepsAcrossMonthEndsLeapDaysAndYearEnds) {
         SCOPED_TRACE(text(c.from) + " + " + std::to_string(c.days));
         EXPECT_EQ(text(addDays(c.from, c.days)), text(c.to));
     }
-    EXPECT_EQ(weekday({2027, 1, 1}), 4);    // Friday
-    EXPECT_EQ(weekday({2024, 12, 25}), 2);  // Wednesday
-    EXPECT_EQ(weekday({1969, 12, 29}), 0);  // Monday, before the epoch
+    EXPECT_EQ(std::chrono::weekday{toDay(sys::Date{2027, 1, 1})}, std::chrono::Friday);
+    EXPECT_EQ(std::chrono::weekday{toDay(sys::Date{1969, 12, 29})}, std::chrono::Monday);  // before the epoch
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pharmacies/own_duty_marker.h"
-#include "schedule/day_number.h"
+#include "schedule/duty_periods.h"
 #include "schedule/polish_holidays.h"
 #include "shared/program_state.h"
 #include "text/cp852.h"
@@ -137,13 +137,14 @@ TEST(RotationTest, WorkingDaysAndDaysOffTogetherFillEveryDayOnce) {
         auto a = makeRotation(working);
         auto b = makeRotation(off);
         ASSERT_TRUE(a && b);
-        std::set<int> days;
+        std::set<Day> days;
         for (const auto* set : {&a->duties, &b->duties})
-            for (const auto& d : *set) EXPECT_TRUE(days.insert(dayNumber({d.Year, d.Month, d.Day})).second);
-        const int length = dayNumber({year, 12, 31}) - dayNumber({year, 1, 1}) + 1;
-        EXPECT_EQ(static_cast<int>(days.size()), length);
+            for (const auto& d : *set)
+                EXPECT_TRUE(days.insert(toDay(sys::Date{d.Year, d.Month, d.Day})).second);
+        const auto length = (toDay(sys::Date{year, 12, 31}) - toDay(sys::Date{year, 1, 1})).count() + 1;
+        EXPECT_EQ(static_cast<long>(days.size()), length);
         // Easter Monday is a day off, the day after Corpus Christi a working day.
-        const sys::Date easterMonday = addDays(easterSunday(year), 1);
+        const sys::Date easterMonday = toDate(toDay(easterSunday(year)) + std::chrono::days{1});
         bool found = false;
         for (const auto& d : b->duties) found |= d.Day == easterMonday.day && d.Month == easterMonday.month;
         EXPECT_TRUE(found);
