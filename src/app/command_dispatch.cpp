@@ -84,9 +84,6 @@ bool dispatchCommand(tv::Desktop* deskTop, std::uint16_t command) {
         case cmImportCsv:
             schedule::ImportCsvFile();
             break;
-        case cmExportCsv:
-            schedule::ExportCsvFile();
-            break;
         default:
             return false;
     }

@@ -15,6 +15,8 @@
 #include "publish/door_notice.h"
 #include "publish/publish_outputs.h"
 #include "roster/output_file_question.h"
+#include "schedule/csv_export.h"
+#include "schedule/csv_file_dialogs.h"
 #include "shared/commands.h"
 #include "sys/calendar_date.h"
 #include "sys/file_name.h"
@@ -57,6 +59,7 @@ constexpr std::string_view kAllPharmacies = "(wszystkie apteki)"_cp;
 constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
 constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
 constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
+constexpr std::string_view kCsvTitle = "EKSPORT DO PLIKU CSV"_cp;
 // The box that says what happened: room for a path.
 const tv::Rect kToldBounds(10, 7, 70, 16);
 
@@ -165,12 +168,24 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-void tell(std::string_view utf8) {
-    tv::messageBoxRect(kToldBounds, text::utf8ToCp852(utf8), tv::mfInformation | tv::mfOKButton);
+// Where an export speaks. The dialogs with a typed file line use a wide box, in which a long path fits;
+// the CSV export, whose file dialog is the roster's own, uses the usual box, as the roster's dialogs do.
+enum class Box { Wide, Usual };
+
+void show(Box box, std::string_view utf8, std::uint16_t kind) {
+    const std::string cp852 = text::utf8ToCp852(utf8);
+    if (box == Box::Wide)
+        tv::messageBoxRect(kToldBounds, cp852, kind | tv::mfOKButton);
+    else
+        tv::messageBox(cp852, kind | tv::mfOKButton);
 }
 
-void fail(std::string_view utf8) {
-    tv::messageBoxRect(kToldBounds, text::utf8ToCp852(utf8), tv::mfError | tv::mfOKButton);
+void tell(std::string_view utf8, Box box = Box::Wide) {
+    show(box, utf8, tv::mfInformation);
+}
+
+void fail(std::string_view utf8, Box box = Box::Wide) {
+    show(box, utf8, tv::mfError);
 }
 
 std::string utf8(std::string_view cp852) {
@@ -204,23 +219,26 @@ std::optional<std::string> typedPath(const std::string& typed) {
     return path;
 }
 
-// Saves the output at path by write, once it may be saved there (no data file of the folder; an existing
-// file only when the user agreed); false (and the user told why) when it was not saved.
-bool saved(const std::string& path, const std::function<sys::Status()>& write) {
+// The one way every output of the menu reaches its file: outputMayBeSaved first (no data file of the
+// folder; an existing file only when the user answered Tak), then write; false (and the user told why in
+// box) when nothing was saved.
+bool saved(const std::string& path, const std::function<sys::Status()>& write, Box box = Box::Wide) {
     if (!roster::outputMayBeSaved(path)) return false;
     const sys::Status status = write();
-    if (!status) fail("Nie mogę zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".");
+    if (!status)
+        fail("Nie mogę zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".", box);
     return status.ok();
 }
 
+// The same for bytes made beforehand, written by the atomic replace.
 bool saved(const std::string& path, std::string_view bytes) {
     return saved(path, [&] { return sys::writeFileAtomic(path, bytes); });
 }
 
-// The same, the user told what was saved where: "Zapisano <what> do pliku <path>."
-void saveAndTell(const std::string& path, const std::string& what,
-                 const std::function<sys::Status()>& write) {
-    if (saved(path, write)) tell("Zapisano " + what + " do pliku " + shown(path) + ".");
+// Saves as saved does and says what was written where: "Zapisano <what> do pliku <path>."
+void saveAndTell(const std::string& path, const std::string& what, const std::function<sys::Status()>& write,
+                 Box box = Box::Wide) {
+    if (saved(path, write, box)) tell("Zapisano " + what + " do pliku " + shown(path) + ".", box);
 }
 
 void saveAndTell(const std::string& path, const std::string& what, std::string_view bytes) {
@@ -334,9 +352,26 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     saveAndTell(*path, "grafik " + saidRange(range), *page);
 }
 
+void ExportCsvFile(const roster::DutyCollection& duties) {
+    if (duties.empty()) return fail("Lista dyżurów jest pusta", Box::Usual);
+    const auto path = schedule::chooseCsvFile(kCsvTitle, true);
+    if (!path) return;
+    const schedule::DutyRange all{0, duties.count()};
+    // Checked before the file is asked about or touched, as a refusal is no failed save.
+    if (auto refused = schedule::csvExportRefusal(duties, all))
+        return fail("Nie mogę zapisać arkusza: " + utf8(refused->reason), Box::Usual);
+    // Written straight from the roster, a piece at a time.
+    saveAndTell(
+        *path, dutiesCountText(duties.count()), [&] { return schedule::writeCsvFile(*path, duties, all); },
+        Box::Usual);
+}
+
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {
     const sys::Date today = sys::clock().today();
     switch (command) {
+        case cmExportCsv:
+            ExportCsvFile(duties);
+            return true;
         case cmPrintSchedule:
             PrintMonthSchedule(duties, today);
             return true;

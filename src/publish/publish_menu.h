@@ -8,16 +8,19 @@
 
 namespace publish {
 
-// The Grafik menu's printed and published forms of the roster in memory. Each asks for the month, the
-// day or the file name in a dialog on the desktop, writes into the current directory (the data folder)
-// by the atomic replace, and says in a box what was written or printed, or why not.
+// The one home of the Grafik menu's dialogs that write the roster out to a file: the CSV spreadsheet,
+// the month's schedule to print, the door notice, the calendar and the web page. Each asks in a dialog
+// on the desktop, saves through one path (roster::outputMayBeSaved, then the writer, which replaces the
+// file atomically) and says in a box what was written where, or why nothing was. A new output is one
+// more function here over that path and one more case of RunPublishCommand.
+void ExportCsvFile(const roster::DutyCollection& duties);
 void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
                         const PrintCommands& commands = {});
 void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today);
 void ExportCalendarFile(const roster::DutyCollection& duties);
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today);
 
-// Runs the menu command over the roster; false for a command that is none of these four.
+// Runs the menu command over the roster; false for a command that is none of these.
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties);
 
 }  // namespace publish

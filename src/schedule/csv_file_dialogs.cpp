@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "roster/output_file_question.h"
 #include "roster/roster_file_dialog.h"
 #include "schedule/change_text.h"
-#include "schedule/csv_export.h"
 #include "schedule/csv_import.h"
 #include "schedule/program_roster.h"
 #include "shared/program_state.h"
@@ -24,16 +22,17 @@ namespace {
 
 constexpr std::string_view kCsvPattern = "*.csv";
 constexpr std::string_view kImportTitle = "IMPORT Z PLIKU CSV"_cp;
-constexpr std::string_view kExportTitle = "EKSPORT DO PLIKU CSV"_cp;
 
-// The name chosen in a file dialog listing *.csv as the file system holds it, or nothing when the user
-// cancelled or (told why) chose no file. The export's dialog opens with the cursor in an empty line,
-// ready for a new name.
-std::optional<std::string> chooseCsvFile(bool saving) {
+void tell(std::string_view text) {
+    tv::messageBox(text, tv::mfInformation | tv::mfOKButton);
+}
+
+}  // namespace
+
+std::optional<std::string> chooseCsvFile(std::string_view title, bool saving) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
-    roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving,
-                                    saving ? kExportTitle : kImportTitle, kCsvPattern);
+    roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving, title, kCsvPattern);
     if (saving) {
         dialog.NameLine->setText("");
         FileEntryUsable = false;
@@ -51,16 +50,10 @@ std::optional<std::string> chooseCsvFile(bool saving) {
     return dialog.NameLine->fileName();
 }
 
-void tell(std::string_view text) {
-    tv::messageBox(text, tv::mfInformation | tv::mfOKButton);
-}
-
-}  // namespace
-
 void ImportCsvFile() {
     roster::RosterViewer* list = programRoster();
     if (!list) return;
-    const auto name = chooseCsvFile(false);
+    const auto name = chooseCsvFile(kImportTitle, false);
     if (!name) return;
     auto bytes = sys::readFile(*name);
     if (!bytes) {
@@ -80,28 +73,6 @@ void ImportCsvFile() {
     const roster::MergeResult result =
         storeInProgramRoster(*list, read->duties, choice == ConflictChoice::Replace);
     tell(storedText(result));
-}
-
-void ExportCsvFile() {
-    roster::RosterViewer* list = programRoster();
-    if (!list) return;
-    if (list->Duties.empty()) {
-        tv::errorBox("Lista dyżurów jest pusta"_cp);
-        return;
-    }
-    const auto name = chooseCsvFile(true);
-    if (!name || !roster::outputMayBeSaved(*name)) return;
-    if (auto refused = csvExportRefusal(list->Duties, {0, list->Duties.count()})) {
-        tv::errorBox(std::string("Nie mogę zapisać arkusza: "_cp) + refused->reason);
-        return;
-    }
-    if (auto written = writeCsvFile(*name, list->Duties, {0, list->Duties.count()}); !written) {
-        tv::errorBox(std::string("Nie mogę zapisać pliku "_cp) + sys::shownFileName(*name) + ": " +
-                     written.error().reason);
-        return;
-    }
-    tell(std::string("Zapisano "_cp) + dutiesText(list->Duties.count()) + std::string(" do pliku "_cp) +
-         sys::shownFileName(*name) + ".");
 }
 
 }  // namespace schedule

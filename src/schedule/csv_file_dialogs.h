@@ -1,12 +1,19 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace schedule {
+
+// The file dialog of the CSV import and export: the roster's file dialog under title, listing the *.csv
+// files of the current directory. Gives the chosen name as the file system holds it, or nothing when the
+// user cancelled or (told why in the usual box) chose no name or an entry that is no plain file. When
+// saving, it opens with the cursor in an empty line, ready for a new name.
+std::optional<std::string> chooseCsvFile(std::string_view title, bool saving);
 
 // "Import z pliku CSV...": asks for a *.csv file, reads and checks all of it, asks about duties that
 // differ from the roster's, and stores the duties in the program's roster.
 void ImportCsvFile();
-
-// "Eksport do pliku CSV...": asks for a *.csv name and writes the whole roster there.
-void ExportCsvFile();
 
 }  // namespace schedule
