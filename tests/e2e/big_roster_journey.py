@@ -15,9 +15,9 @@ import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 COUNT = 100_000
@@ -67,8 +67,7 @@ def make(folder):
 
 
 def load_and_save(program, folder):
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
         assert "Błąd" not in session.screen(), session.screen()
@@ -78,8 +77,6 @@ def load_and_save(program, folder):
         session.wait_gone("ZAPISANIE LISTY", timeout=30.0)
         session.keys("M-x")
         session.expect_exit(0, timeout=30.0)
-    finally:
-        session.close()
 
 
 def saved_twice(program, folder):
@@ -94,8 +91,8 @@ def saved_twice(program, folder):
 
 
 def main():
-    return driver.journey_main(saved_twice, "dyzury-big-")
+    return harness.main(saved_twice, folder_prefix="dyzury-big-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

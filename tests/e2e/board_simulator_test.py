@@ -8,31 +8,33 @@ import os
 import re
 import socket
 import subprocess
-import sys
-import tempfile
 import time
 
-BINARY = os.path.join(os.environ["DYZURY_BINARY_DIR"], "tools", "board", "dyzury-tablica")
+import harness
+
 # Line 1 of the first group: "AB".
 FRAME = bytes([0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0x01, 0x41, 0x42, 0xEE])
 
 
-def run_with_frame(args, send):
-    with tempfile.TemporaryDirectory() as tmp:
-        log = os.path.join(tmp, "ramki.log")
-        p = subprocess.Popen([BINARY, *args, "--raz", "--log", log], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, text=True)
-        first = p.stdout.readline()
-        match = re.match(r"Port tablicy: (\S+) ", first)
-        assert match, f"no port announced: {first!r}"
-        send(match.group(1))
-        try:
-            out, err = p.communicate(timeout=10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            raise AssertionError("the simulator did not end after its frame")
-        with open(log, encoding="utf-8") as f:
-            logged = f.read()
+def board():
+    return harness.built_program("tools/board/dyzury-tablica")
+
+
+def run_with_frame(folder, args, send):
+    log = os.path.join(folder, "ramki.log")
+    p = subprocess.Popen([board(), *args, "--raz", "--log", log], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True)
+    first = p.stdout.readline()
+    match = re.match(r"Port tablicy: (\S+) ", first)
+    assert match, f"no port announced: {first!r}"
+    send(match.group(1))
+    try:
+        out, err = p.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        raise AssertionError("the simulator did not end after its frame")
+    with open(log, encoding="utf-8") as f:
+        logged = f.read()
     assert p.returncode == 0, (p.returncode, err)
     assert "║ 1 AB" in out, out
     assert re.search(r'ramka FE 01 "AB": FA FB FC FD FE 01 41 42 EE\n', logged), logged
@@ -52,16 +54,25 @@ def through_tcp(address):
         time.sleep(0.2)
 
 
-def main():
-    run_with_frame([], through_pty)
-    run_with_frame(["--tcp", "0"], through_tcp)
-    missing = subprocess.run([BINARY, "/nonexistent/tty"], capture_output=True, text=True, timeout=10)
+def on_a_pty(_, folder):
+    run_with_frame(folder, [], through_pty)
+
+
+def on_the_network(_, folder):
+    run_with_frame(folder, ["--tcp", "0"], through_tcp)
+
+
+def refusals(_, folder):
+    missing = subprocess.run([board(), "/nonexistent/tty"], capture_output=True, text=True, timeout=10)
     assert missing.returncode == 1, missing
     assert missing.stderr.count("\n") == 1 and "Nie można otworzyć /nonexistent/tty" in missing.stderr, missing
-    usage = subprocess.run([BINARY, "--ramki", "0"], capture_output=True, text=True, timeout=10)
+    usage = subprocess.run([board(), "--ramki", "0"], capture_output=True, text=True, timeout=10)
     assert usage.returncode == 2 and usage.stderr.startswith("Użycie: dyzury-tablica"), usage
-    print("ok")
+
+
+def main():
+    return harness.main([(case.__name__, case) for case in (on_a_pty, on_the_network, refusals)], tools=())
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)

@@ -7,13 +7,11 @@ selected line of the editor.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
 import os
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import driver  # noqa: E402
-import recovery_test  # noqa: E402
+import driver
+import harness
+import recovery_test
 
 TODAY = "2024-03-20"
 PHARMACY = "APTEKA NR 5"
@@ -52,18 +50,15 @@ def busy_while_sending(program, folder):
             f.write(PHARMACY.encode("cp852") + b"\r\n")
         with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
             f.write(recovery_test.duty_record(1, 3, 2024, PHARMACY))
-        session = driver.Session(program, folder, today=TODAY)
-        try:
+        with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port)
-        finally:
-            session.close()
     finally:
         port.close()
 
 
 def main():
-    return driver.journey_main(busy_while_sending, "dyzury-e2e-busy-")
+    return harness.main(busy_while_sending, folder_prefix="dyzury-e2e-busy-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

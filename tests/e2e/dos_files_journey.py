@@ -12,9 +12,9 @@ import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 OLD = "APTEKA STARA"
@@ -88,11 +88,8 @@ def journey(session):
 
 def files_kept_by_their_names(program, folder):
     before = prepare(folder)
-    session = driver.Session(program, folder, height=24, today=TODAY)
-    try:
+    with driver.Session(program, folder, height=24, today=TODAY) as session:
         journey(session)
-    finally:
-        session.close()
     after = driver.snapshot(folder)
 
     assert sorted(after) == sorted(before), f"the files are now {sorted(after)}"
@@ -107,8 +104,8 @@ def files_kept_by_their_names(program, folder):
 
 
 def main():
-    return driver.journey_main(files_kept_by_their_names, "dyzury-e2e-dos-")
+    return harness.main(files_kept_by_their_names, folder_prefix="dyzury-e2e-dos-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -14,15 +14,11 @@ import select
 import shlex
 import shutil
 import subprocess
-import sys
 import tempfile
 import threading
 import time
-import traceback
 import tty
 import uuid
-
-SKIPPED = 77
 
 KEYS = {
     "Enter": "Enter", "Esc": "Escape", "Tab": "Tab", "BTab": "BTab", "Up": "Up", "Down": "Down",
@@ -34,20 +30,6 @@ KEYS = {
 SENDING_KEYS = {"M-q", "M-l", "M-t", "M-y"}
 # Cells whose click can start a send: the duty editor's two send buttons and the sending menu's title.
 SENDING_CELLS = [((6, 21), (34, 23)), ((8, 0), (21, 1))]
-
-
-def skip(reason):
-    """Says why a journey cannot run here; ctest counts exit code 77 as skipped."""
-    print(f"skipped: {reason}")
-    return SKIPPED
-
-
-def missing_tools(*tools):
-    """Why a journey cannot run here (the first of the tools that is missing), or None."""
-    for tool in tools:
-        if shutil.which(tool) is None:
-            return f"{tool} is missing"
-    return None
 
 
 @functools.lru_cache(maxsize=None)
@@ -156,6 +138,12 @@ class Session:
         inner = f"cd {shlex.quote(cwd)} && {command}; echo $? > {shlex.quote(self.rc_file)}; sleep 30"
         self._tmux("new-session", "-d", "-x", str(width), "-y", str(height), "-s", "main", "sh", "-c", inner)
         self._tmux("set-option", "-g", "status", "off")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
 
     def _tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket, *args], check=check, capture_output=True, text=True)
@@ -393,17 +381,6 @@ class SerialPty:
         os.close(self.slave)
 
 
-def binary(name):
-    return os.path.join(os.environ.get("DYZURY_BINARY_DIR", "build/default"), "src", name)
-
-
-def built_program(name="dyzury"):
-    """The absolute path of a built binary, which the journey cannot do without."""
-    program = os.path.abspath(binary(name))
-    assert os.path.exists(program), f"{program} is not built"
-    return program
-
-
 def write_settings(folder, port=1, mode=2, com1=None, com2=None, extra=b""):
     """Writes apteka.ini as the program writes it, plus the device lines every test must carry."""
     com1 = com1 or os.path.join(folder, "no-com1")
@@ -432,51 +409,6 @@ def snapshot(folder):
 def read_bytes(folder, name):
     with open(os.path.join(folder, name), "rb") as f:
         return f.read()
-
-
-def run_cases(cases, folder_prefix=None):
-    """Runs (name, case) pairs one after the other, each to its end even when another failed, and gives
-    the exit code. With folder_prefix every case is given a fresh temporary folder, removed after it."""
-    passed = failed = 0
-    for name, case in cases:
-        folder = tempfile.mkdtemp(prefix=folder_prefix) if folder_prefix else None
-        try:
-            case(folder) if folder else case()
-            passed += 1
-        except AssertionError as e:
-            print(f"{name} failed: {e}")
-            failed += 1
-        finally:
-            if folder:
-                shutil.rmtree(folder, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
-
-
-def journey_main(body, folder_prefix, tools=("tmux", "faketime"), checks=1):
-    """The main() of a script of one journey: skipped without its tools, else body(program, folder) in a
-    fresh folder that is removed afterwards, however the journey ended. checks: how many it reports."""
-    reason = missing_tools(*tools)
-    if reason:
-        return skip(reason)
-    program = built_program()
-    folder = tempfile.mkdtemp(prefix=folder_prefix)
-    try:
-        body(program, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    print(f"{checks} passed, 0 failed")
-    return 0
-
-
-def run_journey(main):
-    """Runs a journey's main() and exits with its code; a failed check prints its message and exits 1."""
-    try:
-        code = main()
-    except AssertionError:
-        traceback.print_exc(file=sys.stdout)
-        sys.exit(1)
-    sys.exit(code if code is not None else 0)
 
 
 # Where the four windows show their data on the 80x25 screen (the menu bar is row 0).

@@ -4,16 +4,15 @@ Esc and "Anuluj" go back to the program with the roster as it was; "Nie" ends it
 as it was; "Tak" opens the save dialog, and the program ends once the roster is in the file. A save dialog
 cancelled after "Tak" keeps the program running, so the changes are not lost.
 """
-import functools
 import os
 import struct
 import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 QUESTION = "Czy zapisać listę"
@@ -71,8 +70,7 @@ def still_running(session, rows):
 
 def answer_no(program, folder):
     before = prepare(folder)
-    session = start_and_change(program, folder)
-    try:
+    with start_and_change(program, folder) as session:
         rows = [" 1. 3.2024", "10. 3.2024"]
         ask(session)
         session.keys("Esc")
@@ -84,16 +82,13 @@ def answer_no(program, folder):
         # The hot letter answers from the keyboard.
         session.keys("n")
         session.expect_exit()
-    finally:
-        session.close()
     after = driver.snapshot(folder)
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
 
 
 def answer_yes(program, folder):
     before = prepare(folder)
-    session = start_and_change(program, folder)
-    try:
+    with start_and_change(program, folder) as session:
         ask(session)
         session.keys("Enter")
         screen = session.wait_for("ZAPISANIE LISTY DYŻURÓW")
@@ -109,8 +104,6 @@ def answer_yes(program, folder):
         session.wait_for("ZAPISANIE LISTY DYŻURÓW")
         session.keys("Enter")
         session.expect_exit()
-    finally:
-        session.close()
     assert driver.read_bytes(folder, "dyzury.dyz") == FIRST_OF_MARCH + TENTH_OF_MARCH
     for name in ("apteka.ini", "lista.apt"):
         assert driver.read_bytes(folder, name) == before[name], name
@@ -118,13 +111,9 @@ def answer_yes(program, folder):
 
 
 def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    cases = [(answer.__name__, functools.partial(answer, program)) for answer in (answer_no, answer_yes)]
-    return driver.run_cases(cases, folder_prefix="dyzury-e2e-exit-")
+    cases = [(answer.__name__, answer) for answer in (answer_no, answer_yes)]
+    return harness.main(cases, folder_prefix="dyzury-e2e-exit-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -11,9 +11,9 @@ import struct
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 EMOJI = "\U0001F600"
@@ -63,8 +63,7 @@ def confirm_box(session, text):
 
 def journey(program, folder):
     prepare(folder)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
 
@@ -97,16 +96,14 @@ def journey(program, folder):
         session.keys("Esc")
         session.wait_gone("Ogłoszenie na drzwi")
         assert not os.path.exists(os.path.join(folder, ".pdf")), driver.data_files(folder)
-    finally:
-        session.close()
     names = driver.data_files(folder)
     assert "za\u017c\u00f3\u0142\u0107.csv" in names, names
     assert not any(name.startswith("za\udcbe") for name in names), names
 
 
 def main():
-    return driver.journey_main(journey, "dyzury-e2e-names-")
+    return harness.main(journey, folder_prefix="dyzury-e2e-names-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

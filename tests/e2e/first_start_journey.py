@@ -16,9 +16,9 @@ import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 FOLDER = os.environ.get("DYZURY_E2E_FIRST_START_DIR", os.path.join("/tmp", "dyzury-e2e-first-start"))
@@ -89,7 +89,7 @@ def journey(session):
     assert "KALENDARZ" not in screen and "Błąd" not in screen, screen
     for text in ("Port COM", "Tryb pracy", "COM 1", "COM 2", "1 linia na aptekę", "2 linie na aptekę", "Zapisz"):
         assert text in screen, f"{text!r} missing from the setup dialog:\n{screen}"
-    assert driver.data_files(FOLDER) == [], driver.data_files(FOLDER)
+    assert driver.data_files(session.cwd) == [], driver.data_files(session.cwd)
     session.keys("Enter")
 
     # A new folder has no list and no roster yet: no error box, one greeting that says where to begin.
@@ -110,7 +110,7 @@ def journey(session):
     add_pharmacy(session, NR5, NR5)
     add_pharmacy(session, "Apteka Centralna", CENTRALNA)
     assert driver.pharmacy_rows(session) == [CENTRALNA, NR5, LUCJA], driver.pharmacy_rows(session)
-    assert not os.path.exists(os.path.join(FOLDER, "lista.apt")), "the list is written only at the end"
+    assert not os.path.exists(os.path.join(session.cwd, "lista.apt")), "the list is written only at the end"
 
     # Duty of 15 March: two pharmacies chosen with Enter in APTEKI, the day clicked in the calendar.
     session.keys("F6", "F6")
@@ -154,37 +154,34 @@ def journey(session):
     session.wait_for("dyzury.dyz")
     session.keys("Enter")
     session.wait_gone("ZAPISANIE LISTY DYŻURÓW")
-    session.wait_until(lambda: os.path.exists(os.path.join(FOLDER, "dyzury.dyz")), "the roster was not written")
+    session.wait_until(lambda: os.path.exists(os.path.join(session.cwd, "dyzury.dyz")), "the roster was not written")
 
     # Saved: leaving asks nothing.
     session.keys("M-x")
     session.expect_exit()
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
-    shutil.rmtree(FOLDER, ignore_errors=True)
-    os.makedirs(FOLDER)
-    session = driver.Session(program, FOLDER, today=TODAY)
-    try:
+def first_start(program, folder):
+    with driver.Session(program, folder, today=TODAY) as session:
         journey(session)
-    finally:
-        session.close()
 
-    assert driver.data_files(FOLDER) == ["apteka.ini", "dyzury.dyz", "lista.apt"], driver.data_files(FOLDER)
-    assert driver.read_bytes(FOLDER, "apteka.ini") == EXPECTED_SETTINGS, driver.read_bytes(FOLDER, "apteka.ini")
-    assert driver.read_bytes(FOLDER, "lista.apt") == EXPECTED_PHARMACIES, driver.read_bytes(FOLDER, "lista.apt")
-    roster = driver.read_bytes(FOLDER, "dyzury.dyz")
+    assert driver.data_files(folder) == ["apteka.ini", "dyzury.dyz", "lista.apt"], driver.data_files(folder)
+    assert driver.read_bytes(folder, "apteka.ini") == EXPECTED_SETTINGS, driver.read_bytes(folder, "apteka.ini")
+    assert driver.read_bytes(folder, "lista.apt") == EXPECTED_PHARMACIES, driver.read_bytes(folder, "lista.apt")
+    roster = driver.read_bytes(folder, "dyzury.dyz")
     assert len(roster) == 3 * 176, len(roster)
     for i in range(3):
         got, want = roster[i * 176:(i + 1) * 176], EXPECTED_ROSTER[i * 176:(i + 1) * 176]
         assert got == want, f"record {i + 1}:\n got  {got.hex(' ')}\n want {want.hex(' ')}"
-    print("1 passed, 0 failed")
-    return 0
+    # What the first start left, for the second start.
+    shutil.rmtree(FOLDER, ignore_errors=True)
+    shutil.copytree(folder, FOLDER)
+
+
+def main():
+    shutil.rmtree(FOLDER, ignore_errors=True)
+    return harness.main(first_start, folder_prefix="dyzury-e2e-first-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -9,9 +9,9 @@ import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 # The page text's place on the screen: the dialog at (15, 1) of the desktop, the text at (2, 1) in it.
@@ -126,8 +126,7 @@ def help_by_keys_and_mouse(program, folder):
         f.write(b"APTEKA NR 5\r\n")
     with open(os.path.join(folder, "dyzury.dyz"), "wb"):
         pass
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         screen = session.wait_stable()
         assert "Błąd" not in screen, screen
@@ -135,13 +134,11 @@ def help_by_keys_and_mouse(program, folder):
         with_mouse(session)
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
 
 
 def main():
-    return driver.journey_main(help_by_keys_and_mouse, "dyzury-e2e-help-", checks=2)
+    return harness.main(help_by_keys_and_mouse, folder_prefix="dyzury-e2e-help-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

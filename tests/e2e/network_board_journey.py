@@ -6,21 +6,19 @@ sending has the connection. dyzury-wyslij in the same folder puts the same bytes
 keeps its network line as it was.
 """
 import os
-import shutil
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import termios
 import threading
 import time
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 SER2NET = "/usr/sbin/ser2net"
@@ -128,8 +126,7 @@ def resetting_server():
 def failing_journey(program, folder, com1, says):
     """The program sends to a board that gets nothing: it says so, and what is wrong."""
     driver.write_settings(folder, port=1, mode=2, com1=com1)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
         session.keys("S-F6")
@@ -142,20 +139,14 @@ def failing_journey(program, folder, com1, says):
         session.wait_gone("Błędne ustawienie portu COM")
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    if not os.access(SER2NET, os.X_OK):
-        return driver.skip("ser2net is not installed")
-    program = driver.built_program()
-    sender = driver.built_program("dyzury-wyslij")
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-network-")
-    scratch = tempfile.mkdtemp(prefix="dyzury-e2e-ser2net-")
+def through_ser2net(program, folder):
+    sender = harness.built_program("dyzury-wyslij")
+    scratch = os.path.join(folder, "ser2net")
+    os.mkdir(scratch)
+    folder = os.path.join(folder, "apteka")
+    os.mkdir(folder)
     port = driver.SerialPty()
     ser2net = Ser2net(port.path, scratch)
     try:
@@ -165,11 +156,8 @@ def main():
             f.write(record(1, 3, 2024, ["APTEKA NR 7", "UL. ŻYTNIA"]))
         with open(os.path.join(folder, "lista.apt"), "wb") as f:
             f.write("APTEKA NR 7\r\n".encode("cp852"))
-        session = driver.Session(program, folder, today=TODAY)
-        try:
+        with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port)
-        finally:
-            session.close()
         assert driver.read_bytes(folder, "apteka.ini") == settings
 
         # The unattended sender, the same folder and board: the same bytes.
@@ -195,11 +183,13 @@ def main():
     finally:
         ser2net.close()
         port.close()
-        shutil.rmtree(folder, ignore_errors=True)
-        shutil.rmtree(scratch, ignore_errors=True)
-    print("1 passed, 0 failed")
-    return 0
+
+
+def main():
+    if not os.access(SER2NET, os.X_OK):
+        return harness.skip("ser2net is not installed")
+    return harness.main(through_ser2net, folder_prefix="dyzury-e2e-network-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -9,17 +9,12 @@ else.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux is missing.
 """
 import os
-import shutil
 import stat
-import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import driver
+import harness
 
-import driver  # noqa: E402
-
-SKIPPED = 77
 LOCK_BOX = "Plik blokady .dyzury.lock nie jest"
 
 
@@ -42,14 +37,12 @@ def answer_boxes(session, want):
     return seen
 
 
-def odd_files(program):
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+def odd_files(program, folder):
     driver.write_settings(folder)
     os.mkfifo(os.path.join(folder, "lista.apt"))
     os.symlink("/dev/zero", os.path.join(folder, "dyzury.dyz"))
     os.symlink("nologin", os.path.join(folder, ".dyzury.lock"))
-    session = driver.Session(program, folder)
-    try:
+    with driver.Session(program, folder) as session:
         want = [LOCK_BOX, "Nie mogę odczytać listy aptek !", "Nie mogę odczytać pliku z dyżurami"]
         seen = answer_boxes(session, want)
         assert seen == want, seen
@@ -59,13 +52,9 @@ def odd_files(program):
         assert os.readlink(os.path.join(folder, "dyzury.dyz")) == "/dev/zero"
         assert os.readlink(os.path.join(folder, ".dyzury.lock")) == "nologin"
         assert not os.path.exists(os.path.join(folder, "nologin")), "the lock's link was followed"
-    finally:
-        session.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
-def leftover_of_a_killed_save(program):
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+def leftover_of_a_killed_save(program, folder):
     driver.write_settings(folder)
     with open(os.path.join(folder, "lista.apt"), "wb") as f:
         f.write(b"APTEKA A\r\n")
@@ -76,25 +65,17 @@ def leftover_of_a_killed_save(program):
     for path in (leftover, own):
         with open(path, "wb") as f:
             f.write(b"\0" * (1 << 20))
-    session = driver.Session(program, folder)
-    try:
+    with driver.Session(program, folder) as session:
         session.wait_for("APTEKA A")
         assert not os.path.exists(leftover), "the temporary file of the killed save is still there"
         assert os.path.exists(own), "a hidden file of the pharmacy's own was removed"
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
-    if driver.missing_tools("tmux"):
-        print("tmux is missing: skipped")
-        return SKIPPED
-    program = driver.built_program()
-    return driver.run_cases([("odd_files", lambda: odd_files(program)), ("leftover_of_a_killed_save", lambda: leftover_of_a_killed_save(program))])
+    return harness.main([(case.__name__, case) for case in (odd_files, leftover_of_a_killed_save)], tools=("tmux",))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)

@@ -12,16 +12,13 @@ import os
 import pty
 import resource
 import select
-import shutil
 import struct
 import subprocess
-import sys
-import tempfile
 import time
 
-SKIPPED = 77
+import harness
+
 LIMIT = 20 * 1024 * 1024
-BINARIES = os.path.join(os.environ["DYZURY_BINARY_DIR"], "src")
 
 
 def big_text(path):
@@ -82,44 +79,40 @@ def run_on_terminal(args, folder):
     return proc.returncode, proc.stderr.read().decode()
 
 
+def runs_out_of_memory(name, args, big, code, terminal, folder):
+    """name run with args in folder, whose file big is made too large for the limit: it must end with
+    code and one line, and leave every file as it was."""
+    with open(os.path.join(folder, "apteka.ini"), "wb") as f:
+        f.write(b"Port COM=1\r\nTryb=2\r\nCOM1=/dev/null-board\r\n")
+    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+        f.write(record(1, 1, 2024, ["DYŻUR WŁASNY"]))
+    big_text(os.path.join(folder, big))
+    before = snapshot(folder)
+    command = [harness.built_program(name)] + args
+    rc, err = (run_on_terminal if terminal else run_plain)(command, folder)
+    want = name + ": za mało pamięci\n"
+    assert rc == code and err == want, f"{name}: exit {rc}, stderr {err!r}; wanted exit {code}, {want!r}"
+    after = snapshot(folder)
+    after.pop(".dyzury.lock", None)
+    assert after == before, f"{name}: the files changed: {sorted(set(after) ^ set(before))}"
+
+
+# program, its arguments, the file made big, the code for any other error, on a terminal
+CASES = [
+    ("dyzury-grafik", ["--tryb", "2", "rotacja", "--od", "1.1.2027", "--do", "31.1.2027"], "lista.apt", 10, False),
+    ("dyzury-wyslij", ["--proba"], "wlasne.apt", 9, False),
+    ("dyzury", [], "lista.apt", 1, True),
+]
+
+
 def main():
-    for name in ("dyzury", "dyzury-grafik", "dyzury-wyslij"):
-        with open(os.path.join(BINARIES, name), "rb") as f:
+    for name, *_ in CASES:
+        with open(harness.built_program(name), "rb") as f:
             if b"__asan_init" in f.read():
-                print("skipped: a sanitizer build cannot run under an address-space limit")
-                return SKIPPED
-    failures = []
-    cases = [
-        # program, its arguments, the file made big, the code for any other error, on a terminal
-        ("dyzury-grafik", ["--tryb", "2", "rotacja", "--od", "1.1.2027", "--do", "31.1.2027"], "lista.apt", 10,
-         False),
-        ("dyzury-wyslij", ["--proba"], "wlasne.apt", 9, False),
-        ("dyzury", [], "lista.apt", 1, True),
-    ]
-    for program, args, big, code, terminal in cases:
-        folder = tempfile.mkdtemp(prefix="dyzury-oom-")
-        try:
-            with open(os.path.join(folder, "apteka.ini"), "wb") as f:
-                f.write(b"Port COM=1\r\nTryb=2\r\nCOM1=/dev/null-board\r\n")
-            with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-                f.write(record(1, 1, 2024, ["DYŻUR WŁASNY"]))
-            big_text(os.path.join(folder, big))
-            before = snapshot(folder)
-            command = [os.path.join(BINARIES, program)] + args
-            rc, err = (run_on_terminal if terminal else run_plain)(command, folder)
-            want = program + ": za mało pamięci\n"
-            if rc != code or err != want:
-                failures.append(f"{program}: exit {rc}, stderr {err!r}; wanted exit {code}, {want!r}")
-            after = snapshot(folder)
-            after.pop(".dyzury.lock", None)
-            if after != before:
-                failures.append(f"{program}: the files changed: {sorted(set(after) ^ set(before))}")
-        finally:
-            shutil.rmtree(folder)
-    for failure in failures:
-        print("FAIL:", failure)
-    return 1 if failures else 0
+                return harness.skip("a sanitizer build cannot run under an address-space limit")
+    return harness.main([(case[0], lambda _, folder, case=case: runs_out_of_memory(*case, folder))
+                         for case in CASES], tools=(), folder_prefix="dyzury-oom-")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)

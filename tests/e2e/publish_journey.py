@@ -14,9 +14,9 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2027-03-15"
 PHARMACIES = ["APTEKA POD ORŁEM", "APTEKA ŻÓŁTA", "APTEKA ŚW. ŁUKASZA", "APTEKA GĘŚ", "APTEKA NR 5", "APTEKA CENTRALNA"]
@@ -79,8 +79,7 @@ def confirm_box(session, text):
 
 def journey(program, folder, bin_dir):
     env = {"PATH": bin_dir + ":" + os.environ.get("PATH", "")}
-    session = driver.Session(program, folder, env=env, today=TODAY)
-    try:
+    with driver.Session(program, folder, env=env, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
 
@@ -107,8 +106,6 @@ def journey(program, folder, bin_dir):
 
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
 
     notice = pdf_text(os.path.join(folder, "ogloszenie-2027-03-15.pdf"))
     assert "APTEKA DYŻURUJĄCA" in notice, notice
@@ -143,9 +140,9 @@ def journey(program, folder, bin_dir):
 
 
 def main():
-    return driver.journey_main(lambda program, folder: journey(program, folder, prepare(folder)),
-                               "dyzury-e2e-publish-", tools=("tmux", "faketime", "pdftotext"))
+    return harness.main([("publish", lambda program, folder: journey(program, folder, prepare(folder)))],
+                        tools=("tmux", "faketime", "pdftotext"), folder_prefix="dyzury-e2e-publish-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

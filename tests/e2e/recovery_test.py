@@ -12,12 +12,10 @@ import os
 import shlex
 import struct
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 PHARMACY = "APTEKA NR 5"
@@ -67,8 +65,7 @@ def made_to_end(program, folder, signame, ignored=()):
     # shell ignores, the program inherits ignored, as under nohup.
     traps = "".join(f"trap '' {name}; " for name in ignored)
     command = "sh -c " + shlex.quote(traps + shlex.quote(program) + '; echo "ended $?"')
-    session = driver.Session(command, folder, today=TODAY)
-    try:
+    with driver.Session(command, folder, today=TODAY) as session:
         for name in ignored:
             session.wait_for("LISTA DYZURÓW")
             session.signal(name)
@@ -83,8 +80,6 @@ def made_to_end(program, folder, signame, ignored=()):
             assert pane_flag(session, flag) in ("0", ""), f"{flag} still on:\n{screen}"
         assert pane_flag(session, "cursor_flag") == "1", screen
         assert "LISTA DYZURÓW" not in screen and "Czy zapisać" not in screen, screen
-    finally:
-        session.close()
 
     assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
     after = driver.snapshot(folder)
@@ -92,15 +87,12 @@ def made_to_end(program, folder, signame, ignored=()):
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
 
     # The next start tells about the file, over the windows with the roster loaded.
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for_all("Znaleziono plik odzysk.dyz", "Informacja", "Odczytaj Listę (F3)", "LISTA DYZURÓW")
         session.keys("Enter")
         session.wait_gone("Znaleziono")
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
     assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY), "kept as it was"
 
 
@@ -121,11 +113,8 @@ def program_ended(folder, timeout=10.0):
 def terminal_closed(program, folder):
     """The terminal itself goes away (its window closed): the program gets SIGHUP and nobody to draw for."""
     before = prepare(folder)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         store_a_duty(session)
-    finally:
-        session.close()
     assert program_ended(folder), "the program still runs"
     assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
     after = driver.snapshot(folder)
@@ -135,67 +124,54 @@ def terminal_closed(program, folder):
 
 def second_copy(program, folder):
     before = prepare(folder)
-    first = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as first:
         first.wait_for("LISTA DYZURÓW")
         first.wait_stable()
-        second = driver.Session(program, folder, today=TODAY)
-        try:
+        with driver.Session(program, folder, today=TODAY) as second:
             screen = second.wait_for_all(ALREADY_RUNNING, "Błąd")
             # Nothing behind the box: no window was opened.
             assert "LISTA DYZURÓW" not in screen and "Brak parametrów" not in screen, screen
             second.keys("Enter")
             code = second.exit_code()
             assert code == EXIT_ALREADY_RUNNING, f"exit code {code}"
-        finally:
-            second.close()
         assert first.running(), "the first copy ended"
         first.keys("M-x")
         code = first.exit_code()
         assert code == 0, f"exit code {code}"
-    finally:
-        first.close()
     assert driver.snapshot(folder) == before
 
 
 def tool_meets_the_program(program, folder):
     """dyzury-grafik, turned away while the program holds the folder, names the program from the lock file."""
     before = prepare(folder)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
         # The real program writes its own name into the lock file.
         assert driver.read_bytes(folder, driver.DIRECTORY_LOCK_FILE) == b"dyzury\n"
-        tool = subprocess.run([driver.built_program("dyzury-grafik"), "rotacja", "--od", "1.1.2027", "--do",
+        tool = subprocess.run([harness.built_program("dyzury-grafik"), "rotacja", "--od", "1.1.2027", "--do",
                                "2.1.2027"], cwd=folder, capture_output=True, text=True, timeout=20)
         assert tool.returncode == 8, f"exit code {tool.returncode}: {tool.stderr}"
         assert tool.stderr.startswith("dyzury-grafik: program dyzury pracuje w tym katalogu;"), tool.stderr
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
     after = driver.snapshot(folder)
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
 
 
 def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
     cases = [
-        ("SIGHUP", lambda folder: made_to_end(program, folder, "HUP")),
-        ("SIGTERM", lambda folder: made_to_end(program, folder, "TERM")),
-        ("SIGINT", lambda folder: made_to_end(program, folder, "INT")),
-        ("SIGQUIT", lambda folder: made_to_end(program, folder, "QUIT")),
-        ("SIGHUP ignored as under nohup", lambda folder: made_to_end(program, folder, "TERM", ignored=("HUP",))),
-        ("terminal closed", lambda folder: terminal_closed(program, folder)),
-        ("second copy", lambda folder: second_copy(program, folder)),
-        ("dyzury-grafik meets the program", lambda folder: tool_meets_the_program(program, folder)),
+        ("SIGHUP", lambda program, folder: made_to_end(program, folder, "HUP")),
+        ("SIGTERM", lambda program, folder: made_to_end(program, folder, "TERM")),
+        ("SIGINT", lambda program, folder: made_to_end(program, folder, "INT")),
+        ("SIGQUIT", lambda program, folder: made_to_end(program, folder, "QUIT")),
+        ("SIGHUP ignored as under nohup", lambda program, folder: made_to_end(program, folder, "TERM", ignored=("HUP",))),
+        ("terminal closed", lambda program, folder: terminal_closed(program, folder)),
+        ("second copy", lambda program, folder: second_copy(program, folder)),
+        ("dyzury-grafik meets the program", lambda program, folder: tool_meets_the_program(program, folder)),
     ]
-    return driver.run_cases(cases, folder_prefix="dyzury-e2e-recovery-")
+    return harness.main(cases, folder_prefix="dyzury-e2e-recovery-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -9,16 +9,12 @@ when no user can be made.
 """
 import os
 import pwd
-import shutil
 import subprocess
-import sys
-import tempfile
 import time
 import uuid
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import driver  # noqa: E402
+import driver
+import harness
 
 SECRET = b"TAJNE ROOTA"
 
@@ -52,6 +48,8 @@ def remove_user(account):
 
 def pharmacy_folder(base, account):
     """A folder of the user's whose roster is a link to a root-only roster beside it."""
+    # The user must be able to reach the folder through the base.
+    os.chmod(base, 0o755)
     folder = os.path.join(base, "apteka")
     os.mkdir(folder)
     driver.write_settings(folder)
@@ -72,9 +70,8 @@ def pharmacy_folder(base, account):
 def run_program(program, folder):
     """Starts the program in folder, answers the start-up's error boxes, and gives every screen seen
     until the windows stand, then ends it with Alt-X."""
-    session = driver.Session(program, folder)
     screens = []
-    try:
+    with driver.Session(program, folder) as session:
         deadline = time.time() + 15
         while time.time() < deadline:
             screen = session.screen()
@@ -89,8 +86,6 @@ def run_program(program, folder):
         screens.append(session.screen())
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
     return screens
 
 
@@ -112,32 +107,22 @@ def in_a_folder_of_roots(program, base):
 
 
 def main():
-    reason = driver.missing_tools("tmux", "useradd", "userdel")
-    if reason:
-        return driver.skip(reason)
     if os.geteuid() != 0:
-        return driver.skip("runs only as root (as ./test does in CI)")
+        return harness.skip("runs only as root (as ./test does in CI)")
+    reason = harness.missing_tools("useradd", "userdel")
+    if reason:
+        return harness.skip(reason)
     account = make_user()
     if account is None:
-        return driver.skip("useradd could not make a user")
-    program = driver.built_program()
+        return harness.skip("useradd could not make a user")
     try:
-        def case(body):
-            def run():
-                base = tempfile.mkdtemp(prefix="dyzury-e2e-")
-                os.chmod(base, 0o755)
-                try:
-                    body(base)
-                finally:
-                    shutil.rmtree(base, ignore_errors=True)
-            return run
-        return driver.run_cases([
-            ("as_the_folders_owner", case(lambda base: as_the_folders_owner(program, account, base))),
-            ("in_a_folder_of_roots", case(lambda base: in_a_folder_of_roots(program, base))),
-        ])
+        return harness.main([
+            ("as_the_folders_owner", lambda program, base: as_the_folders_owner(program, account, base)),
+            ("in_a_folder_of_roots", in_a_folder_of_roots),
+        ], tools=("tmux",))
     finally:
         remove_user(account)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)

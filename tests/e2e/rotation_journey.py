@@ -10,9 +10,9 @@ import struct
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 PHARMACIES = ["APTEKA A", "APTEKA B", "APTEKA C"]
@@ -41,8 +41,7 @@ def shows_duty_in_force(session):
 
 
 def make_march(program, folder):
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_stable()
         assert driver.editor_lines(session)[0] == "APTEKA Q", session.screen()
@@ -66,22 +65,17 @@ def make_march(program, folder):
         # Saved: the program ends without asking.
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
     roster = driver.read_bytes(folder, "dyzury.dyz")
     assert roster == FEBRUARY + MARCH, f"{len(roster)} bytes, {len(roster) // 176} records"
 
 
 def start_again(program, folder):
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         session.wait_until(lambda: shows_duty_in_force(session), "the duty in force is not shown again")
         assert "20. 3.2024" in driver.roster_rows(session), session.screen()
         session.keys("M-x")
         session.expect_exit()
-    finally:
-        session.close()
 
 
 def march_made_and_kept(program, folder):
@@ -91,8 +85,8 @@ def march_made_and_kept(program, folder):
 
 
 def main():
-    return driver.journey_main(march_made_and_kept, "dyzury-e2e-rotation-")
+    return harness.main(march_made_and_kept, folder_prefix="dyzury-e2e-rotation-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -9,16 +9,15 @@ writes nothing: the files are the same bytes afterwards.
 import os
 import shutil
 import sys
-import tempfile
 import termios
 import time
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
-import first_start_journey as first  # noqa: E402
+import driver
+import harness
+import first_start_journey as first
 
 
 def frame(line_number, codes):
@@ -77,14 +76,10 @@ def journey(session, port):
     session.expect_exit()
 
 
-def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
+def second_start(program, base):
     assert os.path.exists(os.path.join(first.FOLDER, "dyzury.dyz")), f"{first.FOLDER} lacks the first start's files"
     # A copy of the folder, so the journey can be run again on the same first start.
-    folder = os.path.join(tempfile.mkdtemp(prefix="dyzury-e2e-second-"), "apteka")
+    folder = os.path.join(base, "apteka")
     shutil.copytree(first.FOLDER, folder)
 
     port = driver.SerialPty()
@@ -98,20 +93,18 @@ def main():
             f.write(settings)
         before = driver.snapshot(folder)
 
-        session = driver.Session(program, folder, today=first.TODAY)
-        try:
+        with driver.Session(program, folder, today=first.TODAY) as session:
             journey(session, port)
-        finally:
-            session.close()
         after = driver.snapshot(folder)
     finally:
         port.close()
-        shutil.rmtree(os.path.dirname(folder), ignore_errors=True)
 
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
-    print("1 passed, 0 failed")
-    return 0
+
+
+def main():
+    return harness.main(second_start, folder_prefix="dyzury-e2e-second-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

@@ -8,12 +8,10 @@ at once. Shrunk and enlarged again, the screen comes back as it was.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import driver  # noqa: E402
-import recovery_test  # noqa: E402
+import driver
+import harness
+import recovery_test
 
 TODAY = recovery_test.TODAY
 NOTICE_SIZE = "potrzeba co najmniej 80×24"
@@ -32,8 +30,7 @@ def notice_text(session):
 
 def shrunk_with_unsaved_duty(program, folder, key):
     before = recovery_test.prepare(folder)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         recovery_test.store_a_duty(session)
         resize(session, 70, 20)
         session.wait_for("za małe")
@@ -43,8 +40,6 @@ def shrunk_with_unsaved_duty(program, folder, key):
         assert not os.path.exists(os.path.join(folder, "odzysk.dyz")), "written before leaving"
         session.keys(key)
         session.expect_exit(0)
-    finally:
-        session.close()
     assert driver.read_bytes(folder, "odzysk.dyz") == recovery_test.duty_record(10, 3, 2024, recovery_test.PHARMACY)
     after = driver.snapshot(folder)
     del after["odzysk.dyz"]
@@ -53,22 +48,18 @@ def shrunk_with_unsaved_duty(program, folder, key):
 
 def started_small(program, folder, key):
     before = recovery_test.prepare(folder)
-    session = driver.Session(program, folder, today=TODAY, width=70, height=20)
-    try:
+    with driver.Session(program, folder, today=TODAY, width=70, height=20) as session:
         session.wait_for("za małe")
         words = notice_text(session)
         assert NOTICE_SIZE in words and NOTICE_WAY_OUT in words, words
         session.keys(key)
         session.expect_exit(0)
-    finally:
-        session.close()
     assert driver.snapshot(folder) == before, "a file changed"
 
 
 def enlarged_again(program, folder):
     recovery_test.prepare(folder)
-    session = driver.Session(program, folder, today=TODAY)
-    try:
+    with driver.Session(program, folder, today=TODAY) as session:
         recovery_test.store_a_duty(session)
         full = session.wait_stable()
         for width, height in ((79, 24), (70, 20), (80, 24), (120, 40)):
@@ -78,24 +69,18 @@ def enlarged_again(program, folder):
         session.wait_until(lambda: session.screen() == full, f"the screen did not come back as it was:\n{full}")
         session.keys("M-x")
         session.wait_for("Czy zapisać")
-    finally:
-        session.close()
 
 
 def main():
-    reason = driver.missing_tools("tmux", "faketime")
-    if reason:
-        return driver.skip(reason)
-    program = driver.built_program()
     cases = [
-        ("shrunk, Alt-X", lambda folder: shrunk_with_unsaved_duty(program, folder, "M-x")),
-        ("shrunk, Ctrl-C", lambda folder: shrunk_with_unsaved_duty(program, folder, "C-c")),
-        ("started at 70x20, Alt-X", lambda folder: started_small(program, folder, "M-x")),
-        ("started at 70x20, Ctrl-C", lambda folder: started_small(program, folder, "C-c")),
-        ("enlarged again", lambda folder: enlarged_again(program, folder)),
+        ("shrunk, Alt-X", lambda program, folder: shrunk_with_unsaved_duty(program, folder, "M-x")),
+        ("shrunk, Ctrl-C", lambda program, folder: shrunk_with_unsaved_duty(program, folder, "C-c")),
+        ("started at 70x20, Alt-X", lambda program, folder: started_small(program, folder, "M-x")),
+        ("started at 70x20, Ctrl-C", lambda program, folder: started_small(program, folder, "C-c")),
+        ("enlarged again", lambda program, folder: enlarged_again(program, folder)),
     ]
-    return driver.run_cases(cases, folder_prefix="dyzury-e2e-small-")
+    return harness.main(cases, folder_prefix="dyzury-e2e-small-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

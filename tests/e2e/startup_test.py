@@ -6,16 +6,11 @@ terminal is back.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux is missing.
 """
 import os
-import shutil
-import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import driver
+import harness
 
-import driver  # noqa: E402
-
-SKIPPED = 77
 MENU_SELECTED = "\x1b[42m"  # green background: the highlighted title in the menu bar
 
 
@@ -61,10 +56,8 @@ def accept_start(session):
     return boxes
 
 
-def first_start(program):
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
-    session = driver.Session(program, folder)
-    try:
+def first_start(program, folder):
+    with driver.Session(program, folder) as session:
         # A new folder: no list and no roster are expected, so no error box; one greeting.
         boxes = accept_start(session)
         assert boxes == ["Informacja"], boxes
@@ -82,17 +75,12 @@ def first_start(program):
         with open(os.path.join(folder, "apteka.ini"), "rb") as f:
             written = f.read()
         assert written == b"Port COM=1\r\nTryb=2\r\n", written
-    finally:
-        session.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
-def settings_kept_beside(program):
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+def settings_kept_beside(program, folder):
     # A folder in the settings file's place: it cannot be read, so the dialog asks; it is not replaced.
     os.mkdir(os.path.join(folder, "apteka.ini"))
-    session = driver.Session(program, folder)
-    try:
+    with driver.Session(program, folder) as session:
         boxes = accept_start(session)
         assert boxes == ["Błąd", "Błąd"], f"a settings file exists: no first start, {boxes}"
         session.keys("M-x")
@@ -104,19 +92,14 @@ def settings_kept_beside(program):
         with open(os.path.join(folder, "apteka.ini.nowy"), "rb") as f:
             written = f.read()
         assert written == b"Port COM=1\r\nTryb=2\r\n", written
-    finally:
-        session.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
-def settings_not_written(program):
-    folder = tempfile.mkdtemp(prefix="dyzury-e2e-")
+def settings_not_written(program, folder):
     # Folders in the places of the settings file and of its side file: nowhere to write the choice.
     os.mkdir(os.path.join(folder, "apteka.ini"))
     os.mkdir(os.path.join(folder, "apteka.ini.nowy"))
     errors = os.path.join(folder, "stderr.txt")
-    session = driver.Session(f"{program} 2>{errors}", folder)
-    try:
+    with driver.Session(f"{program} 2>{errors}", folder) as session:
         accept_start(session)
         session.keys("M-x")
         session.expect_exit(1)
@@ -125,21 +108,12 @@ def settings_not_written(program):
         assert "apteka.ini.nowy" in text and "Nie można zapisać" in text, repr(text)
         # Printed after the terminal was given back: no escape sequences around it.
         assert "\x1b" not in text, repr(text)
-    finally:
-        session.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
-    if shutil.which("tmux") is None:
-        print("tmux is missing: skipped")
-        return SKIPPED
-    program = os.path.abspath(driver.binary("dyzury"))
-    if not os.path.exists(program):
-        print(f"{program} is not built")
-        return 1
-    return driver.run_cases([("first_start", lambda: first_start(program)), ("settings_kept_beside", lambda: settings_kept_beside(program)), ("settings_not_written", lambda: settings_not_written(program))])
+    return harness.main([(case.__name__, case) for case in (first_start, settings_kept_beside, settings_not_written)],
+                        tools=("tmux",))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)

@@ -12,9 +12,9 @@ import sys
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 TODAY = "2024-03-20"
 SHORT = "APTEKA NR 5"
@@ -87,11 +87,8 @@ def long_names_on_two_lines(program, folder):
         pharmacies = (SHORT + "\r\n" + LONG + "\r\n").encode("cp852")
         with open(os.path.join(folder, "lista.apt"), "wb") as f:
             f.write(pharmacies)
-        session = driver.Session(program, folder, today=TODAY)
-        try:
+        with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port, folder)
-        finally:
-            session.close()
         # A run that read its settings from the file leaves it, and an unchanged list, as they were.
         assert driver.read_bytes(folder, "apteka.ini") == settings
         assert driver.read_bytes(folder, "lista.apt") == pharmacies
@@ -100,8 +97,8 @@ def long_names_on_two_lines(program, folder):
 
 
 def main():
-    return driver.journey_main(long_names_on_two_lines, "dyzury-e2e-mode4-")
+    return harness.main(long_names_on_two_lines, folder_prefix="dyzury-e2e-mode4-")
 
 
 if __name__ == "__main__":
-    driver.run_journey(main)
+    harness.run(main)

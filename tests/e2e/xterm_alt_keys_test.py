@@ -8,17 +8,15 @@ holds every byte the program wrote.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when xterm, Xvfb or xdotool is missing.
 """
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import driver  # noqa: E402
+import driver
+import harness
 
 PATIENCE = 20.0  # seconds; a passing run takes one or two
 
@@ -77,12 +75,7 @@ def start_display():
     return server, ":" + number.decode().strip()
 
 
-def main():
-    why = driver.missing_tools("xterm", "Xvfb", "xdotool")
-    if why:
-        return driver.skip(why)
-    program = driver.built_program()
-    work = tempfile.mkdtemp(prefix="dyzury-xterm-")
+def alt_x_in_xterm(program, work):
     server = terminal = None
     try:
         folder = os.path.join(work, "apteka")
@@ -115,15 +108,16 @@ def main():
         assert read(status).strip() == b"0", f"the program ended with {read(status).strip().decode()}"
         tail = read(log)[len(start):]
         assert b"\033[?1036l\033[?1036r" in tail, "the terminal's Alt setting was not put back"
-        print("Alt-X ended the program in xterm; the Alt setting was saved, asked for and put back")
-        return 0
     finally:
         for process in (terminal, server):
             if process is not None and process.poll() is None:
                 process.kill()
                 process.wait()
-        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    return harness.main(alt_x_in_xterm, tools=("xterm", "Xvfb", "xdotool"), folder_prefix="dyzury-xterm-")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    harness.run(main)
