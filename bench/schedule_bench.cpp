@@ -6,6 +6,7 @@
 #include "roster/duty_collection.h"
 #include "schedule/csv_export.h"
 #include "schedule/csv_import.h"
+#include "schedule/duty_periods.h"
 #include "schedule/roster_changes.h"
 #include "schedule/rotation.h"
 #include "shared/program_state.h"
@@ -65,5 +66,38 @@ void BM_Export100000Rows(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(schedule::exportCsv(duties, {0, duties.count()}).size());
 }
 BENCHMARK(BM_Export100000Rows)->Unit(benchmark::kMillisecond);
+
+// A daily roster of n duties from 1 January 1900 for the period benchmarks.
+roster::DutyCollection dailyRoster(int n) {
+    roster::DutyCollection duties;
+    std::vector<roster::DutyRecord> records;
+    schedule::Day d = schedule::toDay(sys::Date{1900, 1, 1});
+    for (int i = 0; i < n; ++i, d += std::chrono::days{1}) {
+        const sys::Date date = schedule::toDate(d);
+        roster::DutyRecord r;
+        r.setDate({date.day, date.month, date.year});
+        r.Line1.setText("APTEKA NR " + std::to_string(i % 50));
+        records.push_back(r);
+    }
+    duties.merge(std::move(records), roster::SameDate::KeepExisting);
+    return duties;
+}
+
+// The roster's period, one pass over every date: what an output pays once for the last duty's end.
+void BM_RosterPeriod(benchmark::State& state) {
+    const roster::DutyCollection duties = dailyRoster(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(schedule::rosterPeriod(duties));
+}
+BENCHMARK(BM_RosterPeriod)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The duty in force on a day of the last duty's period (a door notice on the roster's last day), and on
+// a day in the middle, which needs no period of the roster.
+void BM_DutyInForceOn(benchmark::State& state) {
+    const roster::DutyCollection duties = dailyRoster(100000);
+    const schedule::Day day =
+        schedule::toDay(duties.dateAt(state.range(0) != 0 ? duties.count() - 1 : duties.count() / 2)).value();
+    for (auto _ : state) benchmark::DoNotOptimize(schedule::dutyInForceOn(duties, day));
+}
+BENCHMARK(BM_DutyInForceOn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -89,6 +89,17 @@ bool appendEvent(const formats::FormatLibrary& library, const PublishedDuty& dut
     return library.calendarEvent(&event, formats::StringSink::append, &out);
 }
 
+// The duties in force on the chosen days, read from the roster one at a time.
+PublishedDutyCursor chosenDays(const roster::DutyCollection& duties,
+                               const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice) {
+    auto date = [](const std::optional<Day>& d) {
+        return d ? std::optional<sys::Date>(toDate(*d)) : std::nullopt;
+    };
+    const schedule::DutyRange range =
+        schedule::dutiesInForceBetween(duties, date(choice.from), date(choice.to));
+    return PublishedDutyCursor(duties, ownDutyCp852, range.first, range.end);
+}
+
 // Every day an event shows lies within the years the program publishes.
 std::optional<sys::Error> eventOutsideDateRange(const PublishedDuty& duty) {
     return outsideDateRange(duty.start, duty.last);
@@ -97,8 +108,6 @@ std::optional<sys::Error> eventOutsideDateRange(const PublishedDuty& duty) {
 }  // namespace
 
 bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice) {
-    if (choice.from && duty.last < *choice.from) return false;
-    if (choice.to && duty.start > *choice.to) return false;
     return !choice.pharmacy || dutyNamesPharmacy(duty, *choice.pharmacy);
 }
 
@@ -120,7 +129,7 @@ sys::Result<std::size_t> calendarDutyCount(const roster::DutyCollection& duties,
                                            const std::vector<std::string>& ownDutyCp852,
                                            const CalendarFilter& choice) {
     std::size_t count = 0;
-    PublishedDutyCursor cursor(duties, ownDutyCp852);
+    PublishedDutyCursor cursor = chosenDays(duties, ownDutyCp852, choice);
     for (PublishedDuty duty; cursor.next(duty);) {
         if (!chosenForCalendar(duty, choice)) continue;
         if (auto outside = eventOutsideDateRange(duty)) return *outside;
@@ -134,7 +143,7 @@ sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollect
                               std::time_t stampUtc) {
     auto library = formats::formatLibrary();
     if (!library) return library.error();
-    PublishedDutyCursor cursor(duties, ownDutyCp852);
+    PublishedDutyCursor cursor = chosenDays(duties, ownDutyCp852, choice);
     formats::StringSink piece;
     bool head = true, tail = false, ok = true;
     // A day outside the years the program publishes gives the write up as it is met: the old file stays,

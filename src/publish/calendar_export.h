@@ -21,13 +21,14 @@ bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy);
 // imports the roster again replaces the event whatever pharmacy the duty names now.
 std::string dutyUid(const PublishedDuty& duty);
 
-// Which duties a calendar holds: those in force on some day of [from, to] (either end open) that name
-// the pharmacy, when one is given (UTF-8, as typed).
+// Which duties a calendar holds: those in force on some day of [from, to] (either end open:
+// schedule::dutiesInForceBetween) that name the pharmacy, when one is given (UTF-8, as typed).
 struct CalendarFilter {
     std::optional<Day> from;
     std::optional<Day> to;
     std::optional<std::string> pharmacy;
 };
+// Whether a duty of those days names the chosen pharmacy (any duty when none is chosen).
 bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice);
 
 // How many of the roster's duties (own duties with the own-duty text, code page 852 lines) the calendar

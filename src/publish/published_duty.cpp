@@ -63,29 +63,26 @@ std::vector<std::string> PublishedDuty::shownLines() const {
 }
 
 PublishedDutyCursor::PublishedDutyCursor(const roster::DutyCollection& duties,
-                                         const std::vector<std::string>& ownDutyCp852, std::size_t first)
-    : duties_(duties), index_(first) {
+                                         const std::vector<std::string>& ownDutyCp852, std::size_t first,
+                                         std::size_t end)
+    : duties_(duties), index_(first), end_(std::min(end, duties.count())) {
     for (std::size_t l = 0; l < ownDutyCp852.size() && l < ownLines_.size(); ++l) {
         ownLines_[l] = lineText(ownDutyCp852[l]);
         ownText_ = ownText_ || !ownLines_[l].empty();
     }
-    index_ = realFrom(index_);
-}
-
-std::size_t PublishedDutyCursor::realFrom(std::size_t index) const {
-    while (index < duties_.count() && !toDay(duties_.dateAt(index))) ++index;
-    return index;
+    index_ = schedule::realDutyFrom(duties_, index_);
 }
 
 bool PublishedDutyCursor::next(PublishedDuty& duty) {
-    if (index_ >= duties_.count()) return false;
+    if (index_ >= end_) return false;
     const roster::DutyRecord record = duties_.record(index_);
     duty.start = *toDay(record.date());
     for (std::size_t l = 0; l < roster::kLineCount; ++l) duty.lines[l] = lineText(record.line(l).text());
     duty.ownDuty = pharmacies::isOwnDutyMarker(record.Line1.text());
     if (duty.ownDuty && ownText_) duty.lines = ownLines_;
     const std::size_t start = index_;
-    index_ = realFrom(index_ + 1);
+    // The next real duty ends this one, within the range or past it.
+    index_ = schedule::realDutyFrom(duties_, index_ + 1);
     duty.last = schedule::dutyPeriod(duties_, start, index_).last;
     return true;
 }

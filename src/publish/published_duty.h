@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,20 +52,19 @@ struct PublishedDuty {
 // one duty's texts at a time rather than every duty's.
 class PublishedDutyCursor {
   public:
-    // From the first duty of the roster, or from the duty at index first (the next real one from there).
+    // From the first duty of the roster, or from the duty at index first (the next real one from there),
+    // up to the duty before index end.
     PublishedDutyCursor(const roster::DutyCollection& duties, const std::vector<std::string>& ownDutyCp852,
-                        std::size_t first = 0);
+                        std::size_t first = 0, std::size_t end = SIZE_MAX);
     // The next duty with a real date (its period ended by the one after it); false after the last.
     bool next(PublishedDuty& duty);
 
   private:
-    // The index of the first duty from index on with a real date, count() when there is none.
-    std::size_t realFrom(std::size_t index) const;
-
     const roster::DutyCollection& duties_;
     std::array<std::string, roster::kLineCount> ownLines_;
     bool ownText_ = false;
     std::size_t index_;
+    std::size_t end_;
 };
 
 // Every duty of the roster with a real calendar date, in date order. A duty with an impossible date is

@@ -63,10 +63,9 @@ days rosterPeriod(const roster::DutyCollection& duties) {
     return days{period};
 }
 
-std::size_t nextRealDuty(const roster::DutyCollection& duties, std::size_t index) {
-    std::size_t next = index + 1;
-    while (next < duties.count() && !toDay(duties.dateAt(next))) ++next;
-    return next;
+std::size_t realDutyFrom(const roster::DutyCollection& duties, std::size_t index) {
+    while (index < duties.count() && !toDay(duties.dateAt(index))) ++index;
+    return index;
 }
 
 DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, std::size_t next) {
@@ -85,7 +84,7 @@ DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, s
 
 std::optional<DutyPeriod> dutyPeriod(const roster::DutyCollection& duties, std::size_t index) {
     if (index >= duties.count() || !toDay(duties.dateAt(index))) return std::nullopt;
-    return dutyPeriod(duties, index, nextRealDuty(duties, index));
+    return dutyPeriod(duties, index, realDutyFrom(duties, index + 1));
 }
 
 std::optional<std::size_t> dutyInForceOn(const roster::DutyCollection& duties, Day d) {

@@ -40,14 +40,14 @@ struct DutyPeriod {
     bool lastOfRoster = false;  // no duty follows: `last` is the one period of the roster
 };
 
-// The index of the first duty after `index` whose date is a real day; count() when there is none.
-std::size_t nextRealDuty(const roster::DutyCollection& duties, std::size_t index);
+// The index of the first duty from `index` on whose date is a real day; count() when there is none.
+std::size_t realDutyFrom(const roster::DutyCollection& duties, std::size_t index);
 
 // The period of the duty at index; none when its date is no day of the calendar (such a duty is never
 // in force, and does not end the one before it).
 std::optional<DutyPeriod> dutyPeriod(const roster::DutyCollection& duties, std::size_t index);
 // The same for a walk that knows the next real duty already: index is a real duty and next is
-// nextRealDuty(duties, index).
+// realDutyFrom(duties, index + 1).
 DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, std::size_t next);
 
 // The index of the duty in force on the day: the last one with a real date starting on it or before,

@@ -182,8 +182,11 @@ TEST_F(WebAndCalendarTest, TheCalendarWrittenInPiecesIsTheWholeOne) {
     };
     for (const CalendarFilter& choice : choices) {
         std::vector<PublishedDuty> chosen;
-        for (const PublishedDuty& duty : all)
-            if (chosenForCalendar(duty, choice)) chosen.push_back(duty);
+        for (const PublishedDuty& duty : all) {
+            const bool inDays =
+                (!choice.from || duty.last >= *choice.from) && (!choice.to || duty.start <= *choice.to);
+            if (inDays && chosenForCalendar(duty, choice)) chosen.push_back(duty);
+        }
         auto count = calendarDutyCount(*roster, own, choice);
         ASSERT_TRUE(count.ok());
         EXPECT_EQ(*count, chosen.size());
