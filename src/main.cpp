@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "app/duty_application.h"
-#include "app/early_start.h"
 #include "shared/folder_owner.h"
 #include "shared/program_state.h"
+#include "sys/directory_lock.h"
 #include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
@@ -31,11 +31,12 @@ int main() {
             std::fprintf(stderr, "dyzury: %s; program nie został uruchomiony\n", failed->c_str());
             return kExitPrivileges;
         }
-        // The data folder is held, and its roster being read, while the terminal is set up.
-        app::EarlyStart early = app::beginStart();
+        // The data folder's lock is tried before the terminal is set up, and before any file of the folder
+        // is read: what another copy holds is neither read nor written.
+        sys::DirectoryLockAttempt lock = sys::lockDirectory();
         auto terminal = std::make_unique<tv::NcursesBackend>();
         {
-            app::DutyApplication program(*terminal, app::openDesktopWindows, std::move(early));
+            app::DutyApplication program(*terminal, app::openDesktopWindows, std::move(lock));
             refused = program.anotherCopyRunning();
             if (!refused) program.run();
             endSignal = program.endSignal();

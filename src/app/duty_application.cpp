@@ -88,10 +88,11 @@ DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openW
     start(openWindows, sys::lockDirectory());
 }
 
-DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openWindows, EarlyStart early)
-    : tv::Application(backend), rosterPreload_(std::move(early.roster)) {
+DutyApplication::DutyApplication(tv::Backend& backend, const WindowOpener& openWindows,
+                                 sys::DirectoryLockAttempt lock)
+    : tv::Application(backend) {
     init();
-    start(openWindows, std::move(early.lock));
+    start(openWindows, std::move(lock));
 }
 
 void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockAttempt attempt) {
@@ -103,12 +104,7 @@ void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockA
     if (terminating_) return;
     if (openWindows) windows_ = openWindows(*this);
     if (terminating_) return;
-    // A big roster is still being read: the screen is shown meanwhile, and once the roster is in, only
-    // what it changes is drawn again.
-    if (rosterPreload_) flushScreen();
-    tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, rosterPreload_.get());
-    // Unused when no window loads the roster; either way its thread is gone before anything can fork.
-    rosterPreload_.reset();
+    tv::message(deskTop, tv::evBroadcast, cmLoadDefaultRoster, nullptr);
     if (terminating_) return;
     greetNewFolder();
     if (terminating_) return;

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/desktop_windows.h"
-#include "app/early_start.h"
 #include "shared/settings_file.h"
 #include "sys/directory_lock.h"
 #include "sys/result.h"
@@ -28,9 +27,10 @@ class DutyApplication : public tv::Application {
     using WindowOpener = std::function<DesktopWindows(tv::Application&)>;
 
     explicit DutyApplication(tv::Backend& backend, const WindowOpener& openWindows = openDesktopWindows);
-    // The program's own start: the lock was tried and the roster is being read before the terminal was
-    // set up. Without it (tests) the lock is taken here and the roster read when the window asks for it.
-    DutyApplication(tv::Backend& backend, const WindowOpener& openWindows, EarlyStart early);
+    // The program's own start: the data folder's lock was tried before the terminal was set up, so a
+    // second copy says so on a terminal it has not yet taken over. Without it (tests) the lock is taken
+    // here.
+    DutyApplication(tv::Backend& backend, const WindowOpener& openWindows, sys::DirectoryLockAttempt lock);
     ~DutyApplication() override;
 
     // Writes the settings file when the setup dialog ran. A failure is kept for the report after the
@@ -85,9 +85,6 @@ class DutyApplication : public tv::Application {
     std::optional<sys::Error> settingsReadError_;
     DesktopWindows windows_;
     sys::DirectoryLock directoryLock_;
-    // Spent (and its thread gone) once the roster window has asked for the roster; declared after the
-    // lock, so a read still under way ends before the folder is let go.
-    std::unique_ptr<roster::RosterPreload> rosterPreload_;
     bool anotherCopyRunning_ = false;
     bool terminating_ = false;
     int endSignal_ = 0;

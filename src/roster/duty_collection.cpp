@@ -52,19 +52,21 @@ std::uint32_t ordered(std::int32_t value) {
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
 
-// Sorts by date, stably: a radix sort over day, month and year, 16 bits a pass, skipping the passes in
-// which every duty has the same digit (the high halves of real dates). Small inputs take a plain sort.
+// Sorts by date, stably: a least-significant-digit radix sort over day, month and year, a byte a pass,
+// with a count table of 12 x 256 entries (12 kB). A pass in which every duty has the same byte is
+// skipped, so real dates (a day and a month of one byte, a year of two) take four passes. Below a few
+// thousand duties a comparison sort is quicker than filling the table.
 void sortByDate(CompactDuties& duties) {
     constexpr std::size_t kSmall = 4096;
     if (duties.size() < kSmall) {
         std::stable_sort(duties.begin(), duties.end(), earlier);
         return;
     }
-    constexpr std::size_t kDigits = 6;
-    constexpr std::size_t kBuckets = 1u << 16;
+    constexpr std::size_t kDigits = 12;
+    constexpr std::size_t kBuckets = 256;
     auto digit = [](const CompactDuty& d, std::size_t k) -> std::uint32_t {
-        const std::int32_t field = k < 2 ? d.Day : k < 4 ? d.Month : d.Year;
-        return (ordered(field) >> (k % 2 == 0 ? 0 : 16)) & 0xFFFFu;
+        const std::int32_t field = k < 4 ? d.Day : k < 8 ? d.Month : d.Year;
+        return (ordered(field) >> (8 * (k % 4))) & 0xFFu;
     };
     std::vector<std::uint32_t> counts(kDigits * kBuckets, 0);
     for (const CompactDuty& d : duties)
@@ -131,25 +133,16 @@ void LinePool::fieldKey(const char* field, Key& key) {
     key.hash = hashWords(key.words);
 }
 
-void LinePool::internFields(const char* const* fields, std::size_t count, Id* out, const LinePool* beside) {
-    // The slots are asked of memory together: in a big table each is a cache miss, and waiting for them
-    // one after another was most of the time a big roster took to load.
+void LinePool::internFields(const char* const* fields, std::size_t count, Id* out) {
+    // Every field's slot is asked of memory before the first is looked at: in a big table each is a
+    // cache miss, and waiting for them one after another was most of the time a big roster took to load.
     Key keys[kFieldsAtOnce];
-    const LinePool& first = beside ? *beside : *this;
-    const std::size_t mask = first.slots_.size() - 1;
+    const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
         fieldKey(fields[i], keys[i]);
-        __builtin_prefetch(first.slots_.data() + ((keys[i].hash >> 32) & mask));
+        __builtin_prefetch(slots_.data() + ((keys[i].hash >> 32) & mask));
     }
-    if (!beside) {
-        for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
-        return;
-    }
-    // A pool's numbers are word offsets, far below kOwnLine.
-    for (std::size_t i = 0; i < count; ++i) {
-        const Id found = beside->findKey(keys[i]);
-        out[i] = found != kNoLine ? found : kOwnLine | internKey(keys[i]);
-    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = internKey(keys[i]);
 }
 
 bool LinePool::holds(Id id, const Key& key) const {
@@ -184,36 +177,6 @@ LinePool::Id LinePool::internKey(const Key& key) {
     return id;
 }
 
-LinePool::Id LinePool::findKey(const Key& key) const {
-    const std::uint64_t entry = slots_[slotOf(key)];
-    return entry != 0 ? idIn(entry) : kNoLine;
-}
-
-LinePool::Key LinePool::lineKey(Id id) const {
-    Key key;
-    key.count = wordsFor(textSize(lengthByte(id)));
-    for (std::size_t w = 0; w < kKeyWords; ++w) key.words[w] = w < key.count ? words_[id + w] : 0;
-    key.hash = hashWords(key.words);
-    return key;
-}
-
-std::vector<LinePool::Id> LinePool::match(const LinePool& other, std::vector<Id>& missing) const {
-    // In the order of the other table's slots, which is much the order of this table's: its lines are
-    // looked for close to each other.
-    std::vector<Id> here(other.end(), kNoLine);
-    for (const std::uint64_t entry : other.slots_) {
-        if (entry == 0) continue;
-        const Id there = idIn(entry);
-        here[there] = findKey(other.lineKey(there));
-        if (here[there] == kNoLine) missing.push_back(there);
-    }
-    return here;
-}
-
-void LinePool::take(const LinePool& other, const std::vector<Id>& missing, std::vector<Id>& here) {
-    for (const Id there : missing) here[there] = internKey(other.lineKey(there));
-}
-
 void LinePool::grow() {
     // A line's place follows from the hash bits its slot keeps, so nothing is hashed again.
     std::vector<std::uint64_t> larger(slots_.size() * 2, 0);
@@ -237,10 +200,6 @@ void LinePool::clear() {
 
 DutyCollection::DutyCollection() {
     duties_.reserve(kInitialDutyCapacity);
-}
-
-int DutyCollection::compare(const DutyRecord* a, const DutyRecord* b) const {
-    return compareDates(a->date(), b->date());
 }
 
 DutyRecord DutyCollection::record(std::size_t index) const {
@@ -270,15 +229,6 @@ bool DutyCollection::searchDate(const DutyDate& date, std::size_t& index) const 
     });
     index = static_cast<std::size_t>(it - duties_.begin());
     return it != duties_.end() && it->date() == date;
-}
-
-bool DutyCollection::search(const DutyRecord* key, std::size_t& index) const {
-    return searchDate(key->date(), index);
-}
-
-std::size_t DutyCollection::insertionIndex(const DutyRecord* duty) const {
-    std::size_t index = 0;
-    return search(duty, index) ? count() : index;
 }
 
 CompactDuty DutyCollection::compact(const DutyRecord& duty) {
@@ -317,7 +267,7 @@ namespace {
 
 // Decodes whole records into compact duties, their lines into pool, handing each duty to take.
 template <class Take>
-void decodeRecords(LinePool& pool, std::string_view records, Take take, const LinePool* beside = nullptr) {
+void decodeRecords(LinePool& pool, std::string_view records, Take take) {
     constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
     while (records.size() >= kRecordSize) {
         const std::size_t n = std::min(records.size() / kRecordSize, kRecordsAtOnce);
@@ -327,7 +277,7 @@ void decodeRecords(LinePool& pool, std::string_view records, Take take, const Li
                 fields[r * kLineCount + i] =
                     records.data() + r * kRecordSize + kDateSize + i * kLineFieldSize;
         LinePool::Id lines[LinePool::kFieldsAtOnce];
-        pool.internFields(fields, n * kLineCount, lines, beside);
+        pool.internFields(fields, n * kLineCount, lines);
         for (std::size_t r = 0; r < n; ++r) {
             const char* raw = records.data() + r * kRecordSize;
             CompactDuty d{getInt32(raw), getInt32(raw + 4), getInt32(raw + 8), {}};
@@ -342,108 +292,6 @@ void decodeRecords(LinePool& pool, std::string_view records, Take take, const Li
 
 void DutyCollection::Batch::addRecords(std::string_view records) {
     decodeRecords(duties_->lines_, records, [&](const CompactDuty& d) { arriving_.push_back(d); });
-}
-
-DutyCollection::Batch::Part::Part(Batch& batch, std::size_t first, std::size_t places, bool ownLines)
-    : batch_(&batch),
-      first_(first),
-      next_(first),
-      end_(first + places),
-      own_(ownLines ? std::make_unique<LinePool>() : nullptr),
-      lines_(ownLines ? own_.get() : &batch.duties_->lines_) {}
-
-void DutyCollection::Batch::Part::addRecords(std::string_view records) {
-    // A part of its own looks its lines up in the roster's pool first, which no part changes until all
-    // are read: a roster repeats its pharmacies, so the part keeps few lines of its own.
-    const LinePool* roster = own_ ? &batch_->duties_->lines_ : nullptr;
-    // Counted here, not in the part, which may share a cache line with the next part's count.
-    CompactDuty* places = batch_->arriving_.data();
-    std::size_t next = next_;
-    decodeRecords(
-        *lines_, records,
-        [&](const CompactDuty& d) {
-            if (next < end_) {
-                places[next++] = d;
-            } else {
-                beyond_.push_back(d);
-            }
-        },
-        roster);
-    next_ = next;
-}
-
-std::vector<DutyCollection::Batch::Part> DutyCollection::Batch::split(
-    const std::vector<std::size_t>& recordsOfPart) {
-    std::size_t total = arriving_.size();
-    for (std::size_t n : recordsOfPart) total += n;
-    std::vector<Part> parts;
-    parts.reserve(recordsOfPart.size());
-    std::size_t first = arriving_.size();
-    arriving_.resize(total);
-    for (std::size_t n : recordsOfPart) {
-        parts.push_back(Part(*this, first, n, !parts.empty()));
-        first += n;
-    }
-    return parts;
-}
-
-void DutyCollection::Batch::Part::finish() {
-    matchLines();
-    takeLines();
-}
-
-void DutyCollection::Batch::Part::matchLines() {
-    if (matched_) return;
-    matched_ = true;
-    // The first part's lines are in the roster's pool already.
-    if (own_) here_ = batch_->duties_->lines_.match(*own_, missing_);
-}
-
-void DutyCollection::Batch::Part::takeLines() {
-    if (finished_) return;
-    finished_ = true;
-    if (!own_) return;
-    if (!missing_.empty()) {
-        const std::lock_guard<std::mutex> lock(batch_->adopting_);
-        batch_->duties_->lines_.take(*own_, missing_, here_);
-    }
-    auto renumber = [&](CompactDuty& d) {
-        for (LinePool::Id& line : d.Lines)
-            if (line & LinePool::kOwnLine) line = here_[line & ~LinePool::kOwnLine];
-    };
-    for (std::size_t i = first_; i < next_; ++i) renumber(batch_->arriving_[i]);
-    for (CompactDuty& d : beyond_) renumber(d);
-    own_.reset();
-    std::vector<LinePool::Id>().swap(here_);
-    std::vector<LinePool::Id>().swap(missing_);
-}
-
-void DutyCollection::Batch::join(std::vector<Part>& parts) {
-    if (parts.empty()) return;
-    // A part whose stretch ended early (the file shrank) leaves places unused: what follows moves up.
-    // Records past a part's places (the file grew while it was read) go in right after its own.
-    std::size_t write = parts.front().first_;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        Part& part = parts[k];
-        part.finish();
-        if (write != part.first_) {
-            for (std::size_t i = part.first_; i < part.next_; ++i) arriving_[write++] = arriving_[i];
-        } else {
-            write = part.next_;  // in place already
-        }
-        if (!part.beyond_.empty()) {
-            const auto at = arriving_.begin() + static_cast<std::ptrdiff_t>(write);
-            arriving_.insert(at, part.beyond_.begin(), part.beyond_.end());
-            write += part.beyond_.size();
-            for (std::size_t j = k + 1; j < parts.size(); ++j) {
-                parts[j].first_ += part.beyond_.size();
-                parts[j].next_ += part.beyond_.size();
-                parts[j].end_ += part.beyond_.size();
-            }
-        }
-        CompactDuties().swap(part.beyond_);
-    }
-    arriving_.resize(write);
 }
 
 MergeResult DutyCollection::merge(std::vector<DutyRecord> arriving, SameDate rule) {

@@ -3,9 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,26 +32,14 @@ class LinePool {
     Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
     // The most line fields internFields takes at once.
     static constexpr std::size_t kFieldsAtOnce = 4 * kLineCount;
-    // Marks the number of a line of this pool where numbers of two pools meet (see internFields).
-    static constexpr Id kOwnLine = Id{1} << 31;
-    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file. With beside, each line is
-    // looked for there first, and only the lines it lacks are taken here, their numbers marked kOwnLine:
-    // threads share one pool that none of them changes meanwhile.
-    void internFields(const char* const* fields, std::size_t count, Id* out,
-                      const LinePool* beside = nullptr);
+    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file.
+    void internFields(const char* const* fields, std::size_t count, Id* out);
 
     std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
     std::string_view text(Id id) const;
     // The 41-byte field as a file stores it: the length byte, the text, zeros after it.
     void writeField(Id id, char* out) const;
 
-    // Takes another pool's lines in, in two steps, so that several pools can be matched against this
-    // one side by side: match only looks (gives the number here of each line by its number there,
-    // kNoLine for a line not here, and the lines there that were not found); take then adds those, one
-    // pool at a time.
-    static constexpr Id kNoLine = ~Id{0};
-    std::vector<Id> match(const LinePool& other, std::vector<Id>& missing) const;
-    void take(const LinePool& other, const std::vector<Id>& missing, std::vector<Id>& here);
     void clear();
     void swap(LinePool& other) noexcept {
         words_.swap(other.words_);
@@ -73,14 +59,11 @@ class LinePool {
     };
     // Inlined where a roster is read: a call returning the key through memory costs as much as making it.
     [[gnu::always_inline]] static inline void fieldKey(const char* field, Key& key);
-    // The key of line id of this pool.
-    Key lineKey(Id id) const;
     // The slot that holds the key's line, or the free slot where it would go. Inlined into the lookups,
     // which loading a roster makes for every line field.
     [[gnu::always_inline]] inline std::size_t slotOf(const Key& key) const;
     static Id idIn(std::uint64_t entry) { return static_cast<Id>((entry & 0xFFFFFFFFull) - 1); }
     Id internKey(const Key& key);
-    Id findKey(const Key& key) const;
     // Whether line id is the key's line. Six words are compared whatever the line's length, which the
     // zero words kept after the last line allow.
     [[gnu::always_inline]] inline bool holds(Id id, const Key& key) const;
@@ -108,8 +91,8 @@ struct CompactDuty {
     DutyDate date() const { return {Day, Month, Year}; }
 };
 
-// Gives elements made without arguments no value: a big roster's array is written once, by the
-// threads that read it, instead of being cleared first on one.
+// Gives elements made without arguments no value, so a vector resized to hold a big roster (the sort's
+// second array, the merge's room for the duties arriving) is not zeroed before it is written.
 template <class T>
 class UnclearedAllocator : public std::allocator<T> {
   public:
@@ -173,25 +156,19 @@ class DutyCollection {
     DutyCollection(DutyCollection&&) noexcept = default;
     DutyCollection& operator=(DutyCollection&&) noexcept = default;
 
-    // The ordering: -1 when a is earlier, 0 on the same date, +1 when later.
-    int compare(const DutyRecord* a, const DutyRecord* b) const;
-
     std::size_t count() const { return duties_.size(); }
     bool empty() const { return duties_.empty(); }
     DutyHandle at(std::size_t index) const { return DutyHandle(record(index)); }
     DutyRecord record(std::size_t index) const;
     DutyDate dateAt(std::size_t index) const { return duties_[index].date(); }
 
-    // Bisection: true and the index of the duty with key's date, or false and the index where a duty
-    // with that date would go.
-    bool search(const DutyRecord* key, std::size_t& index) const;
+    // Bisection: true and the index of the duty with that date, or false and the index where a duty with
+    // that date would go.
     bool searchDate(const DutyDate& date, std::size_t& index) const;
 
     // Inserts in date order; false (and the duty discarded) when its date is present already.
     bool insert(const DutyRecord& duty);
     bool insert(std::unique_ptr<DutyRecord> duty) { return insert(*duty); }
-    // The index an insert of the duty would take, or count() when it would be refused.
-    std::size_t insertionIndex(const DutyRecord* duty) const;
 
     void removeAt(std::size_t index);
     // Empties the roster and gives its memory back.
@@ -212,49 +189,10 @@ class DutyCollection {
         void addRecords(std::string_view records);
         std::size_t size() const { return arriving_.size(); }
 
-        // One stretch of a roster file's records, decoded on a thread of its own into the places the
-        // batch keeps for it. The first part puts its lines straight into the roster's pool. Every other
-        // part looks its lines up there and keeps those it does not find in a pool of its own until the
-        // batch takes them over; while other parts add records, the first adds none.
-        class Part {
-          public:
-            // Whole records of the stretch, back to back, in file order.
-            void addRecords(std::string_view records);
-            // Once every part's records are in: takes the part's lines into the roster's pool and
-            // numbers its duties there; join finishes the parts that did not finish on their own.
-            void finish();
-            // The same in two steps for parts finishing side by side, each on a thread of its own:
-            // every part matches its lines against the roster's pool before any part takes a line in.
-            void matchLines();
-            void takeLines();
-
-          private:
-            friend class Batch;
-            Part(Batch& batch, std::size_t first, std::size_t places, bool ownLines);
-            Batch* batch_;
-            std::size_t first_;
-            std::size_t next_;
-            std::size_t end_;
-            std::unique_ptr<LinePool> own_;  // none for the first part
-            LinePool* lines_;
-            CompactDuties beyond_;               // records past the places kept (the file grew)
-            std::vector<LinePool::Id> here_;     // the roster's number of each line of own_
-            std::vector<LinePool::Id> missing_;  // lines of own_ that the roster's pool lacked
-            bool matched_ = false;
-            bool finished_ = false;
-        };
-        // Keeps places for the parts' records after the duties gathered so far, the given number for
-        // each part, and makes the parts.
-        std::vector<Part> split(const std::vector<std::size_t>& recordsOfPart);
-        // Takes the parts' duties and lines over, in the parts' order: the same batch as the records
-        // added one part after the other.
-        void join(std::vector<Part>& parts);
-
       private:
         friend class DutyCollection;
         DutyCollection* duties_;
         CompactDuties arriving_;
-        std::mutex adopting_;  // one finishing part at a time takes its lines into the roster's pool
     };
 
     // Bulk insert: merges m duties into the n of the roster in one pass, in O(n + m) (duties arriving out

@@ -5,10 +5,9 @@
 #include <cerrno>
 #include <functional>
 #include <new>
-#include <span>
-#include <thread>
 #include <vector>
 
+#include "sys/fixed_file_name.h"
 #include "sys/output_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -17,15 +16,7 @@ namespace roster {
 
 namespace {
 
-// Below this a file is read on one thread: starting the others would cost more than they save.
-constexpr std::size_t kStretchedFrom = 2 * 1024 * 1024;
-// Threads that read stretches after the first (its own thread reads one of them too).
-constexpr unsigned kMostWorkers = 4;
-// The first stretch: a sixteenth of the records, and not fewer than this.
-constexpr std::size_t kLeadingShare = 16;
-constexpr std::size_t kLeadingAtLeast = 2048;
-
-// Hands a stretch's pieces on as whole records, keeping the start of a record that a piece cut.
+// Hands the file's pieces on as whole records, keeping the start of a record that the end of a piece cut.
 class RecordAssembler {
   public:
     using Records = std::function<void(std::string_view)>;
@@ -57,36 +48,6 @@ class RecordAssembler {
     std::size_t total_ = 0;
 };
 
-// Reads a big file in stretches of whole records, each decoded on its own thread. The first stretch, a
-// small one, is read alone into the roster's pool, so the others find most of their lines there instead
-// of each gathering the same pharmacies again.
-sys::Status readInStretches(const std::string& path, std::size_t size, unsigned workers,
-                            DutyCollection::Batch& batch, std::size_t& total, bool* opened) {
-    const std::size_t records = size / kRecordSize;
-    const std::size_t leading = std::min(records, std::max(records / kLeadingShare, kLeadingAtLeast));
-    std::vector<sys::FileStretch> stretches{{0, leading * kRecordSize}};
-    std::vector<std::size_t> recordsOf{leading};
-    for (unsigned i = 0; i < workers; ++i) {
-        const std::size_t first = leading + (records - leading) * i / workers;
-        const std::size_t end = leading + (records - leading) * (i + 1) / workers;
-        stretches.push_back({first * kRecordSize, (end - first) * kRecordSize});
-        recordsOf.push_back(end - first);
-    }
-    std::vector<DutyCollection::Batch::Part> parts = batch.split(recordsOf);
-    std::vector<RecordAssembler> assemblers;
-    assemblers.reserve(parts.size());
-    for (auto& part : parts) assemblers.emplace_back([&part](std::string_view r) { part.addRecords(r); });
-    // Once all are read, each stretch's thread numbers its own duties in the roster's pool.
-    sys::Status read = sys::readFileInStretches(
-        path, stretches, [&](std::size_t i, std::string_view piece) { assemblers[i].piece(piece); },
-        {[&](std::size_t i) { parts[i].matchLines(); }, [&](std::size_t i) { parts[i].takeLines(); }},
-        sys::StretchOrder::FirstAlone, opened);
-    batch.join(parts);
-    total = 0;
-    for (const RecordAssembler& a : assemblers) total += a.total();
-    return read;
-}
-
 }  // namespace
 
 RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties) {
@@ -97,32 +58,27 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
     // A roster is limited only by memory. Running out of it is a read failure like any other: nothing
     // is merged and the roster keeps its duties.
     try {
-        const auto size = sys::regularFileSize(path);
-        // Asked only of a big file: the system answers from a file of its own.
-        const unsigned cores =
-            size && *size >= kStretchedFrom ? std::min(std::thread::hardware_concurrency(), kMostWorkers) : 1;
-        std::size_t total = 0;
-        sys::Status read;
-        if (cores > 1) {
-            read = readInStretches(path, *size, cores, batch, total, &result.opened);
-        } else {
-            if (size) batch.reserve(*size / kRecordSize);
-            RecordAssembler assembler([&](std::string_view records) { batch.addRecords(records); });
-            read = sys::readFileInPieces(
-                path, [&](std::string_view piece) { assembler.piece(piece); }, &result.opened);
-            total = assembler.total();
-        }
+        std::size_t size = 0;
+        bool reserved = false;
+        RecordAssembler assembler([&](std::string_view records) {
+            // Room for the whole file at once, from the size fstat gave when it was opened; the file may
+            // still change while it is read, and the batch then grows as any vector does.
+            if (!reserved) batch.reserve(size / kRecordSize);
+            reserved = true;
+            batch.addRecords(records);
+        });
+        const sys::Status read = sys::readFileInPieces(
+            path, [&](std::string_view piece) { assembler.piece(piece); }, &result.opened, &size);
+        const std::size_t total = assembler.total();
         if (!read) {
             result.error = read.error();
-            // A directory opens but cannot be read: for the user it is a roster file that cannot be opened.
-            if (result.error->code == EISDIR) result.opened = false;
             return result;
         }
         result.recordsRead = batch.size();
         result.tailBytes = total % kRecordSize;
         result.recordsInserted = duties.merge(std::move(batch), SameDate::KeepExisting).inserted;
     } catch (const std::bad_alloc&) {
-        // Only a regular file gets this far (its size was known, or it was being read).
+        // Memory is asked for only once a regular file is open and being read.
         result.opened = true;
         result.error = sys::errorFromErrno(ENOMEM);
         result.recordsRead = 0;
@@ -130,6 +86,18 @@ RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties)
         result.recordsInserted = 0;
     }
     return result;
+}
+
+RosterReadResult ReadDefaultRosterFile(DutyCollection& duties, std::string& name) {
+    name = std::string(kDefaultRosterFile);
+    RosterReadResult read = ReadRosterFile(name, duties);
+    if (read.opened || !read.error || read.error->code != ENOENT) return read;
+    // findFixedFileName gives the exact name back for any entry of that name, a dangling link too, whose
+    // read has failed as it should.
+    std::string spelled = sys::findFixedFileName(kDefaultRosterFile);
+    if (spelled == name) return read;
+    name = std::move(spelled);
+    return ReadRosterFile(name, duties);
 }
 
 sys::Status WriteRosterFile(const std::string& path, const DutyCollection& duties) {

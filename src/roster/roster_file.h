@@ -31,6 +31,13 @@ struct RosterReadResult {
 // its complete records; its tail is reported. When reading fails after opening, nothing is merged.
 RosterReadResult ReadRosterFile(const std::string& path, DutyCollection& duties);
 
+// Merges the default roster of the current folder as ReadRosterFile does and sets name to the name it
+// was read under: kDefaultRosterFile, or, only when no entry of that exact name exists, the first other
+// spelling of it in byte order (a folder copied from a file system that ignores case). The common case
+// costs one stat, one open and one fstat of the file: the read itself finds out whether the exact name
+// is there.
+RosterReadResult ReadDefaultRosterFile(DutyCollection& duties, std::string& name);
+
 // Writes every duty in roster order as 176-byte records. The file is replaced only once the new one is
 // complete on disk, so a failed save never leaves a roster truncated.
 // A path that names (or links to) one of the folder's data files that hold no roster is refused.

@@ -15,7 +15,6 @@
 #include "shared/program_state.h"
 #include "sys/clock.h"
 #include "sys/file_name.h"
-#include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
 #include "tv/core/keys.h"
@@ -123,7 +122,7 @@ void RosterViewer::handleEvent(tv::Event& event) {
             LoadChosenRoster();
             break;
         case cmLoadDefaultRoster:
-            LoadDefaultRoster(static_cast<RosterPreload*>(event.message.infoPtr));
+            LoadDefaultRoster();
             break;
         case cmSaveRoster:
             (void)SaveRoster();
@@ -196,11 +195,8 @@ void RosterViewer::DeleteFocusedDuty() {
     Modified = true;
 }
 
-bool RosterViewer::mergeFile(const std::string& name, bool defaultFile, RosterPreload* preload) {
-    const bool wasEmpty = Duties.empty();
-    std::optional<RosterReadResult> preloaded;
-    if (preload) preloaded = preload->take(name, Duties);
-    RosterReadResult read = preloaded ? std::move(*preloaded) : ReadRosterFile(name, Duties);
+bool RosterViewer::reportRead(const RosterReadResult& read, const std::string& name, bool defaultFile,
+                              bool wasEmpty) {
     if (!read.opened) {
         // A new folder has no roster yet: nothing to report.
         if (defaultFile && shared::NewDataFolder && read.error && read.error->code == ENOENT) return false;
@@ -228,14 +224,20 @@ bool RosterViewer::mergeFile(const std::string& name, bool defaultFile, RosterPr
     return true;
 }
 
-void RosterViewer::LoadDefaultRoster(RosterPreload* preload) {
-    if (!mergeFile(sys::findFixedFileName(kDefaultRosterFile), true, preload)) return;
+void RosterViewer::LoadDefaultRoster() {
+    const bool wasEmpty = Duties.empty();
+    std::string name;
+    const RosterReadResult read = ReadDefaultRosterFile(Duties, name);
+    if (!reportRead(read, name, true, wasEmpty)) return;
     SelectDutyInForce();
 }
 
 void RosterViewer::LoadChosenRoster() {
     const ChosenFile chosen = chooseFile(false);
-    if (!chosen.name.empty()) (void)mergeFile(chosen.name, false);
+    if (!chosen.name.empty()) {
+        const bool wasEmpty = Duties.empty();
+        (void)reportRead(ReadRosterFile(chosen.name, Duties), chosen.name, false, wasEmpty);
+    }
     SelectDutyInForce();
 }
 

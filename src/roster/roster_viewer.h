@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "roster/duty_collection.h"
-#include "roster/roster_preload.h"
+#include "roster/roster_file.h"
 #include "tv/views/list_viewer.h"
 
 namespace roster {
@@ -36,9 +36,7 @@ class RosterViewer : public tv::ListViewer {
 
     // The roster operations, run by the broadcasts of the same names.
     void StoreDuty();
-    // With a preload of the default roster (the broadcast's info), its duties are used when they are still
-    // what the file holds; the messages are the same either way.
-    void LoadDefaultRoster(RosterPreload* preload = nullptr);
+    void LoadDefaultRoster();
     void LoadChosenRoster();
     SaveOutcome SaveRoster();
     void DeleteFocusedDuty();
@@ -56,9 +54,9 @@ class RosterViewer : public tv::ListViewer {
     void SaveRecovery();
 
   private:
-    // Merges a file into the roster and tells the user what went wrong. False when the file could not
-    // be opened at all.
-    bool mergeFile(const std::string& name, bool defaultFile, RosterPreload* preload = nullptr);
+    // Tells the user what went wrong in reading name into the roster (which was empty before when
+    // wasEmpty) and sets the modified mark. False when the file could not be opened at all.
+    bool reportRead(const RosterReadResult& read, const std::string& name, bool defaultFile, bool wasEmpty);
     void rosterChanged();
 };
 

@@ -5,18 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <exception>
-#include <latch>
-#include <memory>
-#include <system_error>
-#include <thread>
 
 #include "sys/directory.h"
 #include "sys/file_faults.h"
 #include "sys/folder_path.h"
-#include "sys/side_thread.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
 
@@ -79,16 +72,13 @@ struct DescriptorCloser {
     ~DescriptorCloser() { ::close(fd); }
 };
 
-// Reads [offset, offset + length) of fd, or to its end when toEnd, handing the pieces to consume. A read
-// past maxSize bytes (0: no limit) fails with EFBIG: a file that grows while it is read is still held
-// to the limit.
-Status readStretch(int fd, std::size_t offset, std::size_t length, bool toEnd, std::size_t maxSize,
-                   const std::function<void(std::string_view)>& consume) {
+// Reads fd from its start to its end, handing the pieces to consume. A read past maxSize bytes (0: no
+// limit) fails with EFBIG: a file that grows while it is read is still held to the limit.
+Status readToEnd(int fd, std::size_t maxSize, const std::function<void(std::string_view)>& consume) {
     char buf[65536];
     std::size_t done = 0;
-    while (toEnd || done < length) {
-        const std::size_t want = toEnd ? sizeof buf : std::min(sizeof buf, length - done);
-        const ssize_t n = faultyPread(fd, buf, want, static_cast<off_t>(offset + done));
+    for (;;) {
+        const ssize_t n = faultyPread(fd, buf, sizeof buf, static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errorFromErrno(errno);
@@ -111,7 +101,7 @@ Status readPieces(const std::string& path, const std::function<void(std::string_
     if (maxSize != 0 && static_cast<unsigned long long>(st.st_size) > maxSize) return errorFromErrno(EFBIG);
     if (sizeHint) *sizeHint = static_cast<std::size_t>(st.st_size);
     if (opened) *opened = true;
-    return readStretch(closer.fd, 0, 0, true, maxSize, consume);
+    return readToEnd(closer.fd, maxSize, consume);
 }
 
 Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t maxSize) {
@@ -138,90 +128,8 @@ Result<std::string> readWhole(const std::string& path, bool* opened, std::size_t
 }  // namespace
 
 Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
-                        bool* opened) {
-    return readPieces(path, consume, opened, 0, nullptr);
-}
-
-Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
-                           const std::function<void(std::size_t, std::string_view)>& consume, bool* opened) {
-    return readFileInStretches(path, stretches, consume, {}, StretchOrder::SideBySide, opened);
-}
-
-Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
-                           const std::function<void(std::size_t, std::string_view)>& consume,
-                           const std::vector<std::function<void(std::size_t)>>& steps, StretchOrder order,
-                           bool* opened) {
-    if (opened) *opened = false;
-    struct stat st {};
-    auto open = openRegularFile(path, st);
-    if (!open) return open.error();
-    const DescriptorCloser closer{*open};
-    if (opened) *opened = true;
-    const std::size_t count = stretches.size();
-    std::vector<Status> results(count);
-    std::vector<std::exception_ptr> thrown(count);
-    // One count per stage (the read, then each step but the last) that every stretch counts itself in at,
-    // whatever happened to it, so no thread waits for one that stopped.
-    std::vector<std::unique_ptr<std::latch>> stageDone;
-    for (std::size_t s = 0; s < steps.size(); ++s)
-        stageDone.push_back(std::make_unique<std::latch>(static_cast<std::ptrdiff_t>(count)));
-    std::atomic<bool> faulty{false};
-    const bool firstAlone = order == StretchOrder::FirstAlone && count > 1;
-    std::latch firstRead(firstAlone ? 1 : 0);
-    auto stage = [&](std::size_t i, std::size_t s) {
-        if (s == 0) {
-            if (firstAlone && i > 0) firstRead.wait();
-            try {
-                results[i] = readStretch(closer.fd, stretches[i].offset, stretches[i].length, i + 1 == count,
-                                         0, [&](std::string_view piece) { consume(i, piece); });
-            } catch (...) {
-                thrown[i] = std::current_exception();
-            }
-            if (thrown[i] || !results[i]) faulty = true;
-            if (firstAlone && i == 0) firstRead.count_down();
-        } else {
-            stageDone[s - 1]->wait();
-            if (!faulty) {
-                try {
-                    steps[s - 1](i);
-                } catch (...) {
-                    thrown[i] = std::current_exception();
-                    faulty = true;
-                }
-            }
-        }
-        if (s < stageDone.size()) stageDone[s]->count_down();
-    };
-    const std::size_t stages = steps.size() + 1;
-    // The first stretch is read here (then the second, when the first is read alone, since this thread
-    // would only wait), and any for which no thread was to be had after them.
-    std::vector<std::size_t> here;
-    here.reserve(count);
-    if (count > 0) here.push_back(0);
-    if (firstAlone) here.push_back(1);
-    // Each on another processor than this one, where it would wait for this thread to block.
-    std::vector<std::unique_ptr<SideThread>> threads;
-    threads.reserve(count);
-    for (std::size_t i = here.size(); i < count; ++i) {
-        try {
-            auto thread = std::make_unique<SideThread>();
-            thread->start([&stage, stages, i] {
-                for (std::size_t s = 0; s < stages; ++s) stage(i, s);
-            });
-            threads.push_back(std::move(thread));
-        } catch (const std::exception&) {
-            // No thread, or no memory for one: read here, or the threads would wait for it forever.
-            here.push_back(i);
-        }
-    }
-    for (std::size_t s = 0; s < stages; ++s)
-        for (std::size_t i : here) stage(i, s);
-    for (auto& t : threads) t->join();
-    for (std::size_t i = 0; i < count; ++i)
-        if (thrown[i]) std::rethrow_exception(thrown[i]);
-    for (const Status& result : results)
-        if (!result) return result;
-    return {};
+                        bool* opened, std::size_t* size) {
+    return readPieces(path, consume, opened, 0, size);
 }
 
 Result<std::string> readFile(const std::string& path, bool* opened) {

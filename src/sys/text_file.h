@@ -39,42 +39,14 @@ class TextLineCursor {
 // device) is refused before a byte is read, as a file that cannot be opened, so a pipe cannot stall the
 // program and a device cannot feed it forever. Failing to open it and failing to read it after it was
 // opened are both errors; opened tells which one it was.
-struct FileBytes {
-    std::string bytes;
-};
 Result<std::string> readFile(const std::string& path, bool* opened = nullptr);
 
 // Reads a file piece by piece, handing each piece to consume as it arrives, so a large file is never
-// held whole in memory. The same errors as readFile.
+// held whole in memory. The same errors as readFile. size, when given, is set from the open file's fstat
+// before the first piece, for a consumer that reserves room; the file may still grow or shrink while it
+// is read.
 Status readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& consume,
-                        bool* opened = nullptr);
-
-// One stretch of a file: its first byte and its length; the last stretch of a read may run to the end.
-struct FileStretch {
-    std::size_t offset = 0;
-    std::size_t length = 0;
-};
-
-// Reads stretches of one regular file side by side, each on a thread of its own (the first on the
-// calling thread), handing each stretch's bytes in order to consume(stretch, piece) on its thread. The
-// last stretch is read to the end of the file, however long it has become; a stretch past a file that
-// has shrunk simply ends early. The same errors as readFileInPieces: the first stretch's error in order
-// wins, and what consume throws comes out of this call once every thread has stopped.
-Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
-                           const std::function<void(std::size_t stretch, std::string_view piece)>& consume,
-                           bool* opened = nullptr);
-// Whether the other stretches wait for the first to be read to its end (their threads start meanwhile,
-// and the calling thread goes on with the second), or all are read side by side.
-enum class StretchOrder { SideBySide, FirstAlone };
-
-// The same, then the steps in turn for every stretch, each on the thread that read the stretch: work
-// each thread can go on with on its own. A step begins for any stretch only once every stretch has done
-// the one before (or been read, for the first step); after a fault no further step runs. What a step
-// throws comes out of this call like what consume throws.
-Status readFileInStretches(const std::string& path, const std::vector<FileStretch>& stretches,
-                           const std::function<void(std::size_t stretch, std::string_view piece)>& consume,
-                           const std::vector<std::function<void(std::size_t stretch)>>& steps,
-                           StretchOrder order, bool* opened = nullptr);
+                        bool* opened = nullptr, std::size_t* size = nullptr);
 
 // The size of a regular file, or nothing when path names no regular file (a hint: it may change).
 std::optional<std::size_t> regularFileSize(const std::string& path);

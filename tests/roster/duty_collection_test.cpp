@@ -50,14 +50,9 @@ TEST(DutyCollection, ComparesYearThenMonthThenDayAsSignedNumbers) {
         {{INT32_MAX, 3, 2024}, {INT32_MIN, 3, 2024}, 1},
         {{0, 0, 0}, {0, 0, 0}, 0},
     };
-    DutyCollection c;
     for (const auto& k : cases) {
-        DutyRecord a, b;
-        a.setDate(k.a);
-        b.setDate(k.b);
-        a.Line1.setText("lines never count");
-        EXPECT_EQ(c.compare(&a, &b), k.expected) << show(k.a) << " vs " << show(k.b);
-        EXPECT_EQ(c.compare(&b, &a), -k.expected) << show(k.a);
+        EXPECT_EQ(roster::compareDates(k.a, k.b), k.expected) << show(k.a) << " vs " << show(k.b);
+        EXPECT_EQ(roster::compareDates(k.b, k.a), -k.expected) << show(k.a);
     }
 }
 
@@ -261,6 +256,29 @@ TEST(DutyCollectionMerge, MatchesOneByOneOnLargeRandomRosters) {
     }
 }
 
+// Thousands of arriving duties are sorted a byte of each date field at a time: every byte of a field
+// counts, a negative field sorts before a positive one, and of duties with one date the first arriving
+// one is kept, as inserting them one by one keeps it.
+TEST(DutyCollectionMerge, ManyDutiesWithAnyFieldValuesGiveWhatInsertingOneByOneGives) {
+    const std::int32_t values[] = {INT32_MIN, INT32_MIN + 1, -65536, -256,  -1,    0,       1,
+                                   2,         255,           256,    65535, 65536, 1 << 24, INT32_MAX};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+    std::vector<DutyRecord> arriving;
+    for (int i = 0; i < 20'000; ++i) {
+        DutyRecord r;
+        r.setDate({values[pick(random)], values[pick(random)], values[pick(random)]});
+        r.Line1.setText(std::to_string(i));
+        arriving.push_back(r);
+    }
+    DutyCollection merged, expected;
+    oneByOne(expected, arriving, roster::SameDate::KeepExisting);
+    const roster::MergeResult result = merged.merge(arriving, roster::SameDate::KeepExisting);
+    EXPECT_EQ(result.inserted, expected.count());
+    ASSERT_EQ(merged.count(), expected.count());
+    for (std::size_t i = 0; i < merged.count(); ++i) ASSERT_EQ(*merged.at(i), *expected.at(i)) << i;
+}
+
 TEST(DutyCollection, KeepsALengthByteAboveFortyAndOnlyTheSignificantCharacters) {
     std::array<char, roster::kLineFieldSize> raw{};
     raw[0] = static_cast<char>(45);
@@ -337,77 +355,3 @@ TEST(DutyInForce, IsTheLastDutyNotAfterToday) {
 }
 
 }  // namespace
-
-// A file read in parts, each later part looking its lines up in the first part's and keeping the others in
-// a pool of its own, gives the roster that reading the same records one after another gives: the same
-// duties, the same lines, the first of one date kept, whether a part got the records planned for it,
-// fewer (the file shrank) or more (it grew), and whether the parts finish in two steps or in join.
-TEST(DutyCollection, RecordsReadInPartsMakeTheRosterThatOnePassMakes) {
-    // Dates repeat after nine records. The bytes after a text differ from record to record and must not
-    // tell lines apart. In both kinds of file some lines repeat within and across parts and others come
-    // once: in the first, the later parts find most of their lines in the first part's pool; in the
-    // second, they keep most of theirs.
-    auto comingBack = [](int n) {
-        return n % 7 == 6 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 2);
-    };
-    auto mostlyNew = [](int n) {
-        return n % 3 == 0 ? "APTEKA NR " + std::to_string(n) : "APTEKA " + std::to_string(n % 4);
-    };
-    struct Case {
-        const char* what;
-        std::vector<std::size_t> planned;
-        std::vector<std::size_t> got;
-    } cases[] = {
-        {"as planned", {3, 3, 3}, {3, 3, 3}},
-        {"the first part ends early", {3, 3, 3}, {1, 3, 3}},
-        {"a middle part gets more", {3, 3, 3}, {3, 5, 3}},
-        {"the last part gets more", {2, 2, 2}, {2, 2, 6}},
-        {"empty parts", {0, 4, 0}, {0, 4, 0}},
-        {"one part", {9}, {9}},
-    };
-    for (const bool linesComeBack : {true, false})
-        for (const Case& c : cases) {
-            auto record = [&](int n) {
-                const std::string line = linesComeBack ? comingBack(n) : mostlyNew(n);
-                return roster_bytes::recordBytes({n % 9 + 1, 1, 2024}, line, -1,
-                                                 static_cast<char>('a' + n % 5));
-            };
-            std::vector<std::string> parts;
-            int n = 0;
-            for (std::size_t count : c.got) {
-                std::string bytes;
-                for (std::size_t i = 0; i < count; ++i) bytes += record(n++);
-                parts.push_back(bytes);
-            }
-            // Merged into a roster that has a line of the file already.
-            auto rosterBefore = [](DutyCollection& r) {
-                ASSERT_TRUE(r.insert(duty({1, 1, 2000}, "APTEKA 2")));
-            };
-            DutyCollection onePass;
-            rosterBefore(onePass);
-            DutyCollection::Batch all(onePass);
-            for (const std::string& bytes : parts) all.addRecords(bytes);
-            (void)onePass.merge(std::move(all), roster::SameDate::KeepExisting);
-
-            for (const bool inSteps : {false, true}) {
-                DutyCollection inParts;
-                rosterBefore(inParts);
-                DutyCollection::Batch batch(inParts);
-                std::vector<DutyCollection::Batch::Part> split = batch.split(c.planned);
-                for (std::size_t i = 0; i < split.size(); ++i) split[i].addRecords(parts[i]);
-                if (inSteps) {
-                    for (auto& part : split) part.matchLines();
-                    for (auto& part : split) part.takeLines();
-                }
-                batch.join(split);
-                EXPECT_EQ(batch.size(), static_cast<std::size_t>(n)) << c.what;
-                (void)inParts.merge(std::move(batch), roster::SameDate::KeepExisting);
-
-                ASSERT_EQ(inParts.count(), onePass.count()) << c.what;
-                for (std::size_t i = 0; i < onePass.count(); ++i)
-                    EXPECT_EQ(*inParts.at(i), *onePass.at(i))
-                        << c.what << (linesComeBack ? ", lines coming back" : ", lines mostly new")
-                        << (inSteps ? ", in steps" : "") << ", duty " << i;
-            }
-        }
-}

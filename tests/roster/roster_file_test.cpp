@@ -300,6 +300,46 @@ TEST_F(RosterFile, ADefaultFileNamedByADirectoryIsNotOpened) {
     EXPECT_TRUE(duties.empty());
 }
 
+// The default roster is read under its exact name whenever an entry of that name is there (a directory
+// or a dangling link too, which then cannot be opened), and under another spelling only when none is.
+TEST_F(RosterFile, TheDefaultRosterIsReadUnderItsOwnNameOrElseAnotherSpelling) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // each holds one duty whose first line is the file's name
+        const char* link;                // a dangling link of this name, or none
+        const char* directory;           // a directory of this name, or none
+        const char* name;                // the name read
+        int error;                       // 0: read, else why it could not be opened
+    } cases[] = {
+        {"the exact name", {"dyzury.dyz", "DYZURY.DYZ"}, nullptr, nullptr, "dyzury.dyz", 0},
+        {"only another spelling", {"DYZURY.DYZ"}, nullptr, nullptr, "DYZURY.DYZ", 0},
+        {"the first of two other spellings", {"Dyzury.dyz", "DYZURY.DYZ"}, nullptr, nullptr, "DYZURY.DYZ", 0},
+        {"none at all", {}, nullptr, nullptr, "dyzury.dyz", ENOENT},
+        {"a dangling link of the exact name", {"DYZURY.DYZ"}, "dyzury.dyz", nullptr, "dyzury.dyz", ENOENT},
+        {"a directory of the exact name", {"DYZURY.DYZ"}, nullptr, "dyzury.dyz", "dyzury.dyz", EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir folder;
+        for (const std::string& file : c.files) folder.write(file, recordBytes({1, 3, 2024}, file));
+        if (c.link) std::filesystem::create_symlink("nigdzie.dyz", c.link);
+        if (c.directory) std::filesystem::create_directory(c.directory);
+        DutyCollection read;
+        std::string name;
+        const roster::RosterReadResult result = roster::ReadDefaultRosterFile(read, name);
+        EXPECT_EQ(name, c.name);
+        if (c.error == 0) {
+            EXPECT_TRUE(result.ok());
+            EXPECT_EQ(line1s(read), std::vector<std::string>{c.name});
+        } else {
+            EXPECT_FALSE(result.opened);
+            ASSERT_TRUE(result.error.has_value());
+            EXPECT_EQ(result.error->code, c.error);
+            EXPECT_TRUE(read.empty());
+        }
+    }
+}
+
 TEST_F(RosterFile, AFailingReadAfterOpeningIsReportedAndMergesNothing) {
     ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "ZOSTAJE")));
     dir.write("r.dyz", recordBytes({2, 3, 2024}, "NIE WEJDZIE"));

@@ -9,16 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -415,124 +412,3 @@ TEST(ReadFile, CapsTextFilesButNotRecordFiles) {
 }
 
 }  // namespace
-
-// Stretches read side by side: each gets its own bytes in order, the last runs to the file's end, a
-// stretch past the end of a shrunk file gets nothing, and failures are those of one read.
-TEST(ReadFileInStretches, EachStretchGetsItsBytesInOrder) {
-    testing_support::TempDir dir;
-    std::string bytes;
-    for (int i = 0; i < 300'000; ++i) bytes += static_cast<char>('a' + i % 26);
-    dir.write("f", bytes);
-    struct Case {
-        const char* what;
-        std::vector<sys::FileStretch> stretches;
-        std::vector<std::string> expected;
-    } cases[] = {
-        {"one stretch: the whole file", {{0, 10}}, {bytes}},
-        {"three stretches, the last to the end",
-         {{0, 100'000}, {100'000, 150'000}, {250'000, 1}},
-         {bytes.substr(0, 100'000), bytes.substr(100'000, 150'000), bytes.substr(250'000)}},
-        {"a stretch past the end gets nothing", {{0, 300'000}, {400'000, 5}}, {bytes, ""}},
-        {"an empty stretch", {{0, 0}, {0, 70'000}}, {"", bytes}},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> got(c.stretches.size());
-        bool opened = false;
-        sys::Status read = sys::readFileInStretches(
-            "f", c.stretches, [&](std::size_t i, std::string_view piece) { got[i] += piece; }, &opened);
-        ASSERT_TRUE(read.ok()) << c.what;
-        EXPECT_TRUE(opened) << c.what;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_TRUE(got[i] == c.expected[i])
-                << c.what << ", stretch " << i << ": " << got[i].size() << " bytes";
-    }
-}
-
-TEST(ReadFileInStretches, FailsAsAReadOfTheFileFails) {
-    testing_support::TempDir dir;
-    dir.write("f", std::string(200'000, 'x'));
-    std::filesystem::create_directory(dir.path() + "/d");
-    const std::vector<sys::FileStretch> two{{0, 100'000}, {100'000, 100'000}};
-    auto ignore = [](std::size_t, std::string_view) {};
-    bool opened = true;
-    EXPECT_EQ(sys::readFileInStretches("none", two, ignore, &opened).error().code, ENOENT);
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(sys::readFileInStretches("d", two, ignore, &opened).error().code, EISDIR);
-    sys::fileFaults().readErrno = EIO;
-    const sys::Status broken = sys::readFileInStretches("f", two, ignore, &opened);
-    sys::fileFaults().readErrno = 0;
-    ASSERT_FALSE(broken.ok());
-    EXPECT_EQ(broken.error().code, EIO);
-    EXPECT_TRUE(opened) << "opened, then reading failed";
-    // What the reader of a stretch throws comes out once every stretch has stopped.
-    auto throwing = [](std::size_t i, std::string_view) {
-        if (i == 1) throw std::bad_alloc();
-    };
-    EXPECT_THROW((void)sys::readFileInStretches("f", two, throwing), std::bad_alloc);
-}
-
-// The steps after a read come in stages: no stretch begins a step before every stretch has done the one
-// before, each step runs on the thread that read the stretch, and a stretch read first alone is read to
-// its end before any other stretch gets a byte.
-TEST(ReadFileInStretches, StepsComeInStagesAndAFirstStretchAloneComesFirst) {
-    testing_support::TempDir dir;
-    dir.write("f", std::string(400'000, 'x'));
-    const std::vector<sys::FileStretch> four{
-        {0, 100'000}, {100'000, 100'000}, {200'000, 100'000}, {300'000, 1}};
-    for (const sys::StretchOrder order : {sys::StretchOrder::SideBySide, sys::StretchOrder::FirstAlone}) {
-        std::mutex m;
-        std::vector<std::thread::id> readBy(four.size());
-        std::vector<std::size_t> got(four.size(), 0);
-        bool othersBeforeFirstEnded = false;
-        int doneFirst = 0, doneSecond = 0;
-        auto consume = [&](std::size_t i, std::string_view piece) {
-            const std::lock_guard<std::mutex> lock(m);
-            readBy[i] = std::this_thread::get_id();
-            got[i] += piece.size();
-            if (i > 0 && got[0] < 100'000) othersBeforeFirstEnded = true;
-        };
-        auto first = [&](std::size_t i) {
-            const std::lock_guard<std::mutex> lock(m);
-            EXPECT_EQ(readBy[i], std::this_thread::get_id()) << "stretch " << i;
-            for (std::size_t k = 0; k < got.size(); ++k)
-                EXPECT_EQ(got[k], 100'000u) << "stretch " << k << " unread";
-            EXPECT_EQ(doneSecond, 0) << "stretch " << i << " began the first step late";
-            ++doneFirst;
-        };
-        auto second = [&](std::size_t i) {
-            const std::lock_guard<std::mutex> lock(m);
-            EXPECT_EQ(readBy[i], std::this_thread::get_id()) << "stretch " << i;
-            EXPECT_EQ(doneFirst, 4) << "stretch " << i << " began the second step early";
-            ++doneSecond;
-        };
-        ASSERT_TRUE(sys::readFileInStretches("f", four, consume, {first, second}, order).ok());
-        EXPECT_EQ(doneSecond, 4);
-        if (order == sys::StretchOrder::FirstAlone) {
-            EXPECT_FALSE(othersBeforeFirstEnded);
-            EXPECT_EQ(readBy[1], readBy[0]) << "the calling thread goes on with the second stretch";
-        }
-    }
-}
-
-// After a failed read or a step that threw, no further step runs, and what was thrown comes out.
-TEST(ReadFileInStretches, AFaultStopsTheSteps) {
-    testing_support::TempDir dir;
-    dir.write("f", std::string(200'000, 'x'));
-    const std::vector<sys::FileStretch> two{{0, 100'000}, {100'000, 100'000}};
-    auto ignore = [](std::size_t, std::string_view) {};
-    std::atomic<int> steps{0};
-    auto count = [&](std::size_t) { ++steps; };
-    sys::fileFaults().readErrno = EIO;
-    const sys::Status broken =
-        sys::readFileInStretches("f", two, ignore, {count, count}, sys::StretchOrder::FirstAlone);
-    sys::fileFaults().readErrno = 0;
-    EXPECT_FALSE(broken.ok());
-    EXPECT_EQ(steps, 0);
-    auto throwing = [](std::size_t i) {
-        if (i == 1) throw std::bad_alloc();
-    };
-    EXPECT_THROW(
-        (void)sys::readFileInStretches("f", two, ignore, {throwing, count}, sys::StretchOrder::SideBySide),
-        std::bad_alloc);
-    EXPECT_EQ(steps, 0) << "no stretch went on to the second step";
-}

@@ -1,5 +1,3 @@
-#include "app/early_start.h"
-
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -46,25 +44,21 @@ class OpenWatch {
     std::vector<std::string> seen_;
 };
 
-class EarlyStartTest : public ProgramScreen {
+class ProgramStartTest : public ProgramScreen {
   protected:
-    EarlyStartTest() {
+    ProgramStartTest() {
         dir.write("lista.apt", "APTEKA B\r\nAPTEKA A\r\n");
         dir.write("dyzury.dyz", rosterBytes({{1, 3, 2024}, {15, 3, 2024}, {1, 4, 2024}}));
     }
-    // Every roster of these small fixtures is read beside the start, unless preloadFrom says otherwise.
-    // The early read may be made to end first, as it would while a dialog waits for the user.
-    void startEarly(bool readFirst = false, std::size_t preloadFrom = 0) {
-        app::EarlyStart early = app::beginStart(preloadFrom);
-        preloaded = early.roster != nullptr;
-        if (readFirst && early.roster) early.roster->wait();
-        program = std::make_unique<app::DutyApplication>(term, app::openDesktopWindows, std::move(early));
+    // As the program starts: the lock tried before the terminal is set up.
+    void startAsTheProgram() {
+        program = std::make_unique<app::DutyApplication>(term, app::openDesktopWindows, sys::lockDirectory());
     }
-    bool preloaded = false;
 };
 
 // What another copy holds must not be read; nothing of the folder is looked into before the lock.
-TEST_F(EarlyStartTest, TheLockIsTriedBeforeAnyDataFileIsOpened) {
+// The default roster is opened once.
+TEST_F(ProgramStartTest, TheLockIsTriedBeforeAnyDataFileIsOpened) {
     struct Case {
         const char* what;
         bool early;
@@ -75,7 +69,7 @@ TEST_F(EarlyStartTest, TheLockIsTriedBeforeAnyDataFileIsOpened) {
         clean();
         OpenWatch watch;
         if (c.early)
-            startEarly();
+            startAsTheProgram();
         else
             startProgram();
         const std::vector<std::string> opened = watch.names();
@@ -83,58 +77,41 @@ TEST_F(EarlyStartTest, TheLockIsTriedBeforeAnyDataFileIsOpened) {
         EXPECT_EQ(opened.front(), ".dyzury.lock") << testing::PrintToString(opened);
         for (const char* file : {"apteka.ini", "lista.apt", "dyzury.dyz"})
             EXPECT_NE(std::find(opened.begin(), opened.end(), file), opened.end()) << file << " was read";
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), "dyzury.dyz"), 1)
+            << testing::PrintToString(opened);
         EXPECT_EQ(roster().Duties.count(), 3u);
     }
 }
 
-TEST_F(EarlyStartTest, AFolderAnotherCopyHoldsIsNeitherReadNorPreloaded) {
+TEST_F(ProgramStartTest, AFolderAnotherCopyHoldsIsNotRead) {
     sys::DirectoryLockAttempt first = sys::lockDirectory();
     ASSERT_EQ(first.outcome, sys::LockOutcome::Held);
     OpenWatch watch;
-    app::EarlyStart early = app::beginStart();
-    EXPECT_EQ(early.lock.outcome, sys::LockOutcome::Busy);
-    EXPECT_EQ(early.roster, nullptr);
+    sys::DirectoryLockAttempt second = sys::lockDirectory();
+    EXPECT_EQ(second.outcome, sys::LockOutcome::Busy);
     term.pushKey(tv::kbEnter);  // the box's OK
-    program = std::make_unique<app::DutyApplication>(term, app::openDesktopWindows, std::move(early));
+    program = std::make_unique<app::DutyApplication>(term, app::openDesktopWindows, std::move(second));
     EXPECT_TRUE(program->anotherCopyRunning());
     EXPECT_TRUE(onScreen("Program jest już uruchomiony w tym"));
     EXPECT_EQ(program->windows().roster, nullptr);
     EXPECT_EQ(watch.names(), std::vector<std::string>{".dyzury.lock"});
 }
 
-TEST_F(EarlyStartTest, TheProgramStartsWithTheRosterReadBesideItOrByItself) {
-    struct Case {
-        const char* what;
-        std::size_t preloadFrom;
-        bool preloaded;
-    } cases[] = {
-        {"read beside the start", 0, true},
-        // A small roster costs less read at once than a thread would.
-        {"too small to gain from it", roster::RosterPreload::kWorthFrom, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        const int shownBefore = term.showCount();
-        startEarly(false, c.preloadFrom);
-        EXPECT_EQ(preloaded, c.preloaded);
-        // While a roster is read beside it, the screen is shown before the roster is in.
-        EXPECT_EQ(term.showCount() > shownBefore, c.preloaded);
-        EXPECT_EQ(roster().Duties.count(), 3u);
-        EXPECT_EQ(roster().focused, 1) << "the duty in force on 20.3.2024";
-        EXPECT_FALSE(roster().Modified);
-        EXPECT_EQ(CurrentDuty.date(), (DutyDate{15, 3, 2024}));
-        program->flushScreen();
-        EXPECT_TRUE(onScreen("15. 3.2024")) << "the duty in force drawn once the roster is in";
-        term.pushKey(tv::kbAltX);
-        EXPECT_EQ(run(), tv::cmQuit);
-    }
+TEST_F(ProgramStartTest, TheProgramStartsWithTheDutyInForceShown) {
+    startAsTheProgram();
+    EXPECT_EQ(roster().Duties.count(), 3u);
+    EXPECT_EQ(roster().focused, 1) << "the duty in force on 20.3.2024";
+    EXPECT_FALSE(roster().Modified);
+    EXPECT_EQ(CurrentDuty.date(), (DutyDate{15, 3, 2024}));
+    program->flushScreen();
+    EXPECT_TRUE(onScreen("15. 3.2024")) << "the duty in force drawn once the roster is in";
+    term.pushKey(tv::kbAltX);
+    EXPECT_EQ(run(), tv::cmQuit);
 }
 
 // The setup dialog of a first start may wait for minutes; the roster copied in meanwhile is the one the
-// program shows, not the folder as the early read found it.
-TEST_F(EarlyStartTest, ARosterCopiedInWhileTheSetupDialogWaitsIsTheOneLoaded) {
+// program shows, not the folder as it was when the program started.
+TEST_F(ProgramStartTest, ARosterCopiedInWhileTheSetupDialogWaitsIsTheOneLoaded) {
     struct Case {
         const char* what;
         bool rosterBefore;
@@ -156,7 +133,7 @@ TEST_F(EarlyStartTest, ARosterCopiedInWhileTheSetupDialogWaitsIsTheOneLoaded) {
             std::filesystem::rename("nowa.dyz", "dyzury.dyz");
             term.pushKey(tv::kbEnter);
         });
-        startEarly(true);
+        startAsTheProgram();
         term.setIdleHook([this] { look(); });
         ASSERT_TRUE(copied) << "the setup dialog waited";
         EXPECT_TRUE(wasSeen("Port COM")) << seen;
