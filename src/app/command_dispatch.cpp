@@ -25,6 +25,7 @@ bool isRebroadcast(std::uint16_t command) {
         case cmAddPharmacy:
         case cmDeletePharmacy:
         case cmModifyPharmacy:
+        case cmPharmacyDetails:
         case cmOpenRoster:
         case cmSaveRoster:
         case cmClearEditor:

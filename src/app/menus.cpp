@@ -44,7 +44,8 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         tv::SubMenu("~A~pteki "_cp, tv::kbAltA) +
         item("Dodaj Nową Aptekę"_cp, cmAddPharmacy, tv::kbAltN, "Alt-N") +
         item("Usuń Aptekę"_cp, cmDeletePharmacy, tv::kbAltU, "Alt-U") +
-        item("Modyfikuj Aptekę"_cp, cmModifyPharmacy, tv::kbAltM, "Alt-M") + tv::newLine() +
+        item("Modyfikuj Aptekę"_cp, cmModifyPharmacy, tv::kbAltM, "Alt-M") +
+        item("Adres i telefon..."_cp, cmPharmacyDetails) + tv::newLine() +
         item("Ustaw Własny Dyżur"_cp, cmSetOwnDuty) + tv::SubMenu("~O~kna "_cp, tv::kbAltO) +
         item("Następne"_cp, cmNextWindow, tv::kbF6, "F6") +
         item("Poprzednie"_cp, cmPrevWindow, tv::kbShiftF6, "Shift-F6") +

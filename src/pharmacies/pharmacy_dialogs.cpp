@@ -30,7 +30,51 @@ const tv::Rect kDeleteNameBounds(2, 4, 30, 5);
 const tv::Rect kDeleteNoBounds(15, 6, 23, 8);
 const tv::Rect kDeleteYesBounds(5, 6, 13, 8);
 
+// The details dialog: wide enough for a whole phone and most of an address, one line per detail.
+const tv::Rect kDetailsDialogBounds(4, 5, 76, 18);
+const tv::Rect kDetailsNameBounds(3, 2, 69, 3);
+constexpr int kDetailsLabelX = 3;
+constexpr int kDetailsLineX = 12;
+constexpr int kDetailsLineEnd = 69;
+constexpr int kDetailsPhoneEnd = kDetailsLineX + static_cast<int>(kMaxPhone) + 2;
+constexpr int kAddressRow = 4;
+constexpr int kPhoneRow = 6;
+constexpr int kNoteRow = 8;
+const tv::Rect kDetailsOkBounds(23, 10, 33, 12);
+const tv::Rect kDetailsCancelBounds(37, 10, 47, 12);
+
+std::string withoutEndBlanks(std::string text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
+
+PharmacyDetailsDialog::PharmacyDetailsDialog(std::string_view name, const PharmacyDetails& details)
+    : tv::Dialog(kDetailsDialogBounds, kDetailsTitle) {
+    insert(std::make_unique<tv::StaticText>(kDetailsNameBounds, name));
+    auto line = [this](int row, std::string_view label, int end, std::size_t maxLen,
+                       const std::string& text) {
+        insert(
+            std::make_unique<tv::StaticText>(tv::Rect(kDetailsLabelX, row, kDetailsLineX, row + 1), label));
+        tv::InputLine* input = insert(std::make_unique<tv::InputLine>(
+            tv::Rect(kDetailsLineX, row, end, row + 1), static_cast<int>(maxLen)));
+        input->setText(text);
+        return input;
+    };
+    addressLine = line(kAddressRow, kAddressLabel, kDetailsLineEnd, kMaxAddress, details.address);
+    phoneLine = line(kPhoneRow, kPhoneLabel, kDetailsPhoneEnd, kMaxPhone, details.phone);
+    noteLine = line(kNoteRow, kNoteLabel, kDetailsLineEnd, kMaxNote, details.note);
+    insert(std::make_unique<tv::Button>(kDetailsOkBounds, "OK", tv::cmOK, tv::bfDefault));
+    insert(std::make_unique<tv::Button>(kDetailsCancelBounds, "Anuluj", tv::cmCancel, tv::bfNormal));
+    addressLine->select();
+}
+
+PharmacyDetails PharmacyDetailsDialog::details() const {
+    return {withoutEndBlanks(addressLine->text()), withoutEndBlanks(phoneLine->text()),
+            withoutEndBlanks(noteLine->text())};
+}
 
 std::unique_ptr<PharmacyNameDialog> makeAddPharmacyDialog() {
     auto d = std::make_unique<PharmacyNameDialog>(kNameDialogBounds, kAddTitle);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "pharmacies/pharmacy_details.h"
 #include "text/cp852.h"
 #include "tv/views/dialog.h"
 
@@ -23,6 +24,10 @@ inline constexpr std::string_view kDeletePrompt = "Czy chcesz usunąć aptekę:"
 inline constexpr std::string_view kEmptyList = "Lista jest pusta !"_cp;
 inline constexpr std::string_view kNoDelete = "Nie wolno usuwać !!!"_cp;
 inline constexpr std::string_view kNoRename = "Nie wolno modyfikować !!!"_cp;
+inline constexpr std::string_view kDetailsTitle = "Dane apteki"_cp;
+inline constexpr std::string_view kAddressLabel = "Adres";
+inline constexpr std::string_view kPhoneLabel = "Telefon";
+inline constexpr std::string_view kNoteLabel = "Uwagi";
 }  // namespace dialog_texts
 
 // Shown under the name line: the two 20-character halves a name is split into on the two-line board.
@@ -38,6 +43,19 @@ class PharmacyNameDialog : public tv::Dialog {
   public:
     using tv::Dialog::Dialog;
     tv::InputLine* nameLine = nullptr;
+};
+
+// "Dane apteki": the pharmacy's name above three lines, "Adres", "Telefon" and "Uwagi", then "OK" (the
+// default) and "Anuluj". The address line has the focus.
+class PharmacyDetailsDialog : public tv::Dialog {
+  public:
+    PharmacyDetailsDialog(std::string_view name, const PharmacyDetails& details);
+    // What the lines hold, blanks at their ends dropped.
+    PharmacyDetails details() const;
+
+    tv::InputLine* addressLine = nullptr;
+    tv::InputLine* phoneLine = nullptr;
+    tv::InputLine* noteLine = nullptr;
 };
 
 // "Nowa apteka": an empty name line with the focus, "Dodaj" as the default.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pharmacies/own_duty_marker.h"
+#include "pharmacies/pharmacy_details.h"
 #include "pharmacies/pharmacy_dialogs.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
@@ -37,6 +38,11 @@ constexpr std::string_view kKeptHead = "Pliku "_cp;
 constexpr std::string_view kKeptWhy = " nie da się odczytać ("_cp;
 constexpr std::string_view kKeptTail =
     "), więc nie został zastąpiony. Lista aptek z tej sesji jest w pliku "_cp;
+
+// Each followed by the error's reason, which names the details file.
+constexpr std::string_view kDetailsUnreadable = "Nie mogę odczytać danych aptek: "_cp;
+constexpr std::string_view kDetailsNotSaved = "Nie mogę zapisać danych aptek: "_cp;
+constexpr std::string_view kDetailsNotCarried = "Dane apteki nie przeszły na nową nazwę: "_cp;
 
 }  // namespace
 
@@ -134,6 +140,9 @@ void PharmacyListViewer::handleEvent(tv::Event& event) {
                 case cmModifyPharmacy:
                     renamePharmacy();
                     break;
+                case cmPharmacyDetails:
+                    editDetails();
+                    break;
                 case cmSaveAtEnd:
                     saveIfChanged();
                     break;
@@ -194,6 +203,43 @@ void PharmacyListViewer::renamePharmacy() {
     UpperCaseName(newName);
     names()->insertName(newName);
     listChanged(row);
+    carryDetails(name, newName);
+}
+
+void PharmacyListViewer::carryDetails(const std::string& from, const std::string& to) {
+    // The details file is written at once: it is not the list file, which waits for the end of the run.
+    auto table = LoadPharmacyDetails();
+    if (!table) {
+        tv::errorBox(std::string(kDetailsNotCarried) + table.error().reason);
+        return;
+    }
+    if (!table->rename(from, to)) return;
+    if (sys::Status saved = SavePharmacyDetails(*table); !saved)
+        tv::errorBox(std::string(kDetailsNotCarried) + saved.error().reason);
+}
+
+void PharmacyListViewer::editDetails() {
+    PharmacyCollection* list = names();
+    if (!list || list->empty()) {
+        tv::errorBox(dialog_texts::kEmptyList);
+        return;
+    }
+    const Name name = list->at(static_cast<std::size_t>(focused));
+    if (!name) return;  // the entry without a name has nothing to describe
+    // Read afresh each time, so an edit never writes back rows the file no longer holds; a file that
+    // cannot be read is never replaced.
+    auto table = LoadPharmacyDetails();
+    if (!table) {
+        tv::errorBox(std::string(kDetailsUnreadable) + table.error().reason);
+        return;
+    }
+    const std::string shown(*name);
+    const PharmacyDetails* known = table->find(shown);
+    auto dialog = std::make_unique<PharmacyDetailsDialog>(shown, known ? *known : PharmacyDetails());
+    if (tv::execOnDesktop(*dialog) != tv::cmOK) return;
+    if (!table->set(shown, dialog->details())) return;
+    if (sys::Status saved = SavePharmacyDetails(*table); !saved)
+        tv::errorBox(std::string(kDetailsNotSaved) + saved.error().reason);
 }
 
 void PharmacyListViewer::listChanged(int row) {

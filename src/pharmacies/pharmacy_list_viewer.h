@@ -10,7 +10,8 @@ namespace pharmacies {
 
 // The rows of the pharmacy window, one name each, over the list read from the list file. Choosing a row
 // broadcasts the name to the desktop; the add, delete and rename commands arrive as broadcasts and act
-// on the focused row. A changed list is written back when the viewer is destroyed at shutdown.
+// on the focused row. A changed list is written back when the viewer is destroyed at shutdown; the details
+// file beside it is written as soon as a pharmacy's details change or it is renamed.
 class PharmacyListViewer : public tv::ListBox {
   public:
     // Reads the list file, found whatever its letter case.
@@ -31,6 +32,10 @@ class PharmacyListViewer : public tv::ListBox {
     void addPharmacy();
     void deletePharmacy();
     void renamePharmacy();
+    // "Dane apteki" for the focused name, written to the details file on OK.
+    void editDetails();
+    // A renamed pharmacy's details go to its new name in the details file.
+    void carryDetails(const std::string& from, const std::string& to);
     // The focused entry's name for a delete or rename, or false after telling why there is none to edit.
     bool focusedEditableName(std::string& name, std::string_view refusal);
     void listChanged(int row);

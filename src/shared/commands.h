@@ -32,6 +32,7 @@ inline constexpr std::uint16_t cmSendText = 1029;
 inline constexpr std::uint16_t cmLoadDefaultRoster = 1030;
 inline constexpr std::uint16_t cmSendOwnDuty = 1031;
 inline constexpr std::uint16_t cmSetOwnDuty = 1032;
+inline constexpr std::uint16_t cmPharmacyDetails = 1033;  // the focused pharmacy's address, phone and note
 
 // The "Grafik" menu: rotations and spreadsheets (1051-1053); its printed and published forms follow
 // from 1054 on.

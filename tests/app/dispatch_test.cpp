@@ -25,9 +25,9 @@ std::string entry(const char* window, const char* kind, std::uint16_t command) {
 }
 
 TEST_F(DispatchTest, DataCommandsReachTheSelectedWindowAndThenEveryWindowAsABroadcast) {
-    const std::uint16_t group[] = {cmAddPharmacy, cmDeletePharmacy, cmModifyPharmacy, cmOpenRoster,
-                                   cmSaveRoster,  cmClearEditor,    cmDeleteDuty,     cmInsertDuty,
-                                   cmNewRoster,   cmClearLine,      cmSendText};
+    const std::uint16_t group[] = {cmAddPharmacy, cmDeletePharmacy, cmModifyPharmacy, cmPharmacyDetails,
+                                   cmOpenRoster,  cmSaveRoster,     cmClearEditor,    cmDeleteDuty,
+                                   cmInsertDuty,  cmNewRoster,      cmClearLine,      cmSendText};
     startClean();
     for (std::uint16_t c : group) {
         SCOPED_TRACE(c);
@@ -47,7 +47,7 @@ TEST_F(DispatchTest, OtherCommandsAreNotBroadcast) {
                                     cmSendDuty,    cmLoadDefaultRoster,
                                     1001,          1015,
                                     1020,          1028,
-                                    1033,          2000};
+                                    1034,          2000};
     startClean();
     for (std::uint16_t c : others) {
         SCOPED_TRACE(c);
