@@ -117,10 +117,9 @@ std::vector<PublishedDuty> publishedEnds(const roster::DutyCollection& duties,
     std::vector<PublishedDuty> out;
     PublishedDuty duty;
     if (PublishedDutyCursor first(duties, ownDutyCp852); first.next(duty)) out.push_back(duty);
-    std::size_t last = duties.count();
-    while (last > 0 && !toDay(duties.dateAt(last - 1))) --last;
-    if (last > 0 && !out.empty() && out.front().start != *toDay(duties.dateAt(last - 1))) {
-        PublishedDutyCursor lastOne(duties, ownDutyCp852, last - 1);
+    const std::optional<schedule::DutyPeriod> last = schedule::lastDutyPeriod(duties);
+    if (last && !out.empty() && out.front().start != last->first) {
+        PublishedDutyCursor lastOne(duties, ownDutyCp852, last->index);
         if (lastOne.next(duty)) out.push_back(duty);
     }
     return out;

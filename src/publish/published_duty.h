@@ -16,7 +16,7 @@
 
 namespace publish {
 
-// Days as the roster's periods count them.
+// The calendar day of the roster's periods (std::chrono::sys_days) and its conversions.
 using schedule::Day;
 using schedule::toDate;
 using schedule::toDay;
@@ -41,7 +41,7 @@ bool isWeekend(Day day);
 // typed them (trailing blanks dropped: mode 4 pads a short second line with them).
 struct PublishedDuty {
     Day start;
-    Day last;
+    Day last;  // the last day of its period
     std::array<std::string, roster::kLineCount> lines;
     bool ownDuty = false;  // the first line is the own-duty marker
     // The lines that hold text, in order.

@@ -70,6 +70,7 @@ std::size_t realDutyFrom(const roster::DutyCollection& duties, std::size_t index
 
 DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, std::size_t next) {
     DutyPeriod period;
+    period.index = index;
     period.first = *toDay(duties.dateAt(index));
     if (next < duties.count()) {
         period.last = *toDay(duties.dateAt(next)) - days{1};
@@ -85,6 +86,13 @@ DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, s
 std::optional<DutyPeriod> dutyPeriod(const roster::DutyCollection& duties, std::size_t index) {
     if (index >= duties.count() || !toDay(duties.dateAt(index))) return std::nullopt;
     return dutyPeriod(duties, index, realDutyFrom(duties, index + 1));
+}
+
+std::optional<DutyPeriod> lastDutyPeriod(const roster::DutyCollection& duties) {
+    std::size_t last = duties.count();
+    while (last > 0 && !toDay(duties.dateAt(last - 1))) --last;
+    if (last == 0) return std::nullopt;
+    return dutyPeriod(duties, last - 1, duties.count());
 }
 
 std::optional<std::size_t> dutyInForceOn(const roster::DutyCollection& duties, Day d) {

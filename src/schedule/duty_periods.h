@@ -35,6 +35,7 @@ std::chrono::days rosterPeriod(const roster::DutyCollection& duties);
 // roster, though never past the last year the program publishes; the board keeps showing it until
 // another duty is sent.
 struct DutyPeriod {
+    std::size_t index = 0;  // the duty's place in the roster
     Day first;
     Day last;
     bool lastOfRoster = false;  // no duty follows: `last` is the one period of the roster
@@ -49,6 +50,10 @@ std::optional<DutyPeriod> dutyPeriod(const roster::DutyCollection& duties, std::
 // The same for a walk that knows the next real duty already: index is a real duty and next is
 // realDutyFrom(duties, index + 1).
 DutyPeriod dutyPeriod(const roster::DutyCollection& duties, std::size_t index, std::size_t next);
+
+// The period of the roster's last duty with a real date, which says until when the roster has duties;
+// none when it has no such duty.
+std::optional<DutyPeriod> lastDutyPeriod(const roster::DutyCollection& duties);
 
 // The index of the duty in force on the day: the last one with a real date starting on it or before,
 // while its period lasts. None before the first duty and after the last one's period.

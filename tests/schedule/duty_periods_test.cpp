@@ -118,6 +118,19 @@ TEST(DutyPeriodsTest, EachDutyLastsToTheNextRealOneAndTheLastForOnePeriod) {
     }
 }
 
+// Until when a roster has duties: its last real duty's period.
+TEST(DutyPeriodsTest, TheLastDutyPeriodIsThatOfTheLastRealDate) {
+    const std::optional<DutyPeriod> weekly =
+        lastDutyPeriod(rosterOf({{1, 3, 2027}, {8, 3, 2027}, {15, 3, 2027}, {31, 4, 2027}, {0, 5, 2027}}));
+    ASSERT_TRUE(weekly);
+    EXPECT_EQ(weekly->index, 2u);
+    EXPECT_EQ(text(weekly->first), "15.03.2027");
+    EXPECT_EQ(text(weekly->last), "21.03.2027");
+    EXPECT_TRUE(weekly->lastOfRoster);
+    EXPECT_FALSE(lastDutyPeriod(rosterOf({})));
+    EXPECT_FALSE(lastDutyPeriod(rosterOf({{31, 4, 2027}})));
+}
+
 TEST(DutyPeriodsTest, TheDutyInForceOnADay) {
     const roster::DutyCollection weekly =
         rosterOf({{1, 3, 2027}, {8, 3, 2027}, {15, 3, 2027}, {31, 4, 2027}, {22, 3, 2027}});
