@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_dispatch.h"
+#include "app/duty_hours_dialog.h"
 #include "app/help_window.h"
 #include "app/menus.h"
 #include "app/setup_dialog.h"
@@ -15,6 +16,7 @@
 #include "roster/roster_viewer.h"
 #include "roster/roster_window.h"
 #include "shared/commands.h"
+#include "shared/duty_day.h"
 #include "shared/program_state.h"
 #include "shared/settings_file.h"
 #include "sys/fixed_file_name.h"
@@ -198,6 +200,7 @@ void DutyApplication::readSettings() {
     settingsReadError_ = settings.readError;
     shared::NewDataFolder = settings.port == shared::kNoPort && !settings.readError;
     if (settings.mode != shared::kModeNone) OperatingMode = settings.mode;
+    shared::ChangeHourInForce = settings.changeHour;
     if (settings.com1Device) sys::setSerialDevice(0, *settings.com1Device);
     if (settings.com2Device) sys::setSerialDevice(1, *settings.com2Device);
 }
@@ -282,6 +285,12 @@ void DutyApplication::handleEvent(tv::Event& event) {
         rosterWindow && rosterWindow->viewer &&
         publish::RunPublishCommand(command, rosterWindow->viewer->Duties)) {
         clearEvent(event);
+        return;
+    }
+    // The settings file is known here under the name the folder holds it by.
+    if (command == cmDutyHours) {
+        clearEvent(event);
+        editDutyHours(settingsFile_);
         return;
     }
     if (!dispatchCommand(deskTop, command)) return;

@@ -58,7 +58,8 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         item("Drukuj grafik miesiąca..."_cp, cmPrintSchedule) +
         item("Ogłoszenie na drzwi..."_cp, cmDoorNotice) +
         item("Eksport do kalendarza (.ics)..."_cp, cmExportCalendar) +
-        item("Eksport strony WWW..."_cp, cmExportWebPage);
+        item("Eksport strony WWW..."_cp, cmExportWebPage) + tv::newLine() +
+        item("Godziny dyżuru..."_cp, cmDutyHours);
     return std::make_unique<tv::MenuBar>(r, std::move(menu));
 }
 

@@ -43,6 +43,8 @@ inline constexpr std::uint16_t cmPrintSchedule = 1054;
 inline constexpr std::uint16_t cmDoorNotice = 1055;
 inline constexpr std::uint16_t cmExportCalendar = 1056;
 inline constexpr std::uint16_t cmExportWebPage = 1057;
+// The hour the duty changes and the duty hours ("Godziny dyżuru...").
+inline constexpr std::uint16_t cmDutyHours = 1058;
 
 // Program-internal broadcasts, kept apart from the menu's numbers above.
 // The program is made to end (SIGTERM, SIGHUP, terminal gone) before the user could save: the roster

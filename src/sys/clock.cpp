@@ -5,11 +5,18 @@
 
 namespace sys {
 
-Date SystemClock::today() const {
-    std::time_t t = std::time(nullptr);
+LocalTime localTimeAt(std::time_t moment) {
     std::tm local{};
-    localtime_r(&t, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    localtime_r(&moment, &local);
+    return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min};
+}
+
+Date SystemClock::today() const {
+    return localTimeAt(std::time(nullptr)).date;
+}
+
+LocalTime SystemClock::localTime() const {
+    return localTimeAt(std::time(nullptr));
 }
 
 Clock::TimePoint SystemClock::now() const {

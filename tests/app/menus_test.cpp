@@ -77,7 +77,8 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
           "│ Import z pliku CSV...           │", "│ Eksport do pliku CSV...         │",
           "├─────────────────────────────────┤", "│ Drukuj grafik miesiąca...       │",
           "│ Ogłoszenie na drzwi...          │", "│ Eksport do kalendarza (.ics)... │",
-          "│ Eksport strony WWW...           │", "└─────────────────────────────────┘"},
+          "│ Eksport strony WWW...           │", "├─────────────────────────────────┤",
+          "│ Godziny dyżuru...               │", "└─────────────────────────────────┘"},
          44},
     };
     start();
@@ -139,9 +140,10 @@ TEST_F(MenusTest, ItemsWithoutKeysAreChosenInTheirMenus) {
         {{tv::kbAltG, tv::kbDown, tv::kbEnter}, cmImportCsv},
         {{tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter}, cmExportCsv},
         {{tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbDown, tv::kbEnter}, cmPrintSchedule},
-        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbUp, tv::kbEnter}, cmDoorNotice},
-        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbEnter}, cmExportCalendar},
-        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbEnter}, cmExportWebPage},
+        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbUp, tv::kbUp, tv::kbEnter}, cmDoorNotice},
+        {{tv::kbAltG, tv::kbUp, tv::kbUp, tv::kbUp, tv::kbEnter}, cmExportCalendar},
+        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbUp, tv::kbEnter}, cmExportWebPage},
+        {{tv::kbF10, tv::kbLeft, tv::kbDown, tv::kbUp, tv::kbEnter}, cmDutyHours},
         {{tv::kbAltD, tv::kbUp, tv::kbEnter}, cmExit},
     };
     for (const Case& c : cases) {

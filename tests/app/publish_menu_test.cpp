@@ -42,10 +42,11 @@ class PublishMenuTest : public ProgramScreen {
     }
     ~PublishMenuTest() override { ::setenv("PATH", path_.c_str(), 1); }
 
-    // The Grafik menu's item that many rows up from its bottom (the menu wraps round).
+    // The Grafik menu's published form that many rows up from the last one (the menu wraps round; the duty
+    // hours' item is below them).
     void choose(int fromBottom) {
         term.pushKey(tv::kbAltG);
-        for (int i = 0; i < fromBottom; ++i) term.pushKey(tv::kbUp);
+        for (int i = 0; i <= fromBottom; ++i) term.pushKey(tv::kbUp);
         term.pushKey(tv::kbEnter);
     }
     std::string path_;
@@ -116,7 +117,7 @@ class PublishMenuPastTheYearsTest : public ProgramScreen {
     }
     void choose(int fromBottom) {
         term.pushKey(tv::kbAltG);
-        for (int i = 0; i < fromBottom; ++i) term.pushKey(tv::kbUp);
+        for (int i = 0; i <= fromBottom; ++i) term.pushKey(tv::kbUp);
         term.pushKey(tv::kbEnter);
     }
 };

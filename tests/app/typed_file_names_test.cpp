@@ -40,10 +40,11 @@ class TypedFileNamesTest : public ProgramScreen {
         startProgram();
         run();
     }
-    // The Grafik menu's item that many rows up from its bottom (the menu wraps round).
+    // The Grafik menu's published form that many rows up from the last one (the menu wraps round; the duty
+    // hours' item is below them).
     void chooseFromBottom(int fromBottom) {
         term.pushKey(tv::kbAltG);
-        for (int i = 0; i < fromBottom; ++i) term.pushKey(tv::kbUp);
+        for (int i = 0; i <= fromBottom; ++i) term.pushKey(tv::kbUp);
         term.pushKey(tv::kbEnter);
     }
     // The CSV dialog's name line emptied and a name typed there, wherever the focus was.

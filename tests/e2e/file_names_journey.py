@@ -43,7 +43,8 @@ def grafik_item(session, downs=0, ups=0):
     session.wait_for("Eksport strony WWW")
     for _ in range(downs):
         session.keys("Down")
-    for _ in range(ups):
+    # The duty hours' item is below the published forms.
+    for _ in range(ups + 1 if ups else 0):
         session.keys("Up")
     session.keys("Enter")
 

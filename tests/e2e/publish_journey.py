@@ -65,7 +65,8 @@ def grafik_item(session, ups):
     """Opens the Grafik menu's item that many rows above its end (the menu wraps round)."""
     session.keys("M-g")
     session.wait_for("Eksport strony WWW")
-    for _ in range(ups):
+    # The duty hours' item is below the published forms.
+    for _ in range(ups + 1 if ups else 0):
         session.keys("Up")
     session.keys("Enter")
 

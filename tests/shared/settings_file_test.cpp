@@ -13,7 +13,9 @@
 namespace {
 
 using namespace std::string_literals;
+using shared::ChangeHour;
 using shared::ReadSettings;
+using shared::WriteDutyHours;
 using shared::WriteSettings;
 using testing_support::TempDir;
 
@@ -174,6 +176,153 @@ TEST(WriteSettings, AFailedWriteLeavesTheOldFile) {
     sys::Status overDirectory = WriteSettings(0, 2);
     ASSERT_FALSE(overDirectory.ok());
     EXPECT_EQ(overDirectory.error().code, EISDIR);
+}
+
+// The duty hours' keys as the file holds them, in code page 852 ("ż" is 0xBE).
+const std::string kChangeKey = "Zmiana dy\xBEuru=";
+const std::string kHoursKey = "Godziny dy\xBEuru=";
+
+TEST(ReadSettings, ReadsTheDutyHours) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        ChangeHour change;
+        std::optional<std::string> changeValue;
+        std::string hours;
+    } cases[] = {
+        {"no lines: 8:00 and no hours", "Port COM=1\r\nTryb=2\r\n", {8, 0}, std::nullopt, ""},
+        {"both",
+         kChangeKey + "20:30\r\n" + kHoursKey + "20:00-8:00, w \x98wi\xA9ta 8:00-8:00\r\n",
+         {20, 30},
+         "20:30",
+         "20:00-8:00, w \x98wi\xA9ta 8:00-8:00"},
+        {"a leading zero and blanks", kChangeKey + " 07:45 \r\n", {7, 45}, " 07:45 ", ""},
+        {"no hour reads as 8:00 and is kept as it stands", kChangeKey + "8.00\r\n", {8, 0}, "8.00", ""},
+        {"24:00 is no hour", kChangeKey + "24:00\r\n", {8, 0}, "24:00", ""},
+        {"the last line wins",
+         kChangeKey + "9:00\r\n" + kChangeKey + "0:15\r\n" + kHoursKey + "a\r\n" + kHoursKey + "b\r\n",
+         {0, 15},
+         "0:15",
+         "b"},
+        {"an empty value", kChangeKey + "\r\n" + kHoursKey + "\r\n", {8, 0}, "", ""},
+        {"keys in UTF-8 are other lines",
+         "Zmiana dyżuru=20:00\r\nGodziny dyżuru=x\r\n",
+         {8, 0},
+         std::nullopt,
+         ""},
+        {"keys are case-sensitive", "zmiana dy\xBEuru=20:00\r\n", {8, 0}, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("apteka.ini", c.bytes);
+        auto s = ReadSettings();
+        EXPECT_EQ(s.changeHour, c.change) << c.what;
+        EXPECT_EQ(s.changeHourValue, c.changeValue) << c.what;
+        EXPECT_EQ(s.dutyHours, c.hours) << c.what;
+    }
+}
+
+TEST(ReadSettings, TheDutyHoursLinesAreNoPortOrMode) {
+    TempDir dir;
+    dir.write("apteka.ini", "Port COM=2\r\nTryb=4\r\n" + kChangeKey + "8:01\r\n" + kHoursKey + "do 2\r\n");
+    auto s = ReadSettings();
+    EXPECT_EQ(s.port, 1);
+    EXPECT_EQ(s.mode, 4);
+}
+
+TEST(WriteSettings, KeepsTheDutyHoursLinesAsTheyStand) {
+    TempDir dir;
+    dir.write("apteka.ini",
+              "Port COM=2\r\n" + kChangeKey + "8.00\r\nTryb=4\r\nuwaga\r\n" + kHoursKey + "20:00-8:00\r\n");
+    ASSERT_TRUE(WriteSettings(0, 2));
+    EXPECT_EQ(dir.read("apteka.ini"),
+              "Port COM=1\r\nTryb=2\r\n" + kChangeKey + "8.00\r\n" + kHoursKey + "20:00-8:00\r\n");
+}
+
+TEST(WriteDutyHours, SetsItsTwoLinesAndKeepsEveryOtherInItsPlace) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> old;  // none: no file
+        ChangeHour change;
+        std::string hours;
+        std::string bytes;
+    } cases[] = {
+        {"no file: the two lines",
+         std::nullopt,
+         {8, 0},
+         "20:00-8:00",
+         kChangeKey + "8:00\r\n" + kHoursKey + "20:00-8:00\r\n"},
+        {"no file, no hours: the change hour alone", std::nullopt, {20, 5}, "", kChangeKey + "20:05\r\n"},
+        {"appended after the settings, unknown lines kept",
+         "Port COM=2\r\nTryb=4\r\nuwaga\r\nCOM1=tcp://tablica:4001\r\n",
+         {7, 30},
+         "x",
+         "Port COM=2\r\nTryb=4\r\nuwaga\r\nCOM1=tcp://tablica:4001\r\n" + kChangeKey + "7:30\r\n" +
+             kHoursKey + "x\r\n"},
+        {"replaced in place, a bad value too, the later copies dropped",
+         "Port COM=1\r\n" + kChangeKey + "8.00\r\n" + kHoursKey + "stare\r\nTryb=2\r\n" + kChangeKey +
+             "9:00\r\n" + kHoursKey + "starsze\r\n",
+         {8, 0},
+         "nowe \xA5",
+         "Port COM=1\r\n" + kChangeKey + "8:00\r\n" + kHoursKey + "nowe \xA5\r\nTryb=2\r\n"},
+        {"empty hours remove their line",
+         "Port COM=1\r\n" + kHoursKey + "stare\r\nTryb=2\r\n",
+         {8, 0},
+         "",
+         "Port COM=1\r\nTryb=2\r\n" + kChangeKey + "8:00\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        if (c.old) dir.write("apteka.ini", *c.old);
+        ASSERT_TRUE(WriteDutyHours(c.change, c.hours)) << c.what;
+        EXPECT_EQ(dir.read("apteka.ini"), c.bytes) << c.what;
+        auto back = ReadSettings();
+        EXPECT_EQ(back.changeHour, c.change) << c.what;
+        EXPECT_EQ(back.dutyHours, c.hours) << c.what;
+    }
+}
+
+TEST(WriteDutyHours, RefusesWhatTheFileCannotKeepAndLeavesTheOldFile) {
+    TempDir dir;
+    const std::string old = "Port COM=2\r\nTryb=4\r\n";
+    dir.write("apteka.ini", old);
+    struct Case {
+        const char* what;
+        ChangeHour change;
+        std::string hours;
+    } cases[] = {
+        {"a line end in the hours", {8, 0}, "20:00\r8:00"},
+        {"an end-of-file mark", {8, 0}, "\x1A"},
+        {"hours past their length", {8, 0}, std::string(shared::kDutyHoursLength + 1, 'x')},
+        {"no hour", {24, 0}, ""},
+        {"no minute", {8, 60}, ""},
+    };
+    for (const auto& c : cases) {
+        sys::Status s = WriteDutyHours(c.change, c.hours);
+        ASSERT_FALSE(s.ok()) << c.what;
+        EXPECT_EQ(s.error().code, EINVAL) << c.what;
+        EXPECT_EQ(dir.read("apteka.ini"), old) << c.what;
+    }
+    EXPECT_TRUE(WriteDutyHours({8, 0}, std::string(shared::kDutyHoursLength, 'x')));
+}
+
+TEST(WriteDutyHours, AFileThatCannotBeReadIsNotReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory("apteka.ini");
+    sys::Status overDirectory = WriteDutyHours({8, 0}, "");
+    ASSERT_FALSE(overDirectory.ok());
+    EXPECT_TRUE(std::filesystem::is_directory("apteka.ini"));
+    std::filesystem::remove("apteka.ini");
+    const std::string old = "Port COM=2\r\nTryb=4\r\n";
+    dir.write("apteka.ini", old);
+    for (int* fault : {&sys::fileFaults().readErrno, &sys::fileFaults().renameErrno}) {
+        *fault = EIO;
+        sys::Status failed = WriteDutyHours({9, 0}, "");
+        *fault = 0;
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().code, EIO);
+        EXPECT_EQ(dir.read("apteka.ini"), old);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shared/duty_day.h"
 #include "shared/program_state.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ void resetProgramState() {
     FileEntryUsable = false;
     LineStatus = 0;
     shared::NewDataFolder = false;
+    shared::ChangeHourInForce = shared::kDefaultChangeHour;
     shared::clearEndNotices();
     shared::clearShutdownErrors();
     for (auto hook : hooks()) hook();

@@ -15,6 +15,7 @@ class TestClock : public sys::Clock {
     explicit TestClock(sys::Date day = {2024, 3, 20}) : date(day) {}
 
     sys::Date today() const override { return date; }
+    sys::LocalTime localTime() const override { return {date, hour, minute}; }
     TimePoint now() const override { return now_; }
     void sleepUntil(TimePoint deadline) override {
         deadlines.push_back(deadline);
@@ -26,6 +27,9 @@ class TestClock : public sys::Clock {
     static TimePoint start() { return TimePoint{} + std::chrono::hours(1); }
 
     sys::Date date;
+    // The wall-clock time on that day: noon unless a test sets it.
+    int hour = 12;
+    int minute = 0;
     std::vector<TimePoint> deadlines;
     // Called on each pause before the time moves, for tests that check the order of a sending.
     std::function<void()> onSleep;
