@@ -11,13 +11,7 @@
 #include "pharmacies/pharmacy_list_viewer.h"
 #include "pharmacies/pharmacy_window.h"
 #include "shared/commands.h"
-#include "support/program_state_reset.h"
-#include "support/run_until_idle.h"
-#include "support/temp_dir.h"
-#include "sys/file_faults.h"
-#include "text/cp852.h"
-#include "tv/platform/headless/headless_backend.h"
-#include "tv/views/application.h"
+#include "support/window_screen.h"
 #include "tv/views/desktop.h"
 
 namespace pharmacy_screen {
@@ -45,25 +39,18 @@ class ChoiceReceiver : public tv::View {
     std::vector<std::optional<std::string>> chosen;
 };
 
-// A headless 80x25 application with the real colours, a temporary current directory for the list
-// file, and the pharmacy window built and placed as the program does it.
-class PharmacyScreen : public testing::Test {
+using testing_support::cp;
+
+// The common screen (testing_support::WindowScreen), a view that hears the chosen pharmacies, and the
+// pharmacy window built and placed as the program does it.
+class PharmacyScreen : public testing_support::WindowScreen {
   protected:
-    PharmacyScreen() {
-        testing_support::resetProgramState();
-        sys::fileFaults() = {};
-        app.init();
-        receiver = app.deskTop->insert(std::make_unique<ChoiceReceiver>());
-    }
-    ~PharmacyScreen() override { sys::fileFaults() = {}; }
+    PharmacyScreen() { receiver = app.deskTop->insert(std::make_unique<ChoiceReceiver>()); }
 
     void writeList(std::string_view bytes) { dir.write("lista.apt", bytes); }
 
     void openWindow() {
-        auto w = std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, 0);
-        w->flags = 0;
-        w->state = tv::sfVisible | tv::sfExposed;
-        window = static_cast<pharmacies::PharmacyWindow*>(app.insertWindow(std::move(w)));
+        window = placeWindow(std::make_unique<pharmacies::PharmacyWindow>(kWindowBounds, 0));
         ASSERT_NE(window, nullptr);
         list = window->viewer;
     }
@@ -79,11 +66,6 @@ class PharmacyScreen : public testing::Test {
         owned.reset();
     }
 
-    void run() { tv::runUntilIdle(app); }
-    // A menu command as the application re-broadcasts it to the desktop; the dialog it opens reads the
-    // scripted input.
-    void broadcast(std::uint16_t command) { tv::message(app.deskTop, tv::evBroadcast, command, nullptr); }
-
     // The names in list order (cp852), nullopt for an entry without a name.
     std::vector<std::optional<std::string>> names() const {
         std::vector<std::optional<std::string>> out;
@@ -96,32 +78,11 @@ class PharmacyScreen : public testing::Test {
     // What the screen shows on list row i (UTF-8).
     std::string row(int i) const { return term.textAt(kListX, kListY + i, kListWidth); }
     // A row as it should look: one blank, then the text, padded to the list's width.
-    static std::string shown(std::string_view utf8) {
-        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-        std::string out = " " + std::string(utf8);
-#pragma GCC diagnostic pop
-        std::size_t chars = 0;
-        for (std::size_t pos = 0; pos < out.size(); ++chars) text::decodeUtf8(out, pos);
-        if (chars < kListWidth) out.append(kListWidth - chars, ' ');
-        return out;
-    }
-    // Whether the screen shows the text anywhere (UTF-8).
-    bool onScreen(std::string_view utf8) const {
-        return term.find(utf8).x >= 0;
-    }
+    static std::string shown(std::string_view utf8) { return listRow(utf8, kListWidth); }
 
-    testing_support::TempDir dir;
-    tv::HeadlessBackend term;
-    tv::Application app{term};
     ChoiceReceiver* receiver = nullptr;
     pharmacies::PharmacyWindow* window = nullptr;
     pharmacies::PharmacyListViewer* list = nullptr;
 };
-
-inline std::string cp(std::string_view utf8) {
-    return text::utf8ToCp852(utf8);
-}
 
 }  // namespace pharmacy_screen

@@ -15,21 +15,15 @@
 #include "roster/roster_window.h"
 #include "shared/commands.h"
 #include "shared/program_state.h"
-#include "support/program_state_reset.h"
 #include "support/run_until_idle.h"
-#include "support/temp_dir.h"
-#include "support/test_clock.h"
-#include "sys/directory.h"
-#include "sys/file_faults.h"
-#include "text/cp852.h"
+#include "support/window_screen.h"
 #include "tv/core/commands.h"
-#include "tv/platform/headless/headless_backend.h"
-#include "tv/views/application.h"
 #include "tv/views/desktop.h"
 
 namespace roster_screen {
 
 using roster::DutyDate;
+using testing_support::cp;
 
 // What the duty editor would hear: one entry per cmDutyFocused, with the duty CurrentDuty held then.
 class FocusReceiver : public tv::View {
@@ -66,36 +60,22 @@ inline constexpr std::uint8_t kActiveRow = 0x1F;
 inline constexpr std::uint8_t kInactiveRow = 0x17;
 inline constexpr std::uint8_t kFocusedRow = 0x71;
 
-// A headless 80x25 application with the real colours, a temporary current directory, a fixed date,
-// a view that hears cmDutyFocused, and the roster window placed as the program places it.
-class RosterScreen : public testing::Test {
+// The common screen (testing_support::WindowScreen), a view that hears cmDutyFocused, and the roster
+// window placed as the program places it.
+class RosterScreen : public testing_support::WindowScreen {
   protected:
     RosterScreen() {
-        testing_support::resetProgramState();
-        sys::fileFaults() = {};
-        app.init();
         term.setIdleHook([this] { ++idleWaits; });
         receiver = app.deskTop->insert(std::make_unique<FocusReceiver>());
-        auto w = std::make_unique<roster::RosterWindow>(kWindowBounds, tv::wnNoNumber);
-        w->flags = 0;
-        w->state = tv::sfVisible | tv::sfExposed;
-        window = static_cast<roster::RosterWindow*>(app.insertWindow(std::move(w)));
+        window = placeWindow(std::make_unique<roster::RosterWindow>(kWindowBounds, tv::wnNoNumber));
         list = window->viewer;
     }
-    ~RosterScreen() override {
-        sys::fileFaults() = {};
-        sys::directoryFaults() = {};
-    }
 
-    // A command as the application re-broadcasts it to the desktop; dialogs it opens read the script,
-    // and whatever is still open when the script runs out is cancelled.
-    void broadcast(std::uint16_t command) { tv::message(app.deskTop, tv::evBroadcast, command, nullptr); }
-    // The same from inside the event loop; returns what ended the loop (cmQuit when the program quit).
+    // broadcast() from inside the event loop; returns what ended the loop (cmQuit when the program quit).
     std::uint16_t broadcastInLoop(std::uint16_t command) {
         app.putEvent(tv::Event::command(tv::evBroadcast, command));
         return tv::runUntilIdle(app);
     }
-    void run() { tv::runUntilIdle(app); }
 
     // Loads dyzury.dyz holding the given bytes, as start-up does.
     void startWith(std::string_view bytes) {
@@ -119,35 +99,15 @@ class RosterScreen : public testing::Test {
 
     // What list row i shows (UTF-8), and a row as it should look: a blank, the text, padding.
     std::string row(int i) const { return term.textAt(kListX, kListY + i, kListWidth); }
-    static std::string shown(std::string_view text) {
-        // A false -Wrestrict of GCC 12 at -O3 inside std::string's operator+; only this is exempt.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-        std::string out = " " + std::string(text);
-#pragma GCC diagnostic pop
-        out.resize(kListWidth, ' ');
-        return out;
-    }
-    bool onScreen(std::string_view utf8) const {
-        return term.find(utf8).x >= 0;
-    }
+    static std::string shown(std::string_view text) { return listRow(text, kListWidth); }
 
     // How often the script ran out while something still waited for input: 0 after a broadcast means
     // every dialog it opened was closed by the script itself, not cancelled for want of input.
     int idleWaits = 0;
 
-    testing_support::TestClock clock;
-    testing_support::ClockGuard clockGuard{clock};
-    testing_support::TempDir dir;
-    tv::HeadlessBackend term;
-    tv::Application app{term};
     FocusReceiver* receiver = nullptr;
     roster::RosterWindow* window = nullptr;
     roster::RosterViewer* list = nullptr;
 };
-
-inline std::string cp(std::string_view utf8) {
-    return text::utf8ToCp852(utf8);
-}
 
 }  // namespace roster_screen
