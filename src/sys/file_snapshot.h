@@ -6,9 +6,9 @@
 
 namespace sys {
 
-// What a name stood for at one moment: a regular file, held open so that no file made later can be
-// taken for it, with its device, inode, size and times; or nothing at all. Work done on the file meanwhile
-// counts only while the name still stands for the same, unchanged file.
+// What a path named at one moment: a regular file, with its device, inode, size and times, kept open so
+// that its inode cannot be freed and given to a file made later; or no entry at all. A result computed
+// from the file meanwhile is used only while stillSame says the path still names the same unchanged file.
 class FileSnapshot {
   public:
     enum class State {
@@ -17,8 +17,7 @@ class FileSnapshot {
         Other,    // anything else: a directory, a device, a name that could not be looked at
     };
 
-    // Looks at path without opening anything but a regular file (opening a device may already do
-    // something).
+    // stat first, and open only a regular file: opening a device or a FIFO may block or act by itself.
     static FileSnapshot take(const std::string& path);
 
     FileSnapshot() = default;

@@ -19,11 +19,11 @@ inline constexpr std::chrono::milliseconds kSettingsTimeout{3000};
 // How long closing waits for the server to take the last bytes and end its side.
 inline constexpr std::chrono::milliseconds kCloseTimeout{1000};
 
-// Longest a server's answers to option requests may wait unsent; a server that asks for more in one go
-// is faulty, and its connection is dropped.
+// The most bytes of answers to the server's option requests that may wait unsent; a server that asks for
+// more in one go is faulty, and its connection is dropped.
 inline constexpr std::size_t kMaxPendingAnswers = 1024;
-// How much of what the server sends is read at one time: a server that never stops talking cannot keep
-// the sending in its read.
+// The most bytes read from the server in one go, so that a server that never stops sending cannot hold
+// the sending in its read loop.
 inline constexpr std::size_t kMaxReadAtOnce = 16384;
 
 // A board behind a serial device server. The frames of one sending share one TCP connection: device
