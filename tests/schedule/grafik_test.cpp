@@ -39,19 +39,23 @@ TEST_F(GrafikTest, ShowPrintsOneDutyALineWithItsLastDay) {
               "01.04.2024  14.04.2024  APTEKA NR 3\n");
 }
 
-// The last duty lasts the roster's period (gaps of 30 and 7 days, each once: the shorter); a date no
-// calendar has is never in force, shows no end and does not end the duty before it.
+// The last duty lasts the roster's period (gaps of 28 and 7 days, each once: the shorter); a date no
+// calendar has (31 April, sorted between 29 April and 6 May) is never in force, shows no end and does
+// not end the duty before it: the next real one does.
 TEST_F(GrafikTest, ShowGivesTheLastDutyOnePeriodAndAnImpossibleDateNoEnd) {
-    dir.write("dyzury.dyz", record(1, 3, 2024, {"APTEKA NR 1"}) + record(31, 3, 2024, {"APTEKA NR 2"}) +
+    dir.write("dyzury.dyz", record(1, 4, 2024, {"APTEKA NR 1"}) + record(29, 4, 2024, {"APTEKA NR 2"}) +
                                 record(31, 4, 2024, {"APTEKA BEZ DATY"}) +
-                                record(7, 4, 2024, {"APTEKA NR 3"}));
-    const ToolRun r = runTool({"pokaz"});
+                                record(6, 5, 2024, {"APTEKA NR 3"}));
+    ToolRun r = runTool({"pokaz"});
     EXPECT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_EQ(r.out,
-              "01.03.2024  30.03.2024  APTEKA NR 1\n"
-              "31.03.2024  06.04.2024  APTEKA NR 2\n"
-              "07.04.2024  13.04.2024  APTEKA NR 3\n"
-              "31.04.2024  ..........  APTEKA BEZ DATY\n");
+              "01.04.2024  28.04.2024  APTEKA NR 1\n"
+              "29.04.2024  05.05.2024  APTEKA NR 2\n"
+              "31.04.2024  ..........  APTEKA BEZ DATY\n"
+              "06.05.2024  12.05.2024  APTEKA NR 3\n");
+    // On 1 May the duty of 29 April is in force, not the one of the date that does not exist.
+    r = runTool({"pokaz", "--od", "1.5.2024", "--do", "1.5.2024"});
+    EXPECT_EQ(r.out.substr(0, 10), "29.04.2024") << r.out;
 }
 
 TEST_F(GrafikTest, ShowLimitedToARangeKeepsTheDutyInForceAtItsStart) {
