@@ -117,6 +117,13 @@ void PharmacyListViewer::selectItem(int item) {
     tv::message(tv::desktop(), tv::evBroadcast, cmPharmacyChosen, entry ? &name : nullptr);
 }
 
+PharmacyCollection* PharmacyListViewer::programNames() {
+    tv::Desktop* desk = tv::desktop();
+    auto* list =
+        dynamic_cast<PharmacyListViewer*>(tv::message(desk, tv::evBroadcast, cmFindPharmacies, nullptr));
+    return list ? list->names() : nullptr;
+}
+
 void PharmacyListViewer::handleEvent(tv::Event& event) {
     tv::ListBox::handleEvent(event);
     switch (event.what) {
@@ -147,8 +154,8 @@ void PharmacyListViewer::handleEvent(tv::Event& event) {
                     saveIfChanged();
                     break;
                 case cmFindPharmacies:
-                    if (event.message.infoPtr)
-                        *static_cast<PharmacyCollection**>(event.message.infoPtr) = names();
+                    // Answered by handling it: tv::message returns this list.
+                    clearEvent(event);
                     break;
                 default:
                     break;

@@ -24,6 +24,8 @@ class PharmacyListViewer : public tv::ListBox {
     void selectItem(int item) override;
 
     PharmacyCollection* names() const;
+    // The names of the program's pharmacy window, found by asking the desktop; nullptr when there is none.
+    static PharmacyCollection* programNames();
 
     // Set by every confirmed add, rename and delete; the list file is rewritten only then.
     bool NamesChanged = false;

@@ -11,6 +11,7 @@
 #include "display/own_duty_text.h"
 #include "formats/format_module.h"
 #include "pharmacies/pharmacy_collection.h"
+#include "pharmacies/pharmacy_list_viewer.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
 #include "publish/publish_outputs.h"
@@ -105,8 +106,7 @@ struct CalendarChoice {
 
 // The pharmacy list's names in its order, the own-duty marker included (it chooses the own duties).
 std::vector<std::string> listedPharmacies() {
-    pharmacies::PharmacyCollection* names = nullptr;
-    if (tv::Desktop* desk = tv::desktop()) tv::message(desk, tv::evBroadcast, cmFindPharmacies, &names);
+    const pharmacies::PharmacyCollection* names = pharmacies::PharmacyListViewer::programNames();
     std::vector<std::string> out;
     for (std::size_t i = 0; names && i < names->count(); ++i)
         if (const pharmacies::Name name = names->at(i)) out.emplace_back(*name);

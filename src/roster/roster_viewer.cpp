@@ -110,13 +110,15 @@ void RosterViewer::handleEvent(tv::Event& event) {
         return;
     }
     if (event.what != tv::evBroadcast) return;
-    // Handled broadcasts stay unmarked, so other views hear them too.
+    if (event.message.command == cmFindRoster) {
+        // Answered by handling it: tv::message returns this list.
+        clearEvent(event);
+        return;
+    }
+    // The roster commands stay unmarked when carried out, so other views hear them too.
     switch (event.message.command) {
         case cmStoreDuty:
             StoreDuty();
-            break;
-        case cmFindRoster:
-            if (event.message.infoPtr) *static_cast<RosterViewer**>(event.message.infoPtr) = this;
             break;
         case cmOpenRoster:
             LoadChosenRoster();

@@ -21,9 +21,8 @@ constexpr std::size_t kConflictDatesShown = 2;
 }  // namespace
 
 roster::RosterViewer* programRoster() {
-    roster::RosterViewer* found = nullptr;
-    if (tv::desktop()) tv::message(tv::desktop(), tv::evBroadcast, cmFindRoster, &found);
-    return found;
+    return dynamic_cast<roster::RosterViewer*>(
+        tv::message(tv::desktop(), tv::evBroadcast, cmFindRoster, nullptr));
 }
 
 ConflictChoice askAboutConflicts(const RosterChanges& changes) {

@@ -5,6 +5,7 @@
 
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/pharmacy_collection.h"
+#include "pharmacies/pharmacy_list_viewer.h"
 #include "roster/date_input_line.h"
 #include "schedule/change_text.h"
 #include "schedule/duty_periods.h"
@@ -246,8 +247,7 @@ void RunRotation() {
     tv::Application* app = tv::application();
     roster::RosterViewer* list = programRoster();
     if (!app || !list) return;
-    pharmacies::PharmacyCollection* names = nullptr;
-    tv::message(tv::desktop(), tv::evBroadcast, cmFindPharmacies, &names);
+    const pharmacies::PharmacyCollection* names = pharmacies::PharmacyListViewer::programNames();
     std::vector<std::string> chosen;
     if (names) {
         for (std::size_t i = 0; i < names->count(); ++i) {

@@ -55,9 +55,9 @@ inline constexpr std::uint16_t cmSaveRecovery = 1040;
 inline constexpr std::uint16_t cmSaveAtEnd = 1041;
 // F1 was pressed: the application opens the help at its first page. A command, no info.
 inline constexpr std::uint16_t cmHelpKey = 1048;
-// Asks who keeps the roster: the roster window answers by storing a pointer to its roster list at the
-// info (a roster::RosterViewer**), so rotations and imports can read and fill the roster in force.
+// Asks who keeps the roster: the roster window's list (a roster::RosterViewer) handles it, so tv::message
+// returns it, and rotations and imports read and fill the roster in force. No info.
 inline constexpr std::uint16_t cmFindRoster = 1060;
-// Asks for the pharmacy list in force: the pharmacy window stores a pointer to its list at the info (a
-// pharmacies::PharmacyCollection**).
+// Asks who keeps the pharmacy list: the pharmacy window's list (a pharmacies::PharmacyListViewer)
+// handles it, so tv::message returns it. No info.
 inline constexpr std::uint16_t cmFindPharmacies = 1061;

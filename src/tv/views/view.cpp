@@ -315,11 +315,12 @@ View* View::topView() {
     return nullptr;
 }
 
-void* message(View* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
+View* message(View* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr) {
     if (!receiver) return nullptr;
     Event event = Event::command(what, command, infoPtr);
     receiver->handleEvent(event);
-    return event.what == evNothing ? event.message.infoPtr : nullptr;
+    // clearEvent leaves the handler's own address in the info pointer.
+    return event.what == evNothing ? static_cast<View*>(event.message.infoPtr) : nullptr;
 }
 
 }  // namespace tv

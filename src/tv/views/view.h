@@ -147,8 +147,8 @@ class View {
     void writeCells(int x, int y, int w, const Cell* cells);
 };
 
-// Delivers a message to receiver at once; returns the event's info pointer when some view handled it
-// (a handler answers by setting the info pointer to itself), else nullptr.
-void* message(View* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
+// Delivers a message to receiver at once and returns the view that handled it (the one whose
+// clearEvent ended it), or nullptr when none did: a view answers a question by handling it.
+View* message(View* receiver, std::uint16_t what, std::uint16_t command, void* infoPtr);
 
 }  // namespace tv
