@@ -131,7 +131,8 @@ std::optional<Failure> monthOption(const Tool& tool, std::optional<sys::Date>& f
     if (from || to) return Failure{kExitUsage, "--miesiac nie łączy się z --od ani --do"};
     const auto month = publish::parseMonth(*text);
     if (!month)
-        return Failure{kExitUsage, "błędny miesiąc w --miesiac: " + shown(*text) + " (oczekiwano M.RRRR)"};
+        return Failure{kExitUsage,
+                       "błędny miesiąc w --miesiac: " + shown(*text) + " (np. 3.2027, 03.2027 albo 2027-03)"};
     if (auto outside = publish::outsideDateRange(month->from, month->to))
         return Failure{kExitUsage, "--miesiac: " + utf8(*outside)};
     from = publish::toDate(month->from);

@@ -36,8 +36,9 @@ DayRange monthRange(int m, int y) {
 
 std::optional<DayRange> parseMonth(std::string_view text) {
     std::optional<int> m, y;
+    // M.RRRR, MM.RRRR or RRRR-MM: the forms the manual page and --help give.
     if (auto dot = text.find('.'); dot != std::string_view::npos) {
-        if (text.size() - dot - 1 != 4) return std::nullopt;
+        if (dot < 1 || dot > 2 || text.size() - dot - 1 != 4) return std::nullopt;
         m = number(text.substr(0, dot));
         y = number(text.substr(dot + 1));
     } else if (auto dash = text.find('-'); dash == 4 && text.size() == 7) {

@@ -158,6 +158,14 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
     EXPECT_EQ(r.out, "Zapisano grafik od 01.03.2027 do 21.03.2027 (21 dni) do pliku w.html.\n");
 }
 
+TEST_F(PublishCommandsTest, TheMonthIsTakenInEachFormTheManualPageGives) {
+    for (const char* month : {"3.2027", "03.2027", "2027-03"}) {
+        const ToolRun r = runTool({"eksport", "--miesiac", month, "m.html"});
+        EXPECT_EQ(r.code, grafik::kExitOk) << month << ": " << r.err;
+        EXPECT_EQ(r.out, "Zapisano grafik od 01.03.2027 do 31.03.2027 (31 dni) do pliku m.html.\n") << month;
+    }
+}
+
 TEST_F(PublishCommandsTest, TheMonthScheduleHasEveryDayWithItsPharmacy) {
     const ToolRun r = runTool({"eksport", "--miesiac", "3.2027", "m.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
@@ -213,7 +221,14 @@ TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
          "dyzury-grafik: --miesiac nie łączy się z --od ani --do\n"},
         {{"eksport", "m.pdf", "--miesiac", "13.2027"},
          grafik::kExitUsage,
-         "dyzury-grafik: błędny miesiąc w --miesiac: 13.2027 (oczekiwano M.RRRR)\n"},
+         "dyzury-grafik: błędny miesiąc w --miesiac: 13.2027 (np. 3.2027, 03.2027 albo 2027-03)\n"},
+        // Only the forms that --help and the manual page give.
+        {{"eksport", "m.pdf", "--miesiac", "003.2027"},
+         grafik::kExitUsage,
+         "dyzury-grafik: błędny miesiąc w --miesiac: 003.2027 (np. 3.2027, 03.2027 albo 2027-03)\n"},
+        {{"eksport", "m.pdf", "--miesiac", "2027-3"},
+         grafik::kExitUsage,
+         "dyzury-grafik: błędny miesiąc w --miesiac: 2027-3 (np. 3.2027, 03.2027 albo 2027-03)\n"},
         {{"eksport", "m.pdf", "--apteka", "A"},
          grafik::kExitUsage,
          "dyzury-grafik: --apteka dotyczy tylko eksportu do kalendarza (PLIK.ics)\n"},
