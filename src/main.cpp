@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -6,26 +7,62 @@
 #include <string>
 #include <utility>
 
+#include "app/command_line.h"
 #include "app/duty_application.h"
 #include "shared/folder_owner.h"
 #include "shared/program_state.h"
+#include "shared/program_version.h"
+#include "sys/directory.h"
 #include "sys/directory_lock.h"
 #include "text/cp852.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
 namespace {
 
-// Another copy of the program holds the data directory.
+// A wrong argument, or another copy of the program holds the data directory.
+constexpr int kExitUsage = 2;
 constexpr int kExitAlreadyRunning = 2;
 // Started as root, it could not become the data folder's owner.
 constexpr int kExitPrivileges = 3;
 
+int usageError(const std::string& reason) {
+    std::fprintf(stderr, "dyzury: %s (zob. dyzury --help)\n", reason.c_str());
+    return kExitUsage;
+}
+
+// Works in the folder of -C as in the current one: the program's files are all named relative to it.
+// Nothing in it is opened here; a file instead of a folder is a wrong argument, as for the other programs.
+std::optional<int> enterDataFolder(const std::string& dir) {
+    const sys::Result<bool> folder = sys::isDirectory(dir);
+    if (folder && !*folder) return usageError("-C " + dir + ": nie jest katalogiem");
+    sys::Status entered = folder ? sys::enterDirectory(dir) : sys::Status(folder.error());
+    if (!entered) {
+        const bool missing = entered.error().code == ENOENT;
+        return usageError("-C " + dir + ": " +
+                          (missing ? "nie ma takiego katalogu" : "nie można wejść do katalogu"));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     bool refused = false;
     int endSignal = 0;
     try {
+        // Everything the command line asks is answered before any file or the terminal is touched.
+        const sys::Result<app::CommandLine> line = app::parseCommandLine({argv + 1, argv + argc});
+        if (!line) return usageError(line.error().reason);
+        if (line->help) {
+            std::fputs(std::string(app::usageText()).c_str(), stdout);
+            return 0;
+        }
+        if (line->version) {
+            std::fputs(shared::versionText("dyzury").c_str(), stdout);
+            return 0;
+        }
+        if (line->dataDir)
+            if (const std::optional<int> code = enterDataFolder(*line->dataDir)) return *code;
         // Root works in a pharmacy's folder as the pharmacy, before the folder is locked or a file read.
         if (const std::optional<std::string> failed = shared::becomeDataFolderOwner(".")) {
             std::fprintf(stderr, "dyzury: %s; program nie został uruchomiony\n", failed->c_str());

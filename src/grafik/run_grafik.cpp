@@ -6,6 +6,7 @@
 #include "grafik/texts.h"
 #include "grafik/tool.h"
 #include "shared/program_state.h"
+#include "shared/program_version.h"
 #include "sys/directory.h"
 
 namespace grafik {
@@ -32,10 +33,22 @@ constexpr std::string_view kCommandOptions =
     "  import PLIK.csv   dyżury z arkusza (UTF-8, Windows-1250 albo CP852; ; , lub tabulator);\n"
     "                    kolumny: data i do 4 linii, albo nagłówek Data;Apteka[;Apteka...]\n"
     "                    (też Linia 1-4 i Apteka 1-4: apteka na tym miejscu dyżuru)\n"
-    "  eksport PLIK.csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
+    "  eksport PLIK      dyżury do pliku w formacie z rozszerzenia nazwy:\n"
+    "                    .csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
+    "                    .pdf  grafik do druku, dzień w wierszu, na stronach A4\n"
+    "                    .html (.htm) ten grafik jako jedna strona WWW\n"
+    "                    .ics  kalendarz: wydarzenie na każdy dyżur\n"
+    "    --miesiac M     cały miesiąc zamiast --od i --do; M jak 3.2027, 03.2027\n"
+    "                    albo 2027-03\n"
+    "    --apteka NAZWA  tylko dyżury tej apteki (eksport do .ics)\n"
+    "  ogloszenie PLIK.pdf  ogłoszenie na drzwi: dyżur w mocy i trzy następne\n"
+    "    --dzien D       dyżur w mocy w tym dniu (domyślnie dziś)\n"
+    "  drukuj            grafik miesiąca na drukarkę domyślną (lp), plik PDF zostaje:\n"
+    "    --miesiac M     ten miesiąc (domyślnie bieżący)\n"
+    "    --ogloszenie    ogłoszenie na drzwi zamiast grafiku (z --dzien D jak wyżej)\n"
     "  --od D, --do D    dyżury w mocy w tym okresie (pokaz, eksport), okres rotacji\n"
-    "  --zastap          zastąp dyżury tych samych dni, które mają inne linie\n"
-    "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj\n";
+    "  --zastap          zastąp dyżury tych samych dni, które mają inne linie (rotacja, import)\n"
+    "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj (rotacja, import)\n";
 
 constexpr std::string_view kCommonOptions =
     "\n"
@@ -43,7 +56,10 @@ constexpr std::string_view kCommonOptions =
     "  --plik NAZWA.dyz  plik z dyżurami w tym katalogu (domyślnie dyzury.dyz)\n"
     "  --tryb 2|4        tryb pracy, gdy nie ma pliku ustawień apteka.ini: 2 = apteka na linię,\n"
     "                    4 = apteka na dwie linie\n"
-    "  --help            ten opis\n"
+    "  -h, --help        ten opis\n"
+    "  --version         wersja programu\n"
+    "  --                koniec opcji: dalsze argumenty to polecenie i jego pliki,\n"
+    "                    także nazwy zaczynające się od -\n"
     "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD, z lat 1900-2999.\n"
     "\n"
     "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty (też rotacja bez żadnego dyżuru),\n"
@@ -54,8 +70,8 @@ constexpr std::string_view kCommonOptions =
     "błąd (np. brak pamięci, brak modułu formaty.so), 11 uruchomiony jako root nie mógł przejść\n"
     "na właściciela katalogu danych.\n";
 
-constexpr AcceptedOption kGlobalOptions[] = {
-    {"-C", true}, {"--plik", true}, {"--tryb", true}, {"--help", false}};
+constexpr AcceptedOption kGlobalOptions[] = {{"-C", true},      {"--plik", true},     {"--tryb", true},
+                                             {"--help", false}, {"--version", false}, {"-h", false}};
 
 int usageError(std::ostream& err, const std::string& reason) {
     err << kProgramName << ": " << reason << " (zob. " << kProgramName << " --help)\n";
@@ -89,8 +105,23 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Tool tool(out, err);
     Arguments global;
     const Subcommand* command = nullptr;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // After "--" every argument is the command or one of its files, even one that starts with "-".
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (!command) {
+                command = findSubcommand(arg);
+                if (!command) return usageError(err, "nieznane polecenie: " + shown(arg));
+            } else {
+                tool.args.positional.push_back(arg);
+            }
+            continue;
+        }
         // "-CKATALOG" as dyzury-wyslij takes it.
         const bool glued = arg.size() > 2 && arg.starts_with("-C");
         const std::string name = glued ? "-C" : arg.substr(0, arg.find('='));
@@ -114,8 +145,12 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (auto s = takeArgument(args, i, command->options, tool.args); !s)
             return usageError(err, s.error().reason + " w poleceniu " + std::string(command->name));
     }
-    if (global.has("--help")) {
+    if (global.has("--help") || global.has("-h")) {
         out << usageText();
+        return kExitOk;
+    }
+    if (global.has("--version")) {
+        out << shared::versionText(kProgramName);
         return kExitOk;
     }
     if (!command) return usageError(err, "brak polecenia");

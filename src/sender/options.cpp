@@ -23,7 +23,9 @@ constexpr std::string_view kUsage =
     "  --proba             tylko pokaż, co zostałoby wysłane (linie i ramki szesnastkowo);\n"
     "                      port pozostaje nietknięty\n"
     "  --wlasny            wyślij tekst własnego dyżuru zamiast dyżuru z listy\n"
-    "  --help              ten opis\n"
+    "  -h, --help          ten opis\n"
+    "  --version           wersja programu\n"
+    "  --                  koniec opcji\n"
     "\n"
     "Kod wyjścia: 0 wysłano, 1 port nie przyjął ramki, 2 błędne opcje, 3 brak pliku\n"
     "ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt), 5 plik z dyżurami\n"
@@ -91,8 +93,16 @@ std::string_view usageText() {
 
 sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // The sender takes no file: after "--", or where no option can be, any argument is one too many.
+        if (optionsEnded || !arg.starts_with("-") || arg == "-")
+            return usage("zbędny argument: " + shownArgument(arg));
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         // The value of an option: "--dzien=X", "-CX", or the next argument.
         auto value = [&](std::string_view name) -> std::optional<std::string> {
             if (arg.size() > name.size() && arg.starts_with(name)) {
@@ -114,6 +124,8 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
 
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--proba") {
             options.dryRun = true;
         } else if (arg == "--wlasny") {

@@ -19,9 +19,11 @@ struct Options {
     bool dryRun = false;           // --proba: print what would go out, touch no port
     bool ownDuty = false;          // --wlasny: the own-duty text instead of the duty in force
     bool help = false;
+    bool version = false;  // --version
 };
 
-// The options after the program name; a wrong one gives an error whose reason (UTF-8) names it.
+// The options after the program name ("--" ends them); a wrong one gives an error whose reason (UTF-8)
+// names it.
 sys::Result<Options> parseOptions(const std::vector<std::string>& args);
 
 // An argument as it may go into a one-line message for a journal or cron mail: control bytes and bytes

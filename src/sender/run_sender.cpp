@@ -10,6 +10,7 @@
 #include "sender/exit_codes.h"
 #include "sender/options.h"
 #include "sender/send_plan.h"
+#include "shared/program_version.h"
 #include "sys/clock.h"
 #include "sys/directory.h"
 #include "sys/port/port_maker.h"
@@ -94,6 +95,10 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (options->help) {
         out << usageText();
+        return kExitSent;
+    }
+    if (options->version) {
+        out << shared::versionText(kProgramName);
         return kExitSent;
     }
 

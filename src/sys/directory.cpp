@@ -60,6 +60,11 @@ Result<bool> isDirectory(const std::string& path) {
     return S_ISDIR(st.st_mode);
 }
 
+Status enterDirectory(const std::string& path) {
+    if (::chdir(path.c_str()) != 0) return errorFromErrno(errno);
+    return {};
+}
+
 bool isSameFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};

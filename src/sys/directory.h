@@ -55,6 +55,8 @@ inline constexpr int kMaxLinks = 40;
 Result<std::string> linkTarget(const std::string& path);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);
+// Makes path the current directory, so every file name relative to it is one of that folder's.
+Status enterDirectory(const std::string& path);
 // Whether both paths lead (through their links) to one existing file or folder, as a roster named by
 // the user and an output of the same name would; false when either cannot be looked at.
 bool isSameFile(const std::string& a, const std::string& b);

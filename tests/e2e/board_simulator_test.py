@@ -65,9 +65,12 @@ def on_the_network(_, folder):
 def refusals(_, folder):
     missing = subprocess.run([board(), "/nonexistent/tty"], capture_output=True, text=True, timeout=10)
     assert missing.returncode == 1, missing
-    assert missing.stderr.count("\n") == 1 and "Nie można otworzyć /nonexistent/tty" in missing.stderr, missing
+    assert missing.stderr == "dyzury-tablica: nie można otworzyć /nonexistent/tty: nie ma takiego pliku\n", missing
+    # One line that names the wrong value, not the whole usage.
     usage = subprocess.run([board(), "--ramki", "0"], capture_output=True, text=True, timeout=10)
-    assert usage.returncode == 2 and usage.stderr.startswith("Użycie: dyzury-tablica"), usage
+    assert usage.returncode == 2, usage
+    assert usage.stderr == ("dyzury-tablica: --ramki przyjmuje liczbę ramek od 1, nie 0 "
+                            "(zob. dyzury-tablica --help)\n"), usage
 
 
 def main():

@@ -64,6 +64,9 @@ if [ -n "$pages" ]; then
   stamps=$(for page in $pages; do zcat "$prefix/$page" | sed -n 's/^\.TH [^ ]* [0-9]* \("[^"]*" "[^"]*"\).*/\1/p'; done | sort -u)
   [ "$(wc -l <<<"$stamps")" -eq 1 ] || fail "manual pages differ in version or date: $stamps"
   for page in $pages; do
+    # The exit codes under one title in every page.
+    titles=$(zcat "$prefix/$page" | grep -E '^\.SH .*(WYJŚCIA|ZAKOŃCZENIA)' || true)
+    [ "$titles" = ".SH KOD WYJŚCIA" ] || fail "$page: exit codes under ${titles:-no title} instead of KOD WYJŚCIA"
     see_also=$(zcat "$prefix/$page" | sed -n '/^\.SH ZOBACZ TAKŻE/,/^\.SH/p')
     for other in $pages; do
       name=$(basename "$other" .1.gz)

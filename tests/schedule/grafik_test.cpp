@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grafik/exit_codes.h"
+#include "grafik/tool.h"
 #include "schedule_fixture.h"
 #include "support/temp_dir.h"
 #include "sys/directory_lock.h"
@@ -144,9 +145,17 @@ TEST_F(GrafikTest, OptionsOfTheDataDirectoryGoBeforeOrAfterTheSubcommand) {
 TEST_F(GrafikTest, HelpListsEverySubcommandAndTheExitCodes) {
     const ToolRun r = runTool({"--help"});
     EXPECT_EQ(r.code, grafik::kExitOk);
-    for (std::string_view word :
-         {"pokaz", "eksport PLIK.csv", "-C KATALOG", "--plik", "--tryb", "Kod wyjścia"})
+    for (std::string_view word : {"pokaz", "eksport PLIK.csv", "-C KATALOG", "--plik", "--tryb", "--version",
+                                  "Kod wyjścia", ".pdf", ".html", ".ics"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    // Every command and every option it takes is described below the usage lines, not only named there.
+    const std::string described = r.out.substr(r.out.find("\n\n"));
+    for (const grafik::Subcommand& command : grafik::subcommands()) {
+        EXPECT_NE(described.find("  " + std::string(command.name) + " "), std::string::npos) << command.name;
+        for (const grafik::AcceptedOption& option : command.options)
+            EXPECT_NE(described.find(std::string(option.name) + " "), std::string::npos)
+                << command.name << " " << option.name;
+    }
 }
 
 TEST_F(GrafikTest, ExportWritesTheSpreadsheetAndLeavesTheRosterAlone) {

@@ -75,7 +75,9 @@ TEST(ParseOptions, RefusesWrongUseWithAReasonNamingIt) {
         {{"-C", "a", "-C", "b"}, "więcej niż raz"},
         {{"--proba2"}, "nieznana opcja: --proba2"},
         {{"--dzienx"}, "nieznana opcja: --dzienx"},
-        {{"dyzury.dyz"}, "nieznana opcja: dyzury.dyz"},
+        // The sender takes no file, after "--" no option either.
+        {{"dyzury.dyz"}, "zbędny argument: dyzury.dyz"},
+        {{"--", "--proba"}, "zbędny argument: --proba"},
         {{"--wlasny", "--dzien", "20.03.2024"}, "wykluczają się"},
         // Terminal controls and bytes that are not UTF-8 are shown, not sent to the terminal.
         {{"--\x1b[2J\x1b]0;x\x07"}, "nieznana opcja: --\\x1B[2J\\x1B]0;x\\x07"},

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +17,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/frame_decoder.h"
 #include "board/network_input.h"
+#include "shared/program_version.h"
 #include "sys/port/tty_port.h"
 #include "sys/result.h"
 #include "text/cp852.h"
@@ -40,7 +45,12 @@ constexpr const char* kUsage =
     "  --raz          zakończ po pierwszej ramce\n"
     "  --ramki N      zakończ po N ramkach\n"
     "  --log PLIK     dopisuj każdą ramkę i każdy błędny bajt do PLIKU\n"
-    "  --help         ten opis\n";
+    "  -h, --help     ten opis\n"
+    "  --version      wersja programu\n"
+    "  --             koniec opcji (urządzenie może się wtedy zaczynać od -)\n"
+    "\n"
+    "Kod wyjścia: 0 zakończono, 1 nie można otworzyć lub odczytać portu albo pliku\n"
+    "dziennika albo słuchać na porcie sieci, 2 błędne opcje.\n";
 
 constexpr std::size_t kLogShown = 12;
 constexpr int kQuietMs = 300;
@@ -52,36 +62,70 @@ struct Options {
     long listenPort = 0;
     long frames = 0;  // 0: run until interrupted
     std::string logFile;
+    bool help = false;
+    bool version = false;
 };
 
-bool parseArgs(int argc, char** argv, Options& opt) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
+constexpr const char* kProgramName = "dyzury-tablica";
+
+// One line on standard error, as every program of the package says what went wrong.
+void complain(const std::string& what) {
+    std::cerr << kProgramName << ": " << what << "\n";
+}
+
+// A whole number from min to max, or none.
+std::optional<long> wholeNumber(std::string_view text, long min, long max) {
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < min ||
+        value > max)
+        return std::nullopt;
+    return value;
+}
+
+// What the command line asks for; the reason (UTF-8, one line) when it is wrong.
+std::optional<std::string> parseArgs(const std::vector<std::string>& args, Options& opt) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            if (a.empty()) return "pusta nazwa urządzenia";
+            if (!opt.device.empty())
+                return "zbędny argument: " + a + " (urządzenie już podano: " + opt.device + ")";
+            opt.device = a;
+            continue;
+        }
+        const bool takesValue = a == "--ramki" || a == "--tcp" || a == "--rfc2217" || a == "--log";
+        if (takesValue && i + 1 >= args.size()) return a + " wymaga wartości";
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            opt.help = true;
+        } else if (a == "--version") {
+            opt.version = true;
         } else if (a == "--raz") {
             opt.frames = 1;
-        } else if (a == "--ramki" && i + 1 < argc) {
-            char* end = nullptr;
-            opt.frames = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || opt.frames <= 0) return false;
-        } else if ((a == "--tcp" || a == "--rfc2217") && i + 1 < argc && !opt.network) {
+        } else if (a == "--ramki") {
+            const auto n = wholeNumber(args[++i], 1, LONG_MAX);
+            if (!n) return "--ramki przyjmuje liczbę ramek od 1, nie " + args[i];
+            opt.frames = *n;
+        } else if (a == "--tcp" || a == "--rfc2217") {
+            if (opt.network) return "--tcp i --rfc2217 podano razem albo więcej niż raz";
             opt.network = true;
             opt.mode = a == "--tcp" ? board::NetworkInput::Mode::Tcp : board::NetworkInput::Mode::Rfc2217;
-            char* end = nullptr;
-            opt.listenPort = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || argv[i][0] == '\0' || opt.listenPort < 0 || opt.listenPort > 65535)
-                return false;
-        } else if (a == "--log" && i + 1 < argc) {
-            opt.logFile = argv[++i];
-        } else if (!a.empty() && a[0] != '-' && opt.device.empty()) {
-            opt.device = std::string(a);
+            const auto port = wholeNumber(args[++i], 0, 65535);
+            if (!port) return a + " przyjmuje numer portu od 0 do 65535, nie " + args[i];
+            opt.listenPort = *port;
+        } else if (a == "--log") {
+            opt.logFile = args[++i];
+            if (opt.logFile.empty()) return "--log wymaga nazwy pliku";
         } else {
-            return false;
+            return "nieznana opcja: " + a;
         }
     }
-    return true;
+    if (opt.network && !opt.device.empty())
+        return "urządzenie " + opt.device + " i --tcp/--rfc2217 wykluczają się";
+    return std::nullopt;
 }
 
 int configure(int fd) {
@@ -151,7 +195,8 @@ struct Input {
 bool listenOnNetwork(const Options& opt, Input& in) {
     in.network = std::make_unique<board::NetworkInput>(opt.mode);
     if (sys::Status s = in.network->listen(static_cast<std::uint16_t>(opt.listenPort)); !s) {
-        std::cerr << "Nie można słuchać na 127.0.0.1:" << opt.listenPort << ": " << polish(s.error()) << "\n";
+        complain("nie można słuchać na 127.0.0.1:" + std::to_string(opt.listenPort) + ": " +
+                 polish(s.error()));
         return false;
     }
     in.port = in.network->address();
@@ -163,12 +208,11 @@ bool openDevice(const Options& opt, Input& in) {
     in.port = opt.device;
     in.fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0) {
-        std::cerr << "Nie można otworzyć " << opt.device << ": " << polish(sys::errorFromErrno(errno))
-                  << "\n";
+        complain("nie można otworzyć " + opt.device + ": " + polish(sys::errorFromErrno(errno)));
         return false;
     }
     if (int code = configure(in.fd)) {
-        std::cerr << "Nie można ustawić " << opt.device << ": " << polish(sys::errorFromErrno(code)) << "\n";
+        complain("nie można ustawić " + opt.device + ": " + polish(sys::errorFromErrno(code)));
         return false;
     }
     return true;
@@ -177,14 +221,14 @@ bool openDevice(const Options& opt, Input& in) {
 bool openOwnPseudoTerminal(Input& in) {
     in.fd = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0 || ::grantpt(in.fd) != 0 || ::unlockpt(in.fd) != 0 || ::ptsname(in.fd) == nullptr) {
-        std::cerr << "Nie można utworzyć pseudoterminala: " << polish(sys::errorFromErrno(errno)) << "\n";
+        complain("nie można utworzyć pseudoterminala: " + polish(sys::errorFromErrno(errno)));
         return false;
     }
     in.port = ::ptsname(in.fd);
     // Our own descriptor on the slave keeps the master readable while the program has the port closed.
     in.ownSlave = ::open(in.port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (in.ownSlave < 0 || configure(in.ownSlave) != 0) {
-        std::cerr << "Nie można otworzyć " << in.port << ": " << polish(sys::errorFromErrno(errno)) << "\n";
+        complain("nie można otworzyć " + in.port + ": " + polish(sys::errorFromErrno(errno)));
         return false;
     }
     std::cout << "Port tablicy: " << in.port << " — wpisz w apteka.ini: COM1=" << in.port << std::endl;
@@ -240,7 +284,7 @@ int readNetwork(const Options& opt, board::NetworkInput& network, Simulator& sim
     while (!enoughFrames(opt, sim)) {
         auto bytes = network.read(kQuietMs);
         if (!bytes) {
-            std::cerr << "Błąd odczytu portu: " << polish(bytes.error()) << "\n";
+            complain("błąd odczytu portu: " + polish(bytes.error()));
             return 1;
         }
         if (network.lineSettings() != settingsShown) {
@@ -273,7 +317,7 @@ int readDevice(const Options& opt, int fd, Simulator& sim) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
-            std::cerr << "Błąd odczytu portu: " << polish(sys::errorFromErrno(errno)) << "\n";
+            complain("błąd odczytu portu: " + polish(sys::errorFromErrno(errno)));
             return 1;
         }
         if (n == 0) break;
@@ -286,9 +330,17 @@ int readDevice(const Options& opt, int fd, Simulator& sim) {
 
 int main(int argc, char** argv) {
     Options opt;
-    if (!parseArgs(argc, argv, opt) || (opt.network && !opt.device.empty())) {
-        std::cerr << kUsage;
+    if (const auto wrong = parseArgs({argv + 1, argv + argc}, opt)) {
+        complain(*wrong + " (zob. dyzury-tablica --help)");
         return 2;
+    }
+    if (opt.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (opt.version) {
+        std::cout << shared::versionText(kProgramName);
+        return 0;
     }
     Input in;
     if (!openInput(opt, in)) return 1;
@@ -297,7 +349,7 @@ int main(int argc, char** argv) {
     if (!opt.logFile.empty()) {
         logFile.open(opt.logFile, std::ios::app);
         if (!logFile) {
-            std::cerr << "Nie można otworzyć pliku " << opt.logFile << "\n";
+            complain("nie można otworzyć pliku " + opt.logFile);
             return 1;
         }
     }
