@@ -6,6 +6,7 @@ terminal is back.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux is missing.
 """
 import os
+import struct
 import time
 
 import driver
@@ -110,8 +111,27 @@ def settings_not_written(program, folder):
         assert "\x1b" not in text, repr(text)
 
 
+def data_folder_option(program, folder):
+    # Started elsewhere with -C: the folder's files are the ones read, and nothing lands where it started.
+    driver.write_settings(folder)
+    with open(os.path.join(folder, "lista.apt"), "wb") as f:
+        f.write("APTEKA POD ORŁEM\r\n".encode("cp852"))
+    # One duty on 1 January 2024: its date and four lines of a length byte and 40 characters.
+    line = "APTEKA POD ORŁEM".encode("cp852")
+    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+        f.write(struct.pack("<iii", 1, 1, 2024) + bytes([len(line)]) + line.ljust(40, b"\0") + bytes(41) * 3)
+    with harness.fresh_folder() as elsewhere:
+        with driver.Session(f"{program} -C {folder}", elsewhere) as session:
+            session.wait_for("APTEKA POD ORŁEM")
+            assert "Brak parametrów" not in session.screen(), session.screen()
+            session.keys("M-x")
+            session.expect_exit()
+        assert os.listdir(elsewhere) == [], os.listdir(elsewhere)
+
+
 def main():
-    return harness.main([(case.__name__, case) for case in (first_start, settings_kept_beside, settings_not_written)],
+    return harness.main([(case.__name__, case) for case in (first_start, settings_kept_beside, settings_not_written,
+                                                            data_folder_option)],
                         tools=("tmux",))
 
 
