@@ -51,11 +51,11 @@ std::string dryRunReport(const SendPlan& plan) {
     std::string out = "Próba: nic nie zostanie wysłane.\n";
     switch (plan.source) {
         case PlanSource::Duty:
-            out += "Dzień: " + formatDay(plan.day) + "\n";
+            out += "Dzień: " + formatDay(plan.day) + " (" + plan.dayReason + ")\n";
             out += "Dyżur w mocy od " + formatDay(plan.dutyDate) + "\n";
             break;
         case PlanSource::OwnDutyOfMarker:
-            out += "Dzień: " + formatDay(plan.day) + "\n";
+            out += "Dzień: " + formatDay(plan.day) + " (" + plan.dayReason + ")\n";
             out += "Dyżur w mocy od " + formatDay(plan.dutyDate) + ": DYŻUR WŁASNY, tekst z pliku " +
                    display::kOwnDutyFile + "\n";
             break;

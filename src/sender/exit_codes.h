@@ -13,5 +13,8 @@ inline constexpr int kExitNothingToSend = 6;  // no duty in force on the day, or
 inline constexpr int kExitPortBusy = 7;       // another program holds the port
 inline constexpr int kExitPrivileges = 8;     // started as root, could not become the data folder's owner
 inline constexpr int kExitFailure = 9;        // anything else: out of memory, an unexpected error
+// The duty in force was sent (or shown by --proba), but the roster's last duty's period is over: the board
+// shows a pharmacy no longer on duty until new duties are added.
+inline constexpr int kExitRosterEnded = 10;
 
 }  // namespace sender

@@ -10,18 +10,21 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Użycie: dyzury-wyslij [-C KATALOG] [--dzien DATA] [--proba] [--wlasny]\n"
-    "Wysyła na tablicę dyżur w mocy na dziś, tak jak przycisk WYŚLIJ programu dyzury:\n"
+    "Wysyła na tablicę dyżur w mocy, tak jak przycisk WYŚLIJ programu dyzury:\n"
     "te same ramki, ta sama numeracja linii, 2,5 s po każdej ramce. Gdy pierwszą linią\n"
     "dyżuru jest DYŻUR WŁASNY, wysyła tekst własnego dyżuru z pliku wlasne.apt.\n"
     "Czyta apteka.ini (port COM, także linie COM1= i COM2=), dyzury.dyz i wlasne.apt;\n"
     "niczego nie zapisuje (usuwa tylko pliki tymczasowe zapisów programu przerwanych\n"
     "awarią, gdy program nie pracuje w tym katalogu).\n"
+    "Dzień zaczyna się o godzinie zmiany dyżuru (wiersz Zmiana dyżuru= w apteka.ini,\n"
+    "domyślnie 8:00): o 3:00 w mocy jest jeszcze dyżur poprzedniego dnia. Gdy zostaje\n"
+    "mniej niż 14 dni dyżurów, mówi o tym na standardowym wyjściu błędów.\n"
     "\n"
     "  -C KATALOG          katalog z plikami apteki (domyślnie bieżący)\n"
     "  --dzien DATA        wyślij dyżur w mocy w podanym dniu zamiast dzisiejszego;\n"
     "                      DATA jak 2.4.2024, 02.04.2024 albo 2024-04-02, z lat 1900-2999\n"
-    "  --proba             tylko pokaż, co zostałoby wysłane (linie i ramki szesnastkowo);\n"
-    "                      port pozostaje nietknięty\n"
+    "  --proba             tylko pokaż, co zostałoby wysłane (dzień i dlaczego ten, linie\n"
+    "                      i ramki szesnastkowo); port pozostaje nietknięty\n"
     "  --wlasny            wyślij tekst własnego dyżuru zamiast dyżuru z listy\n"
     "  -h, --help          ten opis\n"
     "  --version           wersja programu\n"
@@ -31,7 +34,8 @@ constexpr std::string_view kUsage =
     "ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt), 5 plik z dyżurami\n"
     "uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty przez inny program,\n"
     "8 uruchomiony jako root nie mógł przejść na właściciela katalogu, 9 inny błąd\n"
-    "(np. brak pamięci). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
+    "(np. brak pamięci), 10 wysłano, ale lista dyżurów skończyła się (minął okres jej\n"
+    "ostatniego dyżuru). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
 
 constexpr std::size_t kShownArgumentLength = 60;  // characters; enough for any real option or path
 

@@ -114,14 +114,18 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // Saves of the program cut short left their temporary files; a dry run changes nothing.
     if (!options->dryRun) (void)sys::removeTemporaryFilesUnderLock(options->dataDir);
 
-    const sys::Date day = options->day.value_or(sys::clock().today());
-    auto chosen = makeSendPlan(*options, day);
+    auto chosen = makeSendPlan(*options, sys::clock().localTime());
     if (auto* failure = std::get_if<Failure>(&chosen)) return fail(err, failure->exitCode, failure->reason);
     const SendPlan& plan = std::get<SendPlan>(chosen);
+    for (const std::string& warning : plan.warnings) err << kProgramName << ": " << warning << "\n";
+    // On standard error, so the journal and cron mail carry it on every run.
+    if (plan.rosterEnd) err << kProgramName << ": " << schedule::rosterEndText(*plan.rosterEnd) << "\n";
+    const bool rosterEnded = plan.rosterEnd && plan.rosterEnd->kind == schedule::RosterEnd::Kind::Ended;
+    const int sentCode = rosterEnded ? kExitRosterEnded : kExitSent;
 
     if (options->dryRun) {
         out << dryRunReport(plan);
-        return kExitSent;
+        return sentCode;
     }
 
     WatchedPort port(sys::portMaker().makePort(plan.device));
@@ -153,7 +157,7 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << result.framesSent << " ramek\n";
     out << "Wysłano " << whatWasSent(plan) << " na " << portName(plan) << ": "
         << framesText(result.framesSent) << ".\n";
-    return kExitSent;
+    return sentCode;
 }
 
 }  // namespace sender

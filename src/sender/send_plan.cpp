@@ -7,6 +7,7 @@
 #include "sender/count_text.h"
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
+#include "shared/duty_day.h"
 #include "shared/settings_file.h"
 #include "sys/fixed_file_name.h"
 #include "sys/folder_path.h"
@@ -43,6 +44,27 @@ std::optional<Failure> takeOwnDutyText(const Options& options, SendPlan& plan) {
     return std::nullopt;
 }
 
+// "3:07".
+std::string clockText(const sys::LocalTime& now) {
+    return shared::changeHourText({now.hour, now.minute});
+}
+
+// The day whose duty is in force, and why it is that day.
+void chooseDay(const Options& options, const sys::LocalTime& now, shared::ChangeHour change, SendPlan& plan) {
+    if (options.day) {
+        plan.day = *options.day;
+        plan.dayReason = "podany w --dzien";
+        return;
+    }
+    plan.day = shared::dutyDayAt(now, change);
+    const std::string said = "teraz " + formatDay(now.date) + " " + clockText(now);
+    const std::string hour = shared::changeHourText(change);
+    plan.dayReason =
+        plan.day.day == now.date.day && plan.day.month == now.date.month && plan.day.year == now.date.year
+            ? said + ", po zmianie dyżuru o " + hour
+            : said + ", przed zmianą dyżuru o " + hour + ": w mocy jest dyżur poprzedniego dnia";
+}
+
 }  // namespace
 
 std::string dataFile(const Options& options, std::string_view name) {
@@ -54,9 +76,8 @@ std::string portName(const SendPlan& plan) {
     return "COM" + std::to_string(plan.port + 1) + " (" + plan.device + ")";
 }
 
-std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date day) {
+std::variant<SendPlan, Failure> makeSendPlan(const Options& options, const sys::LocalTime& now) {
     SendPlan plan;
-    plan.day = day;
 
     const std::string settingsPath = dataFile(options, shared::kSettingsFile);
     const shared::SettingsRead settings = shared::ReadSettings(settingsPath);
@@ -67,6 +88,12 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
         return Failure{kExitNoSettings,
                        "brak pliku ustawień " + settingsPath + "; uruchom dyzury i wybierz port"};
     plan.port = settings.port;
+    if (settings.changeHourValue && !shared::parseChangeHour(*settings.changeHourValue))
+        plan.warnings.push_back(
+            "uwaga: " + settingsPath + ": Zmiana dyżuru=" + utf8(*settings.changeHourValue) +
+            " nie jest godziną (G:MM); przyjęto " + shared::changeHourText(shared::kDefaultChangeHour));
+    chooseDay(options, now, settings.changeHour, plan);
+    const sys::Date day = plan.day;
     const auto& named = plan.port == 0 ? settings.com1Device : settings.com2Device;
     plan.device = named ? *named : sys::serialDevice(plan.port);
     // A relative device is meant from the data directory, where the program itself runs.
@@ -96,6 +123,9 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, sys::Date d
                            countText(static_cast<long long>(read.recordsRead), "wpis", "wpisy", "wpisów") +
                            " po 176 B); nic nie wysłano"};
 
+    plan.rosterEnd = schedule::rosterEndOn(duties, day);
+    // After the roster's end the board keeps its last duty, as the button would send it: it is still sent,
+    // and the run says the roster has ended.
     const auto inForce = roster::DutyInForce(duties, day);
     if (!inForce) {
         std::string why = duties.count() == 0 ? "lista dyżurów jest pusta"

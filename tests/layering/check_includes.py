@@ -34,6 +34,7 @@ SIDEWAYS = {
     ("src/display", "src/pharmacies"): "the own-duty marker, upper-casing",
     ("src/calendar", "src/roster"): "the date record",
     ("src/publish", "src/schedule"): "the rotations and days off it publishes",
+    ("src/sender", "src/schedule"): "the roster's end, told on every sending",
     ("src/tv/platform", "src/tv/core"): "the backend interface, events, the screen buffer",
 }
 

@@ -122,24 +122,25 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          sender::kExitSent,
          duty15,
          ""},
-        {"the day of a duty's start: that duty",
+        {"the day of a duty's start: that duty; the roster's end is near (a period of 14 days after it)",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
          {"--dzien", "01.04.2024"},
          sender::kExitSent,
          {frame(1, "APTEKA NR 3")},
-         ""},
+         "dyzury-wyslij: Lista dyżurów kończy się 14.04.2024: dopisz następne dyżury"},
         {"the day before a duty's start: the one before",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
          {"--dzien", "14.03.2024"},
          sender::kExitSent,
          {frame(1, "APTEKA NR 1")},
          ""},
-        {"long after the last duty: the last one",
+        {"long after the last duty: the last one, as the board would keep it, and the roster's end said",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
          {"--dzien", "31.12.2030"},
-         sender::kExitSent,
+         sender::kExitRosterEnded,
          {frame(1, "APTEKA NR 3")},
-         ""},
+         "dyzury-wyslij: Lista dyżurów skończyła się 14.04.2024: brak dyżuru w mocy, pilnie dopisz następne "
+         "dyżury"},
         {"records in any order in the file",
          {{"apteka.ini", settings()},
           {"dyzury.dyz", record(1, 4, 2024, {"C"}) + record(1, 3, 2024, {"A"}) + record(15, 3, 2024, {"B"})}},
@@ -393,6 +394,146 @@ TEST_F(SenderTest, UsesTheClocksDayUnlessOneIsGiven) {
     EXPECT_EQ(offered(), std::vector<Bytes>{frame(1, "APTEKA NR 1")});
 }
 
+// Daily duties around 5 January 2027, far from the roster's end.
+std::string daysOfJanuary() {
+    std::string roster;
+    for (int day = 3; day <= 31; ++day) roster += record(day, 1, 2027, {"APTEKA " + std::to_string(day)});
+    return roster;
+}
+
+// Without --dzien the day starts at the change hour: before it the previous day's duty is in force, and
+// the dry run says which day it chose and why.
+TEST_F(SenderTest, TheDutyInForceChangesAtTheChangeHour) {
+    const std::string custom = settings() + "Zmiana dy\xBEuru=20:00\r\n";
+    const std::string bad = settings() + "Zmiana dy\xBEuru=8.00\r\n";
+    struct Moment {
+        std::string settings;
+        int day, hour, minute;  // of January 2027, the clock's
+        const char* sent;
+        const char* reason;  // the dry run's line of the day
+    } moments[] = {
+        {settings(), 5, 3, 0, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 3:00, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)"},
+        {settings(), 5, 7, 59, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 7:59, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)"},
+        {settings(), 5, 8, 0, "APTEKA 5",
+         "Dzień: 05.01.2027 (teraz 05.01.2027 8:00, po zmianie dyżuru o 8:00)"},
+        {settings(), 5, 0, 0, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 0:00, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)"},
+        {settings(), 4, 23, 59, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 04.01.2027 23:59, po zmianie dyżuru o 8:00)"},
+        {custom, 5, 19, 59, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 19:59, przed zmianą dyżuru o 20:00: w mocy jest dyżur "
+         "poprzedniego dnia)"},
+        {custom, 5, 20, 0, "APTEKA 5",
+         "Dzień: 05.01.2027 (teraz 05.01.2027 20:00, po zmianie dyżuru o 20:00)"},
+        {custom, 6, 8, 0, "APTEKA 5",
+         "Dzień: 05.01.2027 (teraz 06.01.2027 8:00, przed zmianą dyżuru o 20:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)"},
+        {bad, 5, 7, 0, "APTEKA 4",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 7:00, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)"},
+    };
+    for (const auto& c : moments) {
+        SCOPED_TRACE(c.reason);
+        write({{"apteka.ini", c.settings}, {"dyzury.dyz", daysOfJanuary()}});
+        clock.date = {2027, 1, c.day};
+        clock.hour = c.hour;
+        clock.minute = c.minute;
+        link.frames.clear();
+        const Outcome sent = run({});
+        EXPECT_EQ(sent.code, sender::kExitSent);
+        EXPECT_EQ(offered(), std::vector<Bytes>{frame(1, c.sent)});
+        const Outcome dry = run({"--proba"});
+        EXPECT_NE(dry.out.find(std::string(c.reason) + "\n"), std::string::npos) << dry.out;
+        const std::string warning =
+            c.settings == bad
+                ? "dyzury-wyslij: uwaga: apteka.ini: Zmiana dyżuru=8.00 nie jest godziną (G:MM); "
+                  "przyjęto 8:00\n"
+                : "";
+        EXPECT_EQ(sent.err, warning);
+        EXPECT_EQ(dry.err, warning);
+    }
+    // --dzien is the day whatever the hour.
+    clock.date = {2027, 1, 5};
+    clock.hour = 3;
+    write({{"apteka.ini", settings()}});
+    const Outcome given = run({"--proba", "--dzien", "05.01.2027"});
+    EXPECT_NE(given.out.find("Dzień: 05.01.2027 (podany w --dzien)\n"), std::string::npos) << given.out;
+}
+
+// Fewer than 14 days of duties after the day are worth a line on standard error; past the last duty's
+// period the last duty is still sent, with a line of its own and an exit code of its own.
+TEST_F(SenderTest, WarnsOfTheRostersEndOnEveryRun) {
+    const std::string soon = "dyzury-wyslij: Lista dyżurów kończy się 20.01.2027: dopisz następne dyżury\n";
+    const std::string ended =
+        "dyzury-wyslij: Lista dyżurów skończyła się 20.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
+        "dyżury\n";
+    std::string daily;
+    for (int day = 1; day <= 20; ++day) daily += record(day, 1, 2027, {"APTEKA " + std::to_string(day)});
+    // Weekly from Monday 4 January: the last one, from 18 January, lasts to the 24th.
+    const std::string weekly = record(4, 1, 2027, {"TYDZIEN 1"}) + record(11, 1, 2027, {"TYDZIEN 2"}) +
+                               record(18, 1, 2027, {"TYDZIEN 3"});
+    struct EndCase {
+        const char* what;
+        const std::string& roster;
+        sys::Date day;
+        int code;
+        std::string err;
+        const char* sent;
+    } cases[] = {
+        {"15 days before the end", daily, {2027, 1, 5}, sender::kExitSent, "", "APTEKA 5"},
+        {"14 days before", daily, {2027, 1, 6}, sender::kExitSent, "", "APTEKA 6"},
+        {"13 days before", daily, {2027, 1, 7}, sender::kExitSent, soon, "APTEKA 7"},
+        {"1 day before", daily, {2027, 1, 19}, sender::kExitSent, soon, "APTEKA 19"},
+        {"the last day", daily, {2027, 1, 20}, sender::kExitSent, soon, "APTEKA 20"},
+        {"one period after", daily, {2027, 1, 21}, sender::kExitRosterEnded, ended, "APTEKA 20"},
+        {"long after", daily, {2027, 6, 1}, sender::kExitRosterEnded, ended, "APTEKA 20"},
+        {"weekly, 14 days before its last day", weekly, {2027, 1, 10}, sender::kExitSent, "", "TYDZIEN 1"},
+        {"weekly, within its last week",
+         weekly,
+         {2027, 1, 24},
+         sender::kExitSent,
+         "dyzury-wyslij: Lista dyżurów kończy się 24.01.2027: dopisz następne dyżury\n",
+         "TYDZIEN 3"},
+        {"weekly, one period after its last duty",
+         weekly,
+         {2027, 1, 25},
+         sender::kExitRosterEnded,
+         "dyzury-wyslij: Lista dyżurów skończyła się 24.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
+         "dyżury\n",
+         "TYDZIEN 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write({{"apteka.ini", settings()}, {"dyzury.dyz", c.roster}});
+        clock.date = c.day;
+        link.frames.clear();
+        const Outcome r = run({});
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(offered(), std::vector<Bytes>{frame(1, c.sent)});
+        const Outcome dry = run({"--proba"});
+        EXPECT_EQ(dry.code, c.code);
+        EXPECT_EQ(dry.err, c.err);
+    }
+    // A failed sending keeps its own code, the warning before its reason.
+    write({{"apteka.ini", settings()}, {"dyzury.dyz", daily}});
+    clock.date = {2027, 1, 21};
+    link.openFails = [](std::size_t) { return true; };
+    const Outcome failed = run({});
+    EXPECT_EQ(failed.code, sender::kExitPortError);
+    EXPECT_EQ(failed.err.find(ended), 0u) << failed.err;
+}
+
 TEST_F(SenderTest, TellsWhatWasSent) {
     write({{"apteka.ini", settings('2')},
            {"dyzury.dyz", record(15, 3, 2024, {std::string(pharmacies::OwnDutyMarker)})},
@@ -447,7 +588,7 @@ TEST_F(SenderTest, DryRunPrintsTheLinesAndFramesAndTouchesNoPort) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
               "Próba: nic nie zostanie wysłane.\n"
-              "Dzień: 20.03.2024\n"
+              "Dzień: 20.03.2024 (podany w --dzien)\n"
               "Dyżur w mocy od 15.03.2024\n"
               "Port: COM1 (com1)\n"
               "Linia 1: APTEKA POD ŁABĘDZIEM\n"
@@ -482,7 +623,7 @@ TEST_F(SenderTest, DryRunOfTheOwnDutyText) {
         "Do wysłania: 2 ramki, około 5 s.\n";
     EXPECT_EQ(run({"--proba"}).out,
               "Próba: nic nie zostanie wysłane.\n"
-              "Dzień: 20.03.2024\n"
+              "Dzień: 20.03.2024 (teraz 20.03.2024 12:00, po zmianie dyżuru o 8:00)\n"
               "Dyżur w mocy od 15.03.2024: DYŻUR WŁASNY, tekst z pliku wlasne.apt\n" +
                   lines);
     EXPECT_EQ(run({"--proba", "--wlasny"}).out,

@@ -88,6 +88,45 @@ TEST_F(SenderBinary, PrintsTheDryRunOfAnyDataDirectory) {
     EXPECT_EQ(sender_test::snapshot(dane), before);
 }
 
+// The real clock of the real binary, set by libfaketime in the Warsaw zone: at 3:00 the night's duty is
+// still the previous day's, from 8:00 the day's own.
+TEST_F(SenderBinary, UnderFaketimeTheChangeHourChoosesTheDay) {
+    const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!std::filesystem::exists(faketime)) GTEST_SKIP() << "libfaketime is not installed";
+    std::string roster;
+    for (int day = 1; day <= 31; ++day)
+        roster += sender_test::record(day, 1, 2027, {"APTEKA " + std::to_string(day)});
+    data.write("dane/dyzury.dyz", roster);
+    const std::pair<const char*, const char*> moments[] = {
+        {"2027-01-05 03:00:00",
+         "Dzień: 04.01.2027 (teraz 05.01.2027 3:00, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego "
+         "dnia)\nDyżur w mocy od 04.01.2027\n"},
+        {"2027-01-05 08:00:30",
+         "Dzień: 05.01.2027 (teraz 05.01.2027 8:00, po zmianie dyżuru o 8:00)\nDyżur w mocy od 05.01.2027\n"},
+    };
+    for (const auto& [moment, said] : moments) {
+        SCOPED_TRACE(moment);
+        // ASAN_OPTIONS lets a sanitizer build start with libfaketime loaded before its runtime.
+        const std::string args = "--proba";
+        const std::string command =
+            "cd '" + dane + "' && env TZ=Europe/Warsaw FAKETIME='@" + moment +
+            "' FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 LD_PRELOAD='" + faketime +
+            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" '" DYZURY_WYSLIJ
+            "' " +
+            args + " 2>'" + errFile + "'";
+        Outcome r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buf[512];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(SenderBinary, ExitCodesAndOneLineReasons) {
     testing_support::TempDir empty;
     struct Case {

@@ -50,7 +50,8 @@ class SenderOnTheNetwork : public testing::Test {
         sys::setClock(&clock);
         dir.write("dane/dyzury.dyz",
                   sender_test::record(1, 3, 2024, {"APTEKA NR 1"}) +
-                      sender_test::record(15, 3, 2024, {"APTEKA NR 2", "", "APTEKA NR 5"}));
+                      sender_test::record(15, 3, 2024, {"APTEKA NR 2", "", "APTEKA NR 5"}) +
+                      sender_test::record(1, 6, 2024, {"APTEKA NR 3"}));
     }
     ~SenderOnTheNetwork() override {
         sys::setClock(nullptr);

@@ -37,7 +37,8 @@ class SenderOnAPseudoTerminal : public testing::Test {
         dir.write("dane/apteka.ini", sender_test::settings('1', device));
         dir.write("dane/dyzury.dyz",
                   sender_test::record(1, 3, 2024, {"APTEKA NR 1"}) +
-                      sender_test::record(15, 3, 2024, {"APTEKA NR 2", "", "APTEKA NR 5"}));
+                      sender_test::record(15, 3, 2024, {"APTEKA NR 2", "", "APTEKA NR 5"}) +
+                      sender_test::record(1, 6, 2024, {"APTEKA NR 3"}));
     }
     ~SenderOnAPseudoTerminal() override {
         sys::setClock(nullptr);
