@@ -2,7 +2,6 @@
 // door notice, and printing.
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
 #include "display/own_duty_text.h"
@@ -16,9 +15,6 @@
 #include "publish/publish_outputs.h"
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
-#include "sys/directory.h"
-#include "sys/directory_lock.h"
-#include "sys/folder_path.h"
 #include "sys/private_file.h"
 #include "text/cp852.h"
 
@@ -86,21 +82,11 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     return std::nullopt;
 }
 
-// Printing keeps its PDF in the current directory when that is the data folder and the program does not
-// hold it (as the program keeps its own there). Anywhere else (another folder, one the program holds) it
-// goes to a new file only this user can reach, never to a fixed name in a folder others may write.
-bool printsHere(const Tool& tool) {
-    if (!sys::isSameFile(".", sys::folderToOpen(tool.dataDir))) return false;
-    if (!std::filesystem::exists(std::string(sys::kDirectoryLockFile))) return true;
-    return sys::lockDirectory().outcome != sys::LockOutcome::Busy;
-}
-
-// Saves the PDF to print and gives where it went.
+// Saves the PDF to print where dataFolderPrintPath says and gives where it went.
 std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, const std::string& bytes,
                                      std::string& path) {
-    if (printsHere(tool)) {
-        std::error_code ec;
-        path = (std::filesystem::current_path(ec) / name).string();
+    if (auto here = publish::dataFolderPrintPath(name, tool.dataDir, false)) {
+        path = std::move(*here);
         if (auto failure = outputFileFits(tool, path)) return failure;
         return writeOutputFile(path, bytes);
     }

@@ -1,8 +1,12 @@
 #include "publish/printing.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
+#include "sys/directory.h"
+#include "sys/directory_lock.h"
+#include "sys/folder_path.h"
 #include "sys/process.h"
 
 namespace publish {
@@ -34,6 +38,15 @@ std::optional<std::string> defaultPrinter(const PrintCommands& commands) {
     std::string name = line.substr(kPrefix.size());
     if (name.empty()) return std::nullopt;
     return name;
+}
+
+std::optional<std::string> dataFolderPrintPath(std::string_view name, const std::string& dataDir,
+                                               bool ownSession) {
+    if (!sys::isSameFile(".", sys::folderToOpen(dataDir))) return std::nullopt;
+    if (!ownSession && sys::directoryLockBusy()) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    return ec ? std::string(name) : (here / name).string();
 }
 
 PrintOutcome printPdf(const std::string& savedPath, const PrintCommands& commands) {

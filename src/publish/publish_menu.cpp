@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include "shared/commands.h"
 #include "sys/calendar_date.h"
 #include "sys/file_name.h"
+#include "sys/private_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "tv/core/commands.h"
@@ -280,11 +280,16 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     if (!all) return;
     auto pdf = schedulePdf(*all, *month);
     if (!pdf) return fail(utf8(pdf.error().reason));
-    // Said in full, so the saved file can be found when there is no printer.
-    std::error_code ec;
-    const std::filesystem::path here = std::filesystem::current_path(ec);
-    const std::string path = ec ? scheduleFileName(*month) : (here / scheduleFileName(*month)).string();
-    if (!saved(path, *pdf)) return;
+    // The program's own session: by the one rule the PDF stays in its data folder, the current one.
+    std::string path;
+    if (auto here = dataFolderPrintPath(scheduleFileName(*month), "", true)) {
+        path = std::move(*here);
+        if (!saved(path, *pdf)) return;
+    } else {
+        auto kept = sys::writePrivateFile(scheduleFileName(*month), *pdf);
+        if (!kept) return fail("Nie mogę zapisać pliku do druku: " + utf8(kept.error().reason) + ".");
+        path = std::move(*kept);
+    }
     // lp may take its time: the screen shows the closed dialog meanwhile.
     if (tv::Application* app = tv::application()) app->flushScreen();
     tell(printPdf(path, commands).message);

@@ -67,7 +67,29 @@ void writeHolderName(int fd, std::string_view holder) {
     [[maybe_unused]] const auto n = ::pwrite(fd, line.data(), line.size(), 0);
 }
 
+int tryFlock(int fd, int operation) {
+    int rc = 0;
+    do {
+        rc = ::flock(fd, operation | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
 }  // namespace
+
+bool directoryLockBusy(const std::string& lockFile) {
+    int fd = -1;
+    do {
+        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool busy =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryFlock(fd, LOCK_SH) != 0 && errno == EWOULDBLOCK;
+    // Closing drops the shared lock the question may have taken.
+    ::close(fd);
+    return busy;
+}
 
 DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view holder) {
     using namespace text::literals;
@@ -94,11 +116,7 @@ DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view
         attempt.error = Error{EINVAL, std::string("to nie jest zwykły plik"_cp)};
         return attempt;
     }
-    int rc = 0;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (tryFlock(fd, LOCK_EX) != 0) {
         const int code = errno;
         attempt.outcome = code == EWOULDBLOCK ? LockOutcome::Busy : LockOutcome::Unavailable;
         attempt.error = errorFromErrno(code);

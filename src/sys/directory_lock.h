@@ -57,4 +57,10 @@ struct DirectoryLockAttempt {
 DirectoryLockAttempt lockDirectory(const std::string& lockFile = std::string(kDirectoryLockFile),
                                    std::string_view holder = {});
 
+// Whether another open of the lock file holds its lock now, asked without writing anything: the file is
+// opened read-only, never made and never through a link, and a shared flock is tried and dropped at once.
+// False where no regular file is at the name (nobody can hold the folder by it). The lock this process
+// holds through another descriptor counts as held too: flock belongs to the open file, not the process.
+bool directoryLockBusy(const std::string& lockFile = std::string(kDirectoryLockFile));
+
 }  // namespace sys

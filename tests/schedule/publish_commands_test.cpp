@@ -344,6 +344,29 @@ TEST_F(PrintCommandTest, WithoutAPrinterTheNoticeIsSavedAndItsPlaceSaid) {
     EXPECT_NE(pdfText("ogloszenie-2027-06-01.pdf").find(pharmacyOn(1, 6)), std::string::npos);
 }
 
+// Whether the data folder is free is asked of its lock file without writing it: a lock file that a
+// finished copy of the program left keeps its holder's name and its time, and the PDF stays in the
+// folder. Where no lock file is, none is made.
+TEST_F(PrintCommandTest, ThePrintAsksTheFoldersLockWithoutWritingOrMakingIt) {
+    script("lpstat", "exit 1");
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "a lock file left by the program" : "no lock file");
+        std::filesystem::remove(std::string(sys::kDirectoryLockFile));
+        if (lockFileThere) dir.write(std::string(sys::kDirectoryLockFile), "dyzury\n");
+        const auto before = lockFileThere
+                                ? std::filesystem::last_write_time(std::string(sys::kDirectoryLockFile))
+                                : std::filesystem::file_time_type();
+        const ToolRun r = runTool({"drukuj", "--miesiac", "3.2027"});
+        ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+        EXPECT_EQ(r.out, "Brak drukarki domyślnej: zapisano plik " + dir.path() + "/grafik-2027-03.pdf.\n");
+        ASSERT_EQ(dir.exists(std::string(sys::kDirectoryLockFile)), lockFileThere);
+        if (lockFileThere) {
+            EXPECT_EQ(dir.read(std::string(sys::kDirectoryLockFile)), "dyzury\n");
+            EXPECT_EQ(std::filesystem::last_write_time(std::string(sys::kDirectoryLockFile)), before);
+        }
+    }
+}
+
 // Printing never writes through a name others can plant: with the folder held by the program, or run
 // from another folder, the PDF goes to a new file of this user's own (in $XDG_RUNTIME_DIR when that is a
 // private folder of the user's, else in a new private folder), and the message says where. A link at

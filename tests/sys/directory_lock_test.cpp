@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "support/temp_dir.h"
@@ -174,6 +177,45 @@ TEST_F(DirectoryLockTest, WhereNoLockFileCanBeMadeNothingIsHeld) {
     EXPECT_FALSE(attempt.lock.held());
     ASSERT_TRUE(attempt.error.has_value());
     EXPECT_EQ(attempt.error->code, EACCES);
+}
+
+// The question whether the folder is held changes nothing at the lock's name: no file is made, none is
+// written, no link is followed, a FIFO does not hold it up, and no lock outlives the question.
+TEST_F(DirectoryLockTest, AskingWhetherTheLockIsBusyWritesNothing) {
+    const auto lockFileOfTheProgram = [] { std::ofstream(".dyzury.lock") << "dyzury\n"; };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        bool held;  // by lockDirectory, before the question
+        bool busy;
+    } cases[] = {
+        {"no lock file", [] {}, false, false},
+        {"a free lock file", lockFileOfTheProgram, false, false},
+        {"a held lock file", lockFileOfTheProgram, true, true},
+        {"a link", [] { std::filesystem::create_symlink("elsewhere", ".dyzury.lock"); }, false, false},
+        {"a FIFO", [] { ASSERT_EQ(::mkfifo(".dyzury.lock", 0644), 0); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(".dyzury.lock");
+        c.prepare();
+        sys::DirectoryLockAttempt taken;
+        if (c.held) {
+            taken = sys::lockDirectory(".dyzury.lock", "dyzury");
+            ASSERT_EQ(taken.outcome, sys::LockOutcome::Held);
+        }
+        const auto type = std::filesystem::symlink_status(".dyzury.lock").type();
+        EXPECT_EQ(sys::directoryLockBusy(), c.busy);
+        EXPECT_EQ(std::filesystem::symlink_status(".dyzury.lock").type(), type);
+        EXPECT_FALSE(std::filesystem::exists("elsewhere"));
+        if (type == std::filesystem::file_type::regular) {
+            std::ifstream in(".dyzury.lock");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                      "dyzury\n");
+            taken.lock.release();
+            EXPECT_EQ(sys::lockDirectory().outcome, sys::LockOutcome::Held);
+        }
+    }
 }
 
 }  // namespace
