@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
 #include <cerrno>
-#include <cstdio>
+
+#include "text/quoted.h"
 
 namespace app {
 
@@ -24,25 +25,6 @@ constexpr std::string_view kUsage =
     "już inna kopia programu lub inny program pakietu, 3 uruchomiony jako root nie mógł\n"
     "przejść na właściciela katalogu danych, 128 + numer sygnału: zakończony sygnałem.\n";
 
-constexpr std::size_t kShownCharacters = 60;
-
-// An argument as a one-line message quotes it: control bytes as \xNN, cut after 60 bytes.
-std::string shown(std::string_view arg) {
-    std::string out;
-    for (std::size_t i = 0; i < arg.size(); ++i) {
-        if (i == kShownCharacters) return out + "…";
-        const auto byte = static_cast<unsigned char>(arg[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02X", byte);
-            out += buf;
-        } else {
-            out += arg[i];
-        }
-    }
-    return out;
-}
-
 sys::Error usage(std::string reason) {
     return sys::Error{EINVAL, std::move(reason)};
 }
@@ -59,7 +41,7 @@ sys::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || !arg.starts_with("-") || arg == "-")
-            return usage("zbędny argument: " + shown(arg));
+            return usage("zbędny argument: " + text::quoted(arg));
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "-h" || arg == "--help") {
@@ -76,7 +58,7 @@ sys::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) 
             if (dir.empty()) return usage("-C wymaga katalogu");
             line.dataDir = dir;
         } else {
-            return usage("nieznana opcja: " + shown(arg));
+            return usage("nieznana opcja: " + text::quoted(arg));
         }
     }
     return line;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "grafik/texts.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -28,10 +28,11 @@ sys::Status takeArgument(const std::vector<std::string>& args, std::size_t& i,
     const std::string name = arg.substr(0, eq);
     const auto option = std::find_if(accepted.begin(), accepted.end(),
                                      [&](const AcceptedOption& o) { return o.name == name; });
-    if (option == accepted.end()) return sys::Error{EINVAL, "nieznana opcja: " + shown(name)};
+    if (option == accepted.end()) return sys::Error{EINVAL, "nieznana opcja: " + text::quoted(name)};
     if (!option->takesValue) {
-        if (eq != std::string::npos) return sys::Error{EINVAL, shown(name) + " nie przyjmuje wartości"};
-        if (into.has(name)) return sys::Error{EINVAL, shown(name) + " podano więcej niż raz"};
+        if (eq != std::string::npos)
+            return sys::Error{EINVAL, text::quoted(name) + " nie przyjmuje wartości"};
+        if (into.has(name)) return sys::Error{EINVAL, text::quoted(name) + " podano więcej niż raz"};
         into.flags.push_back(name);
         return {};
     }
@@ -41,9 +42,9 @@ sys::Status takeArgument(const std::vector<std::string>& args, std::size_t& i,
     } else if (i + 1 < args.size()) {
         value = args[++i];
     } else {
-        return sys::Error{EINVAL, shown(name) + " wymaga wartości"};
+        return sys::Error{EINVAL, text::quoted(name) + " wymaga wartości"};
     }
-    if (into.values.contains(name)) return sys::Error{EINVAL, shown(name) + " podano więcej niż raz"};
+    if (into.values.contains(name)) return sys::Error{EINVAL, text::quoted(name) + " podano więcej niż raz"};
     into.values.emplace(name, std::move(value));
     return {};
 }

@@ -6,6 +6,7 @@
 #include "grafik/texts.h"
 #include "schedule/change_text.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -26,7 +27,7 @@ int runExport(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     const ExportFormat* format = exportFormatFor(path);
     if (!format)
-        return tool.fail({kExitUsage, "nie znam formatu pliku " + shown(path) +
+        return tool.fail({kExitUsage, "nie znam formatu pliku " + text::quoted(path) +
                                           " (znane rozszerzenia: " + knownExtensions() + ")"});
     if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     std::optional<sys::Date> from, to;
@@ -36,7 +37,8 @@ int runExport(Tool& tool) {
     roster::DutyCollection duties;
     if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
     const ExportRequest request{duties, schedule::dutiesInForceBetween(duties, from, to), from, to, path};
-    std::string said = "Zapisano " + dutiesText(request.range.size()) + " do pliku " + shown(path) + ".";
+    std::string said =
+        "Zapisano " + dutiesText(request.range.size()) + " do pliku " + text::quoted(path) + ".";
     if (auto failure = format->write(tool, request, said)) return tool.fail(*failure);
     tool.out << said << "\n";
     return kExitOk;

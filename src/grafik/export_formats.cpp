@@ -6,12 +6,12 @@
 
 #include "formats/format_module.h"
 #include "grafik/exit_codes.h"
-#include "grafik/texts.h"
 #include "schedule/csv_export.h"
 #include "sys/directory.h"
 #include "sys/output_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -55,16 +55,16 @@ std::optional<Failure> outputFileFits(const Tool& tool, const std::string& path)
         case sys::OutputKind::Existing:
             // --plik may name the roster anything, and -C puts it in another folder.
             if (!sys::isSameFile(path, tool.rosterPath())) return std::nullopt;
-            return Failure{kExitUsage, "nie zapiszę do pliku " + shown(path) + ": to plik z dyżurami"};
+            return Failure{kExitUsage, "nie zapiszę do pliku " + text::quoted(path) + ": to plik z dyżurami"};
         case sys::OutputKind::DataFile:
             // A wrong name given.
-            return Failure{kExitUsage,
-                           "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
+            return Failure{kExitUsage, "nie zapiszę do pliku " + text::quoted(path) + ": " +
+                                           text::cp852ToUtf8(check.reason)};
         case sys::OutputKind::Unwritable:
             break;
     }
     return Failure{kExitWriteFailed,
-                   "nie zapiszę do pliku " + shown(path) + ": " + text::cp852ToUtf8(check.reason)};
+                   "nie zapiszę do pliku " + text::quoted(path) + ": " + text::cp852ToUtf8(check.reason)};
 }
 
 Failure formatFailure(const sys::Error& error, int otherwise) {
@@ -74,7 +74,7 @@ Failure formatFailure(const sys::Error& error, int otherwise) {
 
 Failure saveFailure(const std::string& path, const sys::Error& error) {
     return Failure{kExitWriteFailed,
-                   "nie mogę zapisać pliku " + shown(path) + ": " + text::cp852ToUtf8(error.reason)};
+                   "nie mogę zapisać pliku " + text::quoted(path) + ": " + text::cp852ToUtf8(error.reason)};
 }
 
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {

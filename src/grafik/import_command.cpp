@@ -4,11 +4,11 @@
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
-#include "grafik/texts.h"
 #include "schedule/csv_import.h"
 #include "shared/program_state.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -16,7 +16,7 @@ int runImport(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     auto bytes = sys::readFile(path);
     if (!bytes)
-        return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + shown(path) + ": " +
+        return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + text::quoted(path) + ": " +
                                                text::cp852ToUtf8(bytes.error().reason)});
     // The mode matters only for columns of pharmacy names; a file of board lines needs none.
     std::uint8_t mode = shared::kModeNone;
@@ -30,7 +30,7 @@ int runImport(Tool& tool) {
             Failure failure = formatFailure(read.error(), kExitFailure);
             return tool.fail({failure.exitCode, failure.reason + "; niczego nie zmieniono"});
         }
-        return tool.fail({kExitBadInput, shown(path) + ", " + text::cp852ToUtf8(read.error().reason) +
+        return tool.fail({kExitBadInput, text::quoted(path) + ", " + text::cp852ToUtf8(read.error().reason) +
                                              "; niczego nie zmieniono"});
     }
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;

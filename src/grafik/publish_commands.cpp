@@ -17,6 +17,7 @@
 #include "sys/calendar_date.h"
 #include "sys/private_file.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -46,7 +47,7 @@ std::optional<Failure> scheduleRange(const std::vector<publish::PublishedDuty>& 
 std::string rangeSaid(publish::DayRange range, const std::string& path) {
     const auto days = (range.to - range.from).count() + 1;
     return "Zapisano grafik od " + dayText(range.from) + " do " + dayText(range.to) + " (" +
-           std::to_string(days) + (days == 1 ? " dzień" : " dni") + ") do pliku " + shown(path) + ".";
+           std::to_string(days) + (days == 1 ? " dzień" : " dni") + ") do pliku " + text::quoted(path) + ".";
 }
 
 // The own-duty text of the data directory, code page 852 lines.
@@ -54,7 +55,8 @@ std::optional<Failure> ownDutyLines(const Tool& tool, std::vector<std::string>& 
     const std::string path = tool.dataFile(display::kOwnDutyFile);
     auto own = display::ReadOwnDutyText(path);
     if (!own)
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku " + shown(path) + ": " + utf8(own.error())};
+        return Failure{kExitUnreadable,
+                       "nie mogę odczytać pliku " + text::quoted(path) + ": " + utf8(own.error())};
     lines.assign(own->lines.begin(), own->lines.end());
     return std::nullopt;
 }
@@ -93,7 +95,7 @@ std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, 
     sys::Result<std::string> saved = sys::writePrivateFile(name, bytes);
     if (!saved)
         return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku do druku " + shown(name) + ": " + utf8(saved.error())};
+                       "nie mogę zapisać pliku do druku " + text::quoted(name) + ": " + utf8(saved.error())};
     path = *saved;
     return std::nullopt;
 }
@@ -117,8 +119,8 @@ std::optional<Failure> monthOption(const Tool& tool, std::optional<sys::Date>& f
     if (from || to) return Failure{kExitUsage, "--miesiac nie łączy się z --od ani --do"};
     const auto month = publish::parseMonth(*text);
     if (!month)
-        return Failure{kExitUsage,
-                       "błędny miesiąc w --miesiac: " + shown(*text) + " (np. 3.2027, 03.2027 albo 2027-03)"};
+        return Failure{kExitUsage, "błędny miesiąc w --miesiac: " + text::quoted(*text) +
+                                       " (np. 3.2027, 03.2027 albo 2027-03)"};
     if (auto outside = publish::outsideDateRange(month->from, month->to))
         return Failure{kExitUsage, "--miesiac: " + utf8(*outside)};
     from = publish::toDate(month->from);
@@ -173,9 +175,10 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     // An empty calendar would replace one that has the duties with nothing.
     if (*count == 0) {
         const std::string where = request.from || request.to ? "w wybranych dniach" : "w grafiku";
-        return Failure{kExitUsage, (pharmacy ? "apteka " + shown(*pharmacy) + " nie ma dyżurów " + where
-                                             : where + " nie ma dyżurów") +
-                                       "; niczego nie zapisano"};
+        return Failure{kExitUsage,
+                       (pharmacy ? "apteka " + text::quoted(*pharmacy) + " nie ma dyżurów " + where
+                                 : where + " nie ma dyżurów") +
+                           "; niczego nie zapisano"};
     }
     if (auto library = formats::formatLibrary(); !library)
         return formatFailure(library.error(), kExitWriteFailed);
@@ -185,22 +188,23 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     if (!written)
         return written.error().code == ENOMEM ? formatFailure(written.error(), kExitWriteFailed)
                                               : saveFailure(request.path, written.error());
-    said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + shown(*pharmacy) : std::string()) +
-           " do pliku " + shown(request.path) + ".";
+    said = "Zapisano " + dutiesText(*count) +
+           (pharmacy ? " apteki " + text::quoted(*pharmacy) : std::string()) + " do pliku " +
+           text::quoted(request.path) + ".";
     return std::nullopt;
 }
 
 int runNotice(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     if (exportFormatFor(path) == nullptr || exportFormatFor(path)->write != writePdfExport)
-        return tool.fail({kExitUsage, "ogłoszenie zapisuję tylko do pliku PDF, nie " + shown(path)});
+        return tool.fail({kExitUsage, "ogłoszenie zapisuję tylko do pliku PDF, nie " + text::quoted(path)});
     if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     publish::Day d;
     if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
     std::string bytes, said;
     if (auto failure = noticeBytes(tool, d, bytes, said)) return tool.fail(*failure);
     if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
-    tool.out << "Zapisano " << said << " do pliku " << shown(path) << ".\n";
+    tool.out << "Zapisano " << said << " do pliku " << text::quoted(path) << ".\n";
     return kExitOk;
 }
 

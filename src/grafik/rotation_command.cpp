@@ -13,6 +13,7 @@
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -32,7 +33,7 @@ std::optional<Failure> numberOption(const Tool& tool, std::string_view name, lon
     long long parsed = 0;
     const auto [at, ec] = std::from_chars(begin, end, parsed);
     if (given->empty() || ec != std::errc() || at != end)
-        return Failure{kExitUsage, std::string(name) + " wymaga liczby, nie " + shown(*given)};
+        return Failure{kExitUsage, std::string(name) + " wymaga liczby, nie " + text::quoted(*given)};
     value = parsed;
     return std::nullopt;
 }
@@ -47,11 +48,11 @@ std::optional<Failure> listedName(const pharmacies::PharmacyCollection& list, st
                                   std::string_view option, std::string& name) {
     auto converted = typedName(typed);
     if (!converted)
-        return Failure{kExitUsage,
-                       std::string(option) + ": nazwa " + shown(typed) + " ma znak spoza strony kodowej 852"};
+        return Failure{kExitUsage, std::string(option) + ": nazwa " + text::quoted(typed) +
+                                       " ma znak spoza strony kodowej 852"};
     name = std::move(*converted);
     if (!pharmacies::isOwnDutyMarker(name) && !onList(list, name))
-        return Failure{kExitUsage, "apteki " + shown(utf8(name)) + " nie ma na liście aptek"};
+        return Failure{kExitUsage, "apteki " + text::quoted(utf8(name)) + " nie ma na liście aptek"};
     return std::nullopt;
 }
 
@@ -73,11 +74,12 @@ std::optional<Failure> chosenPharmacies(const Tool& tool, const pharmacies::Phar
         std::string_view item = rest.substr(0, cut);
         while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
         while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
-        if (item.empty()) return Failure{kExitUsage, "pusta nazwa apteki w --apteki: " + shown(*typed)};
+        if (item.empty())
+            return Failure{kExitUsage, "pusta nazwa apteki w --apteki: " + text::quoted(*typed)};
         std::string name;
         if (auto failure = listedName(list, item, "--apteki", name)) return failure;
         if (std::find(chosen.begin(), chosen.end(), name) != chosen.end())
-            return Failure{kExitUsage, "--apteki: apteka " + shown(utf8(name)) + " podana dwa razy"};
+            return Failure{kExitUsage, "--apteki: apteka " + text::quoted(utf8(name)) + " podana dwa razy"};
         chosen.push_back(std::move(name));
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
@@ -103,7 +105,8 @@ std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedu
     rotation.perDuty = static_cast<std::size_t>(per);
     if (const auto days = tool.args.value("--dni");
         days && !schedule::rotationDaysFromWord(*days, rotation.days))
-        return Failure{kExitUsage, "--dni przyjmuje wszystkie, robocze albo wolne, nie " + shown(*days)};
+        return Failure{kExitUsage,
+                       "--dni przyjmuje wszystkie, robocze albo wolne, nie " + text::quoted(*days)};
 
     pharmacies::PharmacyCollection list;
     if (auto failure = tool.loadPharmacies(list)) return failure;
@@ -114,7 +117,7 @@ std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedu
         const auto it = std::find(rotation.pharmacies.begin(), rotation.pharmacies.end(), name);
         if (it == rotation.pharmacies.end())
             return Failure{kExitUsage,
-                           "--start: apteki " + shown(utf8(name)) + " nie ma wśród aptek rotacji"};
+                           "--start: apteki " + text::quoted(utf8(name)) + " nie ma wśród aptek rotacji"};
         rotation.start = static_cast<std::size_t>(it - rotation.pharmacies.begin());
     }
     return std::nullopt;
@@ -168,8 +171,8 @@ int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutN
     }
     const roster::MergeResult merged = schedule::putIntoRoster(roster, duties, replace);
     if (auto failure = tool.saveRoster(roster)) return tool.fail(*failure);
-    tool.out << "Zapisano " << shown(tool.rosterPath()) << ": dodano " << merged.inserted << ", zastąpiono "
-             << merged.replaced << ".\n";
+    tool.out << "Zapisano " << text::quoted(tool.rosterPath()) << ": dodano " << merged.inserted
+             << ", zastąpiono " << merged.replaced << ".\n";
     return kExitOk;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "grafik/exit_codes.h"
-#include "grafik/texts.h"
 #include "grafik/tool.h"
 #include "shared/program_state.h"
 #include "shared/program_version.h"
 #include "sys/directory.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -116,7 +116,7 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (optionsEnded) {
             if (!command) {
                 command = findSubcommand(arg);
-                if (!command) return usageError(err, "nieznane polecenie: " + shown(arg));
+                if (!command) return usageError(err, "nieznane polecenie: " + text::quoted(arg));
             } else {
                 tool.args.positional.push_back(arg);
             }
@@ -137,9 +137,9 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
             continue;
         }
         if (!command) {
-            if (arg.starts_with("-")) return usageError(err, "nieznana opcja: " + shown(name));
+            if (arg.starts_with("-")) return usageError(err, "nieznana opcja: " + text::quoted(name));
             command = findSubcommand(arg);
-            if (!command) return usageError(err, "nieznane polecenie: " + shown(arg));
+            if (!command) return usageError(err, "nieznane polecenie: " + text::quoted(arg));
             continue;
         }
         if (auto s = takeArgument(args, i, command->options, tool.args); !s)
@@ -160,22 +160,22 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
                           std::string(command->name) + " wymaga argumentu: " + std::string(command->usage));
     if (positional > command->maxPositional)
         return usageError(err, "zbędny argument polecenia " + std::string(command->name) + ": " +
-                                   shown(tool.args.positional[command->maxPositional]));
+                                   text::quoted(tool.args.positional[command->maxPositional]));
 
     if (auto dir = global.value("-C")) {
         if (dir->empty()) return usageError(err, "-C wymaga katalogu");
         // A file is a wrong option, as for dyzury-wyslij; a folder that is not there is told when its
         // files cannot be read.
         if (const sys::Result<bool> folder = sys::isDirectory(*dir); folder && !*folder)
-            return usageError(err, "-C " + shown(*dir) + ": nie jest katalogiem");
+            return usageError(err, "-C " + text::quoted(*dir) + ": nie jest katalogiem");
         tool.dataDir = *dir;
     }
     if (auto name = global.value("--plik")) {
         // The roster is written only under the data directory's lock, so it has to lie in that directory.
         if (name->empty() || name->find('/') != std::string::npos)
-            return usageError(
-                err,
-                "--plik przyjmuje samą nazwę pliku w katalogu danych (katalog podaj w -C): " + shown(*name));
+            return usageError(err,
+                              "--plik przyjmuje samą nazwę pliku w katalogu danych (katalog podaj w -C): " +
+                                  text::quoted(*name));
         tool.rosterName = *name;
     }
     if (auto mode = global.value("--tryb")) {
@@ -184,7 +184,7 @@ int runGrafik(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (*mode == "4") {
             tool.modeOption = shared::kModeTwoLines;
         } else {
-            return usageError(err, "--tryb przyjmuje 2 albo 4, nie " + shown(*mode));
+            return usageError(err, "--tryb przyjmuje 2 albo 4, nie " + text::quoted(*mode));
         }
     }
     if (becomeOwner) {

@@ -2,7 +2,6 @@
 
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
-#include "grafik/texts.h"
 #include "schedule/change_text.h"
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"

@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "grafik/exit_codes.h"
-#include "grafik/texts.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "roster/roster_file.h"
 #include "shared/settings_file.h"
@@ -13,6 +12,7 @@
 #include "sys/folder_path.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace grafik {
 
@@ -55,11 +55,11 @@ std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
     const shared::SettingsRead settings = shared::ReadSettings(path);
     // A file that is there but cannot be read might set another mode than --tryb: nothing is guessed.
     if (settings.readError)
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku ustawień " + shown(path) + ": " +
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku ustawień " + text::quoted(path) + ": " +
                                             utf8(settings.readError->reason)};
     const bool fileMode = settings.port != shared::kNoPort && settings.mode != shared::kModeNone;
     if (fileMode && modeOption && *modeOption != settings.mode)
-        return Failure{kExitUsage, shown(path) + " ustala tryb " + std::to_string(settings.mode) +
+        return Failure{kExitUsage, text::quoted(path) + " ustala tryb " + std::to_string(settings.mode) +
                                        ", a podano --tryb " + std::to_string(*modeOption)};
     if (fileMode) {
         mode = settings.mode;
@@ -69,8 +69,8 @@ std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
         mode = *modeOption;
         return std::nullopt;
     }
-    const std::string why = settings.port == shared::kNoPort ? "brak pliku ustawień " + shown(path)
-                                                             : shown(path) + " nie ustala trybu";
+    const std::string why = settings.port == shared::kNoPort ? "brak pliku ustawień " + text::quoted(path)
+                                                             : text::quoted(path) + " nie ustala trybu";
     return Failure{kExitNoMode,
                    why + "; podaj --tryb 2 (apteka na linię) albo --tryb 4 (apteka na dwie linie)"};
 }
@@ -81,13 +81,14 @@ std::optional<Failure> Tool::loadRoster(roster::DutyCollection& duties, bool may
     if (!read.opened) {
         if (mayBeMissing && read.error && read.error->code == ENOENT) return std::nullopt;
         const std::string why = read.error ? utf8(read.error->reason) : std::string("nieznany błąd");
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + shown(path) + ": " + why};
+        return Failure{kExitUnreadable,
+                       "nie mogę odczytać pliku z dyżurami " + text::quoted(path) + ": " + why};
     }
     if (read.readFailed())
-        return Failure{kExitUnreadable,
-                       "nie mogę odczytać pliku z dyżurami " + shown(path) + ": " + utf8(read.error->reason)};
+        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + text::quoted(path) + ": " +
+                                            utf8(read.error->reason)};
     if (read.damagedTail())
-        return Failure{kExitDamagedRoster, "plik z dyżurami " + shown(path) +
+        return Failure{kExitDamagedRoster, "plik z dyżurami " + text::quoted(path) +
                                                " jest uszkodzony: " + std::to_string(read.tailBytes) +
                                                " B po ostatnim pełnym wpisie; niczego nie zmieniono"};
     return std::nullopt;
@@ -98,7 +99,7 @@ std::optional<Failure> Tool::loadPharmacies(pharmacies::PharmacyCollection& name
     pharmacies::PharmacyListLoad load = pharmacies::LoadPharmacyList(path);
     if (load.openFailed || load.error) {
         const std::string why = load.error ? utf8(load.error->reason) : std::string("brak pliku");
-        return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + shown(path) + ": " + why};
+        return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + text::quoted(path) + ": " + why};
     }
     names = std::move(*load.names);
     return std::nullopt;
@@ -128,11 +129,11 @@ std::optional<Failure> Tool::saveRoster(const roster::DutyCollection& duties) co
     const std::string path = rosterPath();
     // The program's file dialog offers no read-only roster for saving; neither is one replaced here.
     if (sys::isReadOnlyFile(path))
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + shown(path) +
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + text::quoted(path) +
                                              ": plik tylko do odczytu; plik pozostał bez zmian"};
     const sys::Status written = roster::WriteRosterFile(path, duties);
     if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + shown(path) + ": " +
+        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + text::quoted(path) + ": " +
                                              utf8(written.error().reason) + "; plik pozostał bez zmian"};
     return std::nullopt;
 }
@@ -143,7 +144,7 @@ std::optional<Failure> Tool::dateOption(std::string_view name, std::optional<sys
     if (!text) return std::nullopt;
     date = sys::parseDate(*text);
     if (!date)
-        return Failure{kExitUsage, "błędna data w " + std::string(name) + ": " + shown(*text) +
+        return Failure{kExitUsage, "błędna data w " + std::string(name) + ": " + text::quoted(*text) +
                                        " (oczekiwano D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD)"};
     if (!sys::inDateRange(*date))
         return Failure{kExitUsage, std::string(name) + ": " + sys::dateOutOfRange(*date)};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace schedule {
 
@@ -32,26 +32,6 @@ template <class... Parts>
 std::string concat(const Parts&... parts) {
     std::string out;
     (out.append(parts), ...);
-    return out;
-}
-
-// The most characters of a field a message quotes.
-constexpr std::size_t kQuotedCharacters = 60;
-
-// A field as a message quotes it: its first 60 characters, then "...", control bytes as \xNN.
-std::string quoted(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size() && i < kQuotedCharacters; ++i) {
-        const auto byte = static_cast<unsigned char>(field[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += field[i];
-        }
-    }
-    if (field.size() > kQuotedCharacters) out += "...";
     return out;
 }
 
@@ -110,16 +90,18 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
             --number;
         } else if (key == "APTEKA" || key == "APTEKI" || (number = numberAfter(key, "APTEKA")) != 0) {
             if (mode == shared::kModeTwoLines && number > roster::kLineCount / 2)
-                return refused(
-                    concat(at, "kolumna "_cp, quoted(cell), ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
+                return refused(concat(at, "kolumna "_cp, text::quoted(cell, text::Encoding::Cp852),
+                                      ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
             layout.columns.push_back(Column::Pharmacy);
             if (number != 0) meaning = key;
         } else {
-            return refused(concat(at, "nieznana kolumna nagłówka: "_cp, quoted(cell)));
+            return refused(
+                concat(at, "nieznana kolumna nagłówka: "_cp, text::quoted(cell, text::Encoding::Cp852)));
         }
         if (!meaning.empty()) {
             if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end())
-                return refused(concat(at, "kolumna nagłówka powtórzona: "_cp, quoted(cell)));
+                return refused(concat(at, "kolumna nagłówka powtórzona: "_cp,
+                                      text::quoted(cell, text::Encoding::Cp852)));
             meanings.push_back(meaning);
         }
         layout.lineOf.push_back(number);
@@ -156,12 +138,14 @@ std::optional<std::string> boardText(std::string text, std::size_t limit, std::s
     }
     pharmacies::UpperCaseName(text);
     if (text.size() > limit) {
-        why = concat("tekst dłuższy niż "_cp, std::to_string(limit), " znaków: "_cp, quoted(text));
+        why = concat("tekst dłuższy niż "_cp, std::to_string(limit), " znaków: "_cp,
+                     text::quoted(text, text::Encoding::Cp852));
         return std::nullopt;
     }
     for (char ch : text) {
         if (!display::toDisplayCode(ch)) {
-            why = concat("znak "_cp, shownChar(ch), ", którego tablica nie pokaże: "_cp, quoted(text));
+            why = concat("znak "_cp, shownChar(ch), ", którego tablica nie pokaże: "_cp,
+                         text::quoted(text, text::Encoding::Cp852));
             return std::nullopt;
         }
     }
@@ -197,7 +181,8 @@ std::optional<std::string> placeNames(display::LinePlacement& placement, const s
     for (const bool numbered : {true, false}) {
         for (const PlacedName& n : names) {
             if ((n.place != 0) != numbered) continue;
-            const std::string notFitting = concat("apteka "_cp, quoted(n.name), " nie mieści się: "_cp);
+            const std::string notFitting =
+                concat("apteka "_cp, text::quoted(n.name, text::Encoding::Cp852), " nie mieści się: "_cp);
             std::size_t first = 0;
             if (numbered) {
                 first = (n.place - 1) * width;
@@ -287,7 +272,9 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
             switch (use.columns[f]) {
                 case Column::Start: {
                     const auto date = sys::parseDate(trimmed(field));
-                    if (!date) return refused(concat(at, "błędna data: "_cp, quoted(field)));
+                    if (!date)
+                        return refused(
+                            concat(at, "błędna data: "_cp, text::quoted(field, text::Encoding::Cp852)));
                     if (!sys::inDateRange(*date))
                         return refused(concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
                     row.date = toDutyDate(*date);

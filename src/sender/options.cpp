@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "sys/calendar_date.h"
+#include "text/quoted.h"
 
 namespace sender {
 
@@ -37,59 +38,11 @@ constexpr std::string_view kUsage =
     "(np. brak pamięci), 10 wysłano, ale lista dyżurów skończyła się (minął okres jej\n"
     "ostatniego dyżuru). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
 
-constexpr std::size_t kShownArgumentLength = 60;  // characters; enough for any real option or path
-
 sys::Error usage(std::string reason) {
     return sys::Error{EINVAL, std::move(reason)};
 }
 
-// The length of the UTF-8 sequence at the front of text, or 0 when it is not a valid one.
-std::size_t utf8Length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length == 0 || text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-    const auto second = static_cast<unsigned char>(text[1]);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-        return 0;                                 // overlong, a surrogate, or past U+10FFFF
-    if (lead == 0xC2 && second < 0xA0) return 0;  // C1 controls
-    return length;
-}
-
 }  // namespace
-
-std::string shownArgument(std::string_view arg) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    std::size_t characters = 0;
-    while (!arg.empty()) {
-        if (characters == kShownArgumentLength) {
-            out += "…";
-            break;
-        }
-        const auto byte = static_cast<unsigned char>(arg[0]);
-        std::size_t take = byte >= 0x20 && byte < 0x7F ? 1 : utf8Length(arg);
-        if (take == 0) {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-            take = 1;
-        } else {
-            out.append(arg.substr(0, take));
-        }
-        arg.remove_prefix(take);
-        ++characters;
-    }
-    return out;
-}
 
 std::string_view usageText() {
     return kUsage;
@@ -102,7 +55,7 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         // The sender takes no file: after "--", or where no option can be, any argument is one too many.
         if (optionsEnded || !arg.starts_with("-") || arg == "-")
-            return usage("zbędny argument: " + shownArgument(arg));
+            return usage("zbędny argument: " + text::quoted(arg));
         if (arg == "--") {
             optionsEnded = true;
             continue;
@@ -140,7 +93,7 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!text) return usage("--dzien wymaga daty, np. 2.4.2024 albo 2024-04-02");
             options.day = sys::parseDate(*text);
             if (!options.day)
-                return usage("błędna data: " + shownArgument(*text) +
+                return usage("błędna data: " + text::quoted(*text) +
                              " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
             if (!sys::inDateRange(*options.day))
                 return usage("--dzien: " + sys::dateOutOfRange(*options.day));
@@ -150,7 +103,7 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             if (!dir || dir->empty()) return usage("-C wymaga katalogu");
             options.dataDir = *dir;
         } else {
-            return usage("nieznana opcja: " + shownArgument(arg));
+            return usage("nieznana opcja: " + text::quoted(arg));
         }
     }
     if (options.ownDuty && options.day)

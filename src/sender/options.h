@@ -26,10 +26,6 @@ struct Options {
 // names it.
 sys::Result<Options> parseOptions(const std::vector<std::string>& args);
 
-// An argument as it may go into a one-line message for a journal or cron mail: control bytes and bytes
-// that are not UTF-8 shown as \xNN, and cut to a length a line can hold.
-std::string shownArgument(std::string_view arg);
-
 // The --help text, UTF-8.
 std::string_view usageText();
 

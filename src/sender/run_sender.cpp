@@ -17,6 +17,7 @@
 #include "sys/port_lock.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace sender {
 
@@ -106,7 +107,7 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const sys::Result<bool> folder =
         options->dataDir.empty() ? sys::Result<bool>(true) : sys::isDirectory(options->dataDir);
     if (folder && !*folder)
-        return fail(err, kExitUsage, "-C " + shownArgument(options->dataDir) + ": nie jest katalogiem");
+        return fail(err, kExitUsage, "-C " + text::quoted(options->dataDir) + ": nie jest katalogiem");
     if (beforeFiles) {
         if (auto failure = beforeFiles(*options)) return fail(err, failure->exitCode, failure->reason);
     }

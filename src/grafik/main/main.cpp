@@ -8,9 +8,9 @@
 
 #include "grafik/exit_codes.h"
 #include "grafik/run_grafik.h"
-#include "grafik/texts.h"
 #include "grafik/tool.h"
 #include "shared/folder_owner.h"
+#include "text/quoted.h"
 
 int main(int argc, char** argv) {
     // Whatever goes wrong ends with a documented code and one line, never an abort. Every file is
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << grafik::kProgramName << ": za mało pamięci\n";
     } catch (const std::exception& e) {
-        std::cerr << grafik::kProgramName << ": nieoczekiwany błąd: " << grafik::shown(e.what()) << "\n";
+        std::cerr << grafik::kProgramName << ": nieoczekiwany błąd: " << text::quoted(e.what()) << "\n";
     } catch (...) {
         std::cerr << grafik::kProgramName << ": nieoczekiwany błąd\n";
     }

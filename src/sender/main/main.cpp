@@ -10,6 +10,7 @@
 #include "sender/options.h"
 #include "sender/privileges.h"
 #include "sender/run_sender.h"
+#include "text/quoted.h"
 
 int main(int argc, char** argv) {
     // Whatever goes wrong ends with a documented code and one line, never an abort: cron and the journal
@@ -22,8 +23,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << sender::kProgramName << ": za mało pamięci\n";
     } catch (const std::exception& e) {
-        std::cerr << sender::kProgramName << ": nieoczekiwany błąd: " << sender::shownArgument(e.what())
-                  << "\n";
+        std::cerr << sender::kProgramName << ": nieoczekiwany błąd: " << text::quoted(e.what()) << "\n";
     } catch (...) {
         std::cerr << sender::kProgramName << ": nieoczekiwany błąd\n";
     }
