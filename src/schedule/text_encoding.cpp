@@ -179,20 +179,6 @@ std::size_t firstIsoLetter(std::string_view bytes, const UpperHalf& other) {
 
 }  // namespace
 
-std::string_view encodingName(FileEncoding encoding) {
-    switch (encoding) {
-        case FileEncoding::Ascii:
-            return "ASCII";
-        case FileEncoding::Utf8:
-            return "UTF-8";
-        case FileEncoding::Windows1250:
-            return "Windows-1250";
-        case FileEncoding::Cp852:
-            return "CP852";
-    }
-    return "";
-}
-
 sys::Result<TextEncoding> findEncoding(std::string_view bytes) {
     TextEncoding found;
     if (bytes.starts_with(kByteOrderMark)) {

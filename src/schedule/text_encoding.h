@@ -12,8 +12,6 @@ namespace schedule {
 // The encodings a spreadsheet file may come in.
 enum class FileEncoding { Ascii, Utf8, Windows1250, Cp852 };
 
-std::string_view encodingName(FileEncoding encoding);
-
 // How a whole text file is encoded.
 struct TextEncoding {
     FileEncoding encoding = FileEncoding::Ascii;

@@ -319,7 +319,7 @@ TEST(CsvImportTest, ChoosesTheEncodingOfEveryFileOrRefusesItWithItsBytes) {
             continue;
         }
         if (read) {
-            ADD_FAILURE() << "accepted as " << encodingName(read->encoding) << ": "
+            ADD_FAILURE() << "accepted as encoding " << static_cast<int>(read->encoding) << ": "
                           << testing::PrintToString(shownDuties(*read));
             continue;
         }

@@ -28,7 +28,7 @@ bool bisect(std::size_t count, CompareAt compareAt, std::size_t& index) {
 
 // A collection of owned items kept in the order of a virtual comparison. Items may be null (an entry
 // without a value), so the comparison receives pointers. Insertion refuses an item that compares equal
-// to one already present unless duplicates are allowed.
+// to one already present.
 template <class T>
 class SortedCollection {
   public:
@@ -47,9 +47,8 @@ class SortedCollection {
     // Bisection: true and the index of an equal item, or false and the index where key would go
     // (the first position whose item does not sort before key).
     bool search(const T* key, std::size_t& index) const {
-        const bool found = bisect(
+        return bisect(
             items_.size(), [&](std::size_t i) { return compare(items_[i].get(), key); }, index);
-        return found && !duplicates_;
     }
 
     // Inserts in order; returns false (and discards the item) when an equal item is present.
@@ -74,11 +73,8 @@ class SortedCollection {
     void removeAt(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
     void clear() { items_.clear(); }
 
-    void setDuplicates(bool allowed) { duplicates_ = allowed; }
-
   private:
     std::vector<std::unique_ptr<T>> items_;
-    bool duplicates_ = false;
 };
 
 }  // namespace tv
