@@ -23,6 +23,7 @@
 #include "sys/private_file.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/trimmed.h"
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
@@ -160,14 +161,6 @@ std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names)
     return choice;
 }
 
-std::string trimmed(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    text.erase(0, first);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // Where an export speaks. The dialogs with a typed file line use a wide box, in which a long path fits;
 // the CSV export, whose file dialog is the roster's own, uses the usual box, as the roster's dialogs do.
 enum class Box { Wide, Usual };
@@ -198,8 +191,8 @@ std::string monthText(sys::Date date) {
 
 // The month typed, or none (and the user told) when it is no month.
 std::optional<DayRange> typedMonth(const std::string& typed) {
-    auto month = parseMonth(trimmed(typed));
-    if (!month) fail("Błędny miesiąc: " + utf8(trimmed(typed)) + " (wpisz M.RRRR, np. 3.2027).");
+    auto month = parseMonth(text::trimmed(typed));
+    if (!month) fail("Błędny miesiąc: " + utf8(text::trimmed(typed)) + " (wpisz M.RRRR, np. 3.2027).");
     return month;
 }
 
@@ -211,7 +204,7 @@ std::string shown(std::string_view path) {
 // The file system's name of a file name typed in a dialog, blanks round it trimmed; none (and the user
 // told why) when no name was given or the system's encoding of names cannot hold it.
 std::optional<std::string> typedPath(const std::string& typed) {
-    auto path = roster::typedFileName(trimmed(typed));
+    auto path = roster::typedFileName(text::trimmed(typed));
     if (path && path->empty()) {
         fail("Nie podano nazwy pliku.");
         return std::nullopt;
@@ -299,8 +292,8 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     auto typed = ask(kNoticeTitle, {kDayPrompt, sys::formatDate(today)},
                      Field{kFilePrompt, noticeFileName(toDay(today)), true});
     if (!typed) return;
-    const std::optional<sys::Date> date = sys::parseDate(trimmed(typed->first));
-    if (!date) return fail("Błędna data: " + utf8(trimmed(typed->first)) + " (wpisz D.M.RRRR).");
+    const std::optional<sys::Date> date = sys::parseDate(text::trimmed(typed->first));
+    if (!date) return fail("Błędna data: " + utf8(text::trimmed(typed->first)) + " (wpisz D.M.RRRR).");
     const auto own = ownDutyLines();
     if (!own) return;
     auto pdf = doorNoticePdf(duties, *own, toDay(*date));
@@ -341,7 +334,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     const auto own = ownDutyLines();
     if (!own) return;
     DayRange range;
-    if (trimmed(typed->first).empty()) {
+    if (text::trimmed(typed->first).empty()) {
         auto whole = scheduleRange(publishedEnds(duties, *own), std::nullopt, std::nullopt);
         if (!whole) return fail(utf8(whole.error().reason) + ".");
         range = *whole;

@@ -17,6 +17,7 @@
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
+#include "text/trimmed.h"
 
 namespace schedule {
 
@@ -33,12 +34,6 @@ std::string concat(const Parts&... parts) {
     std::string out;
     (out.append(parts), ...);
     return out;
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
 }
 
 // What a column holds.
@@ -230,7 +225,7 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
     if (!*more) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
 
     // A first row whose first field is no date is a header.
-    out.header = !sys::parseDate(trimmed(record.cells.front()));
+    out.header = !sys::parseDate(text::trimmed(record.cells.front()));
     Layout layout;
     if (out.header) {
         auto fromHeader = headerLayout(record, table.at(record.number), mode);
@@ -271,7 +266,7 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
             std::string why;
             switch (use.columns[f]) {
                 case Column::Start: {
-                    const auto date = sys::parseDate(trimmed(field));
+                    const auto date = sys::parseDate(text::trimmed(field));
                     if (!date)
                         return refused(
                             concat(at, "błędna data: "_cp, text::quoted(field, text::Encoding::Cp852)));

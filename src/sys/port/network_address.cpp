@@ -6,6 +6,7 @@
 
 #include "sys/ascii_case.h"
 #include "text/cp852.h"
+#include "text/trimmed.h"
 
 namespace sys {
 
@@ -33,13 +34,6 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 
-// A setting typed with blanks around it means the same address.
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 std::string NetworkAddress::hostAndPort() const {
@@ -52,11 +46,11 @@ std::string NetworkAddress::text() const {
 }
 
 bool isNetworkSetting(std::string_view setting) {
-    return trimmed(setting).find(kSchemeMark) != std::string_view::npos;
+    return text::trimmed(setting).find(kSchemeMark) != std::string_view::npos;
 }
 
 Result<NetworkAddress> parseNetworkAddress(std::string_view untrimmed) {
-    const std::string_view setting = trimmed(untrimmed);
+    const std::string_view setting = text::trimmed(untrimmed);
     const auto mark = setting.find(kSchemeMark);
     if (mark == std::string_view::npos) return malformed(setting, "brak tcp:// albo rfc2217://");
     NetworkAddress address;
