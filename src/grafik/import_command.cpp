@@ -4,6 +4,7 @@
 #include "grafik/commands.h"
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
+#include "pharmacies/pharmacy_details.h"
 #include "schedule/csv_import.h"
 #include "shared/program_state.h"
 #include "sys/text_file.h"
@@ -34,7 +35,15 @@ int runImport(Tool& tool) {
                                              "; niczego nie zmieniono"});
     }
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
-    return putDuties(tool, read->duties, 0, limit);
+    if (read->details.empty()) return putDuties(tool, read->duties, 0, limit);
+    // A details file that cannot be read stops the import before the roster is touched.
+    if (auto load = pharmacies::LoadPharmacyDetails(tool.dataDir); !load)
+        return tool.fail({kExitUnreadable, "nie mogę odczytać danych aptek " +
+                                               text::cp852ToUtf8(load.error().reason) +
+                                               "; niczego nie zmieniono"});
+    const auto details = std::move(read->details);
+    return putDuties(tool, read->duties, 0, limit,
+                     [&](bool trial) { return putDetails(tool, details, trial); });
 }
 
 }  // namespace grafik

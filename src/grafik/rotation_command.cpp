@@ -133,7 +133,8 @@ std::string conflictsReason(std::size_t count) {
 }  // namespace
 
 // What putting duties into the roster will do, printed; then, unless it is a trial, done and saved.
-int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutNames, std::size_t lineLimit) {
+int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutNames, std::size_t lineLimit,
+              const AlsoSave& alsoSave) {
     const bool trial = tool.args.has("--proba");
     const bool replace = tool.args.has("--zastap");
     sys::DirectoryLock lock;
@@ -161,19 +162,25 @@ int putDuties(Tool& tool, const roster::DutyCollection& duties, std::size_t cutN
     tool.out << utf8(schedule::previewLine(duties, changes, cutNames, lineLimit)) << ".\n";
     if (!changes.conflicts.empty() && !replace)
         return tool.fail({kExitConflicts, conflictsReason(changes.conflicts.size())});
+    const auto saveTheRest = [&](bool asTrial) {
+        if (!alsoSave) return kExitOk;
+        const std::optional<Failure> failure = alsoSave(asTrial);
+        return failure ? tool.fail(*failure) : kExitOk;
+    };
     if (trial) {
+        if (const int code = saveTheRest(true); code != kExitOk) return code;
         tool.out << "Próba: niczego nie zapisano.\n";
         return kExitOk;
     }
     if (!changes.anyChange(replace)) {
         tool.out << "Lista dyżurów bez zmian.\n";
-        return kExitOk;
+        return saveTheRest(false);
     }
     const roster::MergeResult merged = schedule::putIntoRoster(roster, duties, replace);
     if (auto failure = tool.saveRoster(roster)) return tool.fail(*failure);
     tool.out << "Zapisano " << text::quoted(tool.rosterPath()) << ": dodano " << merged.inserted
              << ", zastąpiono " << merged.replaced << ".\n";
-    return kExitOk;
+    return saveTheRest(false);
 }
 
 int runRotation(Tool& tool) {

@@ -32,7 +32,8 @@ constexpr std::string_view kCommandOptions =
     "    --start NAZWA   apteka pierwszego dyżuru (domyślnie pierwsza)\n"
     "  import PLIK.csv   dyżury z arkusza (UTF-8, Windows-1250 albo CP852; ; , lub tabulator);\n"
     "                    kolumny: data i do 4 linii, albo nagłówek Data;Apteka[;Apteka...]\n"
-    "                    (też Linia 1-4 i Apteka 1-4: apteka na tym miejscu dyżuru)\n"
+    "                    (też Linia 1-4 i Apteka 1-4: apteka na tym miejscu dyżuru; Nazwa jak\n"
+    "                    Apteka, a obok niej Adres, Telefon, Uwagi: dane apteki do apteki.csv)\n"
     "  eksport PLIK      dyżury do pliku w formacie z rozszerzenia nazwy:\n"
     "                    .csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
     "                    .pdf  grafik do druku, dzień w wierszu, na stronach A4\n"
@@ -46,9 +47,14 @@ constexpr std::string_view kCommandOptions =
     "  drukuj            grafik miesiąca na drukarkę domyślną (lp), plik PDF zostaje:\n"
     "    --miesiac M     ten miesiąc (domyślnie bieżący)\n"
     "    --ogloszenie    ogłoszenie na drzwi zamiast grafiku (z --dzien D jak wyżej)\n"
+    "  apteki pokaz      apteki z listy z adresem, telefonem i uwagami (plik apteki.csv)\n"
+    "  apteki dodaj      dopisuje aptekę do listy (zakłada ją w nowym katalogu) i ustawia\n"
+    "                    --adres (do 60 znaków), --telefon (do 20), --uwagi (do 60)\n"
+    "  apteki import     tabela aptek: kolumny Nazwa (albo Nazwa i adres apteki), Adres,\n"
+    "                    Telefon, Uwagi w dowolnej kolejności; wszystko albo nic\n"
     "  --od D, --do D    dyżury w mocy w tym okresie (pokaz, eksport), okres rotacji\n"
     "  --zastap          zastąp dyżury tych samych dni, które mają inne linie (rotacja, import)\n"
-    "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj (rotacja, import)\n";
+    "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj (rotacja, import, apteki)\n";
 
 constexpr std::string_view kCommonOptions =
     "\n"
@@ -63,8 +69,9 @@ constexpr std::string_view kCommonOptions =
     "Daty: D.M.RRRR, DD.MM.RRRR albo RRRR-MM-DD, z lat 1900-2999.\n"
     "\n"
     "Kod wyjścia: 0 wykonano, 2 błędne opcje lub argumenty (też rotacja bez żadnego dyżuru),\n"
-    "3 nieznany tryb pracy, 4 nie można odczytać pliku (dyżury, lista aptek, apteka.ini, plik\n"
-    "wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury tych samych dni różnią się (bez --zastap)\n"
+    "3 nieznany tryb pracy, 4 nie można odczytać pliku (dyżury, lista aptek, apteki.csv,\n"
+    "apteka.ini, plik wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury tych samych dni różnią się (bez "
+    "--zastap)\n"
     "albo brak dyżuru w mocy w dniu ogłoszenia, 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
     "ułożyć, 8 inny program pakietu pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny\n"
     "błąd (np. brak pamięci, brak modułu formaty.so), 11 uruchomiony jako root nie mógł przejść\n"

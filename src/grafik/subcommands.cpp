@@ -10,6 +10,8 @@ constexpr AcceptedOption kExportOptions[] = {
 constexpr AcceptedOption kNoticeOptions[] = {{"--dzien", true}};
 constexpr AcceptedOption kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
 constexpr AcceptedOption kImportOptions[] = {{"--zastap", false}, {"--proba", false}};
+constexpr AcceptedOption kPharmacyOptions[] = {
+    {"--adres", true}, {"--telefon", true}, {"--uwagi", true}, {"--proba", false}};
 constexpr AcceptedOption kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
                                                {"--po", true},    {"--dni", true},     {"--apteki", true},
                                                {"--start", true}, {"--zastap", false}, {"--proba", false}};
@@ -27,6 +29,11 @@ constexpr Subcommand kSubcommands[] = {
      "[--apteka NAZWA]",
      kExportOptions, 1, 1, runExport},
     {"ogloszenie", "dyzury-grafik ogloszenie [--dzien D] PLIK.pdf", kNoticeOptions, 1, 1, runNotice},
+    {"apteki",
+     "dyzury-grafik apteki pokaz\n"
+     "  dyzury-grafik apteki dodaj NAZWA [--adres TEKST] [--telefon TEKST] [--uwagi TEKST] [--proba]\n"
+     "  dyzury-grafik apteki import PLIK.csv [--proba]",
+     kPharmacyOptions, 1, 2, runPharmacies},
     {"drukuj", "dyzury-grafik drukuj [--miesiac M.RRRR | --ogloszenie [--dzien D]]", kPrintOptions, 0, 0,
      runPrint},
 };

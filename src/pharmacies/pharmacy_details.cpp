@@ -10,6 +10,7 @@
 #include "sys/fixed_file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace pharmacies {
 
@@ -213,6 +214,18 @@ bool PharmacyDetailsTable::set(std::string_view name, const PharmacyDetails& det
     return true;
 }
 
+PharmacyDetails DetailsUpdate::appliedTo(PharmacyDetails details) const {
+    if (address) details.address = *address;
+    if (phone) details.phone = *phone;
+    if (note) details.note = *note;
+    return details;
+}
+
+bool PharmacyDetailsTable::update(std::string_view name, const DetailsUpdate& given) {
+    const PharmacyDetails* known = find(name);
+    return set(name, given.appliedTo(known ? *known : PharmacyDetails()));
+}
+
 bool PharmacyDetailsTable::rename(std::string_view from, std::string_view to) {
     if (upperCased(from) == upperCased(to)) return false;
     const auto old = rowOf(from);
@@ -256,10 +269,12 @@ sys::Result<PharmacyDetailsTable> readPharmacyDetailsText(std::string_view text)
         const auto it = std::find_if(kHeader.begin(), kHeader.end(),
                                      [&](std::string_view name) { return upperCased(name) == key; });
         if (it == kHeader.end())
-            return refused(row, concat("nieznana kolumna nagłówka: "_cp, text::utf8ToCp852(cell)));
+            return refused(row, concat("nieznana kolumna nagłówka: "_cp,
+                                       text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
         const auto column = static_cast<std::size_t>(it - kHeader.begin());
         if (seen[column])
-            return refused(row, concat("kolumna nagłówka powtórzona: "_cp, text::utf8ToCp852(cell)));
+            return refused(row, concat("kolumna nagłówka powtórzona: "_cp,
+                                       text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
         seen[column] = true;
         columns.push_back(static_cast<Column>(column));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ struct PharmacyDetails {
     friend bool operator==(const PharmacyDetails&, const PharmacyDetails&) = default;
 };
 
+// Some of a pharmacy's details, as a table of several pharmacies or the command line gives them: a
+// detail not given stays as it was.
+struct DetailsUpdate {
+    std::optional<std::string> address;
+    std::optional<std::string> phone;
+    std::optional<std::string> note;
+
+    // The details after the update.
+    PharmacyDetails appliedTo(PharmacyDetails details) const;
+    friend bool operator==(const DetailsUpdate&, const DetailsUpdate&) = default;
+};
+
 // The rows of the details file in the file's order. A row belongs to the pharmacy whose upper-cased name
 // equals its own upper-cased name; a row whose name is not on the list is kept all the same (the name may
 // come back to the list). Of two rows of one name the first counts.
@@ -47,6 +60,9 @@ class PharmacyDetailsTable {
     // Gives a name its details: its row changes (keeping the name as the row writes it), or a new row
     // goes at the end; empty details remove the row. False when nothing changed.
     bool set(std::string_view name, const PharmacyDetails& details);
+
+    // Changes the details given and keeps the others; set's rules otherwise.
+    bool update(std::string_view name, const DetailsUpdate& given);
 
     // A renamed pharmacy takes its details along: the old name's row becomes the new name's (the new
     // name's own row, if it had one, gives way). False when the old name had no details.

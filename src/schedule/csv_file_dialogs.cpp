@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pharmacies/pharmacy_details.h"
 #include "roster/roster_file_dialog.h"
 #include "schedule/change_text.h"
 #include "schedule/csv_import.h"
@@ -67,12 +68,35 @@ void ImportCsvFile() {
         tv::errorBox(sys::shownFileName(*name) + ", " + read.error().reason);
         return;
     }
+    // The pharmacies' details the table gives go to the details file; one that cannot be read stops the
+    // import before anything changes, as it is never replaced.
+    pharmacies::PharmacyDetailsTable details;
+    if (!read->details.empty()) {
+        auto load = pharmacies::LoadPharmacyDetails();
+        if (!load) {
+            tv::errorBox(std::string("Nie mogę odczytać danych aptek: "_cp) + load.error().reason);
+            return;
+        }
+        details = std::move(*load);
+    }
     const RosterChanges changes = compareWithRoster(list->Duties, read->duties);
     const ConflictChoice choice = askAboutConflicts(changes);
     if (choice == ConflictChoice::Cancel) return;
     const roster::MergeResult result =
         storeInProgramRoster(*list, read->duties, choice == ConflictChoice::Replace);
-    tell(storedText(result));
+    std::size_t changed = 0;
+    for (const TableDetails& row : read->details)
+        if (details.update(row.name, row.given)) ++changed;
+    if (changed > 0) {
+        if (sys::Status saved = pharmacies::SavePharmacyDetails(details); !saved) {
+            tv::errorBox(std::string("Nie mogę zapisać danych aptek: "_cp) + saved.error().reason);
+            return;
+        }
+    }
+    std::string told = storedText(result);
+    if (!read->details.empty())
+        told += std::string(" Zmienione dane aptek: "_cp) + std::to_string(changed) + ".";
+    tell(told);
 }
 
 }  // namespace schedule

@@ -37,23 +37,18 @@ std::string concat(const Parts&... parts) {
 }
 
 // What a column holds.
-enum class Column { Start, Ignored, Line, Pharmacy };
+enum class Column { Start, Ignored, Line, Pharmacy, Detail };
 
 struct Layout {
     std::vector<Column> columns;
+    // Which of the pharmacy details a Pharmacy or Detail column gives (None for a plain "Apteka").
+    std::vector<DetailColumn> detailOf;
+    // Whether the rows give the details of their pharmacy.
+    bool details = false;
     // For Line columns the line (0-3); for Pharmacy columns the pharmacy's place in the duty its header
     // numbers (1-4: the line in mode 2, the pair of lines in mode 4), 0 for the first place free.
     std::vector<std::size_t> lineOf;
 };
-
-// A header cell's name, upper-cased and without blanks: "Linia 1" and "LINIA1" are one name.
-std::string headerKey(std::string_view cell) {
-    std::string key;
-    for (char ch : cell)
-        if (ch != ' ' && ch != '\t') key += ch;
-    pharmacies::UpperCaseName(key);
-    return key;
-}
 
 // The number 1-4 that ends a key made of word and the number, or 0.
 std::size_t numberAfter(std::string_view key, std::string_view word) {
@@ -89,6 +84,16 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
                                       ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
             layout.columns.push_back(Column::Pharmacy);
             if (number != 0) meaning = key;
+        } else if (const DetailColumn detail = detailColumnOf(key); detail != DetailColumn::None) {
+            const bool name = detail == DetailColumn::Name || detail == DetailColumn::NameAndAddress;
+            layout.columns.push_back(name ? Column::Pharmacy : Column::Detail);
+            layout.detailOf.resize(layout.columns.size() - 1);
+            layout.detailOf.push_back(detail);
+            layout.details = layout.details || detail != DetailColumn::Name;
+            // The name and address column gives an address as the address column does.
+            meaning = detail == DetailColumn::NameAndAddress || detail == DetailColumn::Address ? "ADRES"
+                      : detail == DetailColumn::Name ? std::string()
+                                                     : key;
         } else {
             return refused(
                 concat(at, "nieznana kolumna nagłówka: "_cp, text::quoted(cell, text::Encoding::Cp852)));
@@ -103,6 +108,10 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
     }
     if (std::find(layout.columns.begin(), layout.columns.end(), Column::Start) == layout.columns.end())
         return refused(concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
+    layout.detailOf.resize(layout.columns.size(), DetailColumn::None);
+    if (layout.details && std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) != 1)
+        return refused(
+            concat(at, "kolumny Adres, Telefon i Uwagi wymagają dokładnie jednej kolumny apteki"_cp));
     return layout;
 }
 
@@ -260,6 +269,9 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
         ReadRow row{{}, static_cast<std::uint32_t>(record.number), {}};
         display::LinePlacement placement;
         rowNames.clear();
+        TableDetails details;
+        details.row = record.number;
+        bool anyDetail = false;
         bool dated = false;
         for (std::size_t f = 0; f < record.cells.size() && f < use.columns.size(); ++f) {
             const std::string& field = record.cells[f];
@@ -286,15 +298,38 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
                     break;
                 }
                 case Column::Pharmacy: {
+                    std::string name = field;
+                    if (use.detailOf[f] == DetailColumn::NameAndAddress) {
+                        // The name is what comes before the first comma; the address is read on.
+                        if (auto bad = takeDetailCell(use.detailOf[f], field, details, nameLimit))
+                            return refused(concat(at, *bad));
+                        anyDetail = anyDetail || details.given.address.has_value();
+                        name = details.name;
+                    }
                     if (field.empty()) break;
-                    auto text = boardText(field, nameLimit, why);
+                    auto text = boardText(name, nameLimit, why);
                     if (!text) return refused(concat(at, "apteka: "_cp, why));
+                    details.name = *text;
                     rowNames.push_back({use.lineOf[f], std::move(*text)});
+                    break;
+                }
+                case Column::Detail: {
+                    if (auto bad = takeDetailCell(use.detailOf[f], field, details, nameLimit))
+                        return refused(concat(at, *bad));
                     break;
                 }
             }
         }
         if (!dated) return refused(concat(at, "brak daty"_cp));
+        if (use.details) {
+            const pharmacies::DetailsUpdate& given = details.given;
+            anyDetail = anyDetail || (given.address && !given.address->empty()) ||
+                        (given.phone && !given.phone->empty()) || (given.note && !given.note->empty());
+            if (details.name.empty() && anyDetail) return refused(concat(at, "dane apteki bez nazwy"_cp));
+            if (!details.name.empty())
+                if (auto why = addTableDetails(out.details, std::move(details)))
+                    return refused(concat(at, *why));
+        }
         if (auto why = placeNames(placement, rowNames, mode)) return refused(concat(at, *why));
         const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
                                          [](const std::string& line) { return !line.empty(); });

@@ -140,5 +140,23 @@ TEST_F(RotationDialogTest, TheSpreadsheetDialogsListCsvFiles) {
     EXPECT_TRUE(roster().Modified);
 }
 
+// A county's table with the pharmacies' addresses fills the roster and the details file at once; the
+// pharmacy list keeps its bytes.
+TEST_F(RotationDialogTest, ImportingATableWithAddressesWritesThePharmaciesDetails) {
+    const std::string list = dir.read("lista.apt");
+    dir.write("grafik.csv", "Data;Nazwa;Adres;Telefon\r\n01.04.2024;Apteka C;ul. Długa 5;58 123\r\n");
+    startProgram();
+    term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbEnter, tv::kbEnter});
+    run();
+    EXPECT_TRUE(wasSeen("Zmienione dane aptek: 1.")) << seen;
+    term.pushKey(tv::kbEnter);
+    run();
+    ASSERT_EQ(roster().Duties.count(), 3u);
+    EXPECT_EQ(roster().Duties.record(2).Line1.text(), "APTEKA C");
+    EXPECT_EQ(dir.read("apteki.csv"),
+              "\xEF\xBB\xBFNazwa;Adres;Telefon;Uwagi\r\nAPTEKA C;ul. Długa 5;58 123;\r\n");
+    EXPECT_EQ(dir.read("lista.apt"), list);
+}
+
 }  // namespace
 }  // namespace shell_test

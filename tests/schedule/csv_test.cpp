@@ -174,7 +174,7 @@ TEST(CsvImportTest, AFaultyFileIsRefusedWithTheRowOfItsFirstFault) {
         {"an open quote", "01.01.2027;A\n02.01.2027;\"B\n", "wiersz 2: cudzysłów"},
         {"five lines", "01.01.2027;A;B;C;D;E\n", "wiersz 1: więcej niż 4 linie"},
         {"no line", "01.01.2027;A\n02.01.2027;;\n", "wiersz 2: dyżur bez żadnej linii"},
-        {"an unknown column", "Data;Telefon\n01.01.2027;A\n", "nieznana kolumna nagłówka: Telefon"},
+        {"an unknown column", "Data;Godziny\n01.01.2027;A\n", "nieznana kolumna nagłówka: Godziny"},
         {"a line twice", "Od;Linia 1;Linia 1\n01.01.2027;A;\n", "kolumna nagłówka powtórzona: Linia 1"},
         {"a header without a date", "Apteka\nA\n", "bez kolumny daty"},
         {"pharmacies without a mode", "Data;Apteka\n01.01.2027;A\n", "trybu pracy"},
