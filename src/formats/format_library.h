@@ -4,16 +4,16 @@
 #include <cstdint>
 
 // The table of C function pointers through which the program calls the format libraries: cairo and pango
-// for PDF pages, libical for iCalendar, uchardet for guessing a text file's encoding. They are linked only
-// into the module formaty.so, which the program dlopens on first use, so a session that never prints,
-// exports a calendar or imports a spreadsheet maps none of them. Only C types cross the table: the module
-// and the program are linked each with its own copy of the C++ runtime, so a C++ object, an allocation or
-// an exception made on one side must not reach the other.
+// for PDF pages, libical for iCalendar, uchardet for guessing a text file's encoding, liborcus for reading
+// workbooks. They are linked only into the module formaty.so, which the program dlopens on first use, so a
+// session that never prints, exports a calendar or imports a spreadsheet maps none of them. Only C types
+// cross the table: the module and the program are linked each with its own copy of the C++ runtime, so a
+// C++ object, an allocation or an exception made on one side must not reach the other.
 
 namespace formats {
 
 // Incremented whenever the table's layout changes; the module's entry returns null for any other version.
-inline constexpr std::uint32_t kFormatLibraryVersion = 1;
+inline constexpr std::uint32_t kFormatLibraryVersion = 2;
 // The name under which the module exports its entry function.
 inline constexpr const char* kFormatLibraryEntry = "dyzury_format_library";
 inline constexpr const char* kFormatModuleFile = "formaty.so";
@@ -57,6 +57,49 @@ struct CalendarEventData {
     const char* description;
 };
 
+// The spreadsheet files the module reads.
+enum class WorkbookKind : int { Xlsx = 0, Ods = 1 };
+
+// Why a workbook was not read.
+enum class WorkbookFault : int {
+    None = 0,
+    NotWorkbook = 1,   // no workbook of its kind
+    Encrypted = 2,     // protected by a password
+    TooLarge = 3,      // its parts unpacked would pass the limit
+    TooManyRows = 4,   // a sheet has a cell on a row past the limit (the detail names the sheet)
+    TooManyCells = 5,  // more cells than the limit (the detail names the sheet)
+    Damaged = 6,       // the library could not read it (the detail is its reason, ASCII English)
+    Stopped = 7,       // the reader's callback answered false
+};
+
+enum class CellKind : int { Text = 0, Number = 1, Date = 2 };
+
+// One cell of a sheet as the file stores it: a text, a number, or a date (a date cell, or a number shown
+// with a date format, counted in the workbook's date system). A formula gives its cached result.
+struct SheetCellData {
+    std::uint32_t row;     // from 0
+    std::uint32_t column;  // from 0
+    CellKind kind;
+    const char* text;  // UTF-8, for Text
+    std::size_t length;
+    double number;      // for Number
+    CalendarDate date;  // for Date
+};
+
+struct WorkbookLimits {
+    std::uint64_t unpackedBytes;  // the sum of the sizes of the file's parts unpacked
+    std::uint32_t rows;           // rows of a sheet
+    std::uint64_t cells;          // cells of the whole workbook, merged ranges counted cell by cell
+};
+
+// Takes a workbook's sheets in their order, each sheet's name (UTF-8) and then its cells row by row, left
+// to right; a merged range gives its first cell's value on each of its cells. Returns false to stop.
+struct WorkbookReader {
+    void* context;
+    bool (*sheet)(void* context, const char* name, std::size_t length);
+    bool (*cell)(void* context, const SheetCellData* cell);
+};
+
 struct FormatLibrary {
     std::uint32_t version;
     std::size_t size;  // sizeof(FormatLibrary) as the module was built
@@ -86,6 +129,11 @@ struct FormatLibrary {
     // Hands to the sink the charset name uchardet gives for the bytes ("UTF-8", "WINDOWS-1250",
     // "IBM852"...), or an empty name when it cannot tell. False when the detector could not run.
     bool (*detectCharset)(const char* bytes, std::size_t length, ByteSink sink, void* context);
+
+    // Reads a workbook from its bytes and hands it to the reader; the detail of a fault goes to the sink.
+    WorkbookFault (*readWorkbook)(const char* bytes, std::size_t length, WorkbookKind kind,
+                                  const WorkbookLimits* limits, const WorkbookReader* reader, ByteSink detail,
+                                  void* detailContext);
 };
 
 // The module's entry function: its table when the caller's version is the one the module was built with,

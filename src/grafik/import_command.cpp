@@ -5,7 +5,7 @@
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
 #include "pharmacies/pharmacy_details.h"
-#include "schedule/csv_import.h"
+#include "schedule/spreadsheet_import.h"
 #include "shared/program_state.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -22,7 +22,9 @@ int runImport(Tool& tool) {
     // The mode matters only for columns of pharmacy names; a file of board lines needs none.
     std::uint8_t mode = shared::kModeNone;
     const std::optional<Failure> noMode = tool.operatingMode(mode);
-    auto read = schedule::readCsvDuties(*bytes, mode);
+    schedule::SheetChoice sheet;
+    if (auto chosen = tool.args.value("--arkusz")) sheet.sheet = text::utf8ToCp852(*chosen);
+    auto read = schedule::readDutyFile(*bytes, path, sheet, mode);
     std::string().swap(*bytes);  // the duties read hold all the roster needs
     if (!read) {
         if (read.error().code == schedule::kCsvNeedsMode && noMode) return tool.fail(*noMode);

@@ -9,7 +9,7 @@ constexpr AcceptedOption kExportOptions[] = {
     {"--od", true}, {"--do", true}, {"--miesiac", true}, {"--apteka", true}};
 constexpr AcceptedOption kNoticeOptions[] = {{"--dzien", true}};
 constexpr AcceptedOption kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
-constexpr AcceptedOption kImportOptions[] = {{"--zastap", false}, {"--proba", false}};
+constexpr AcceptedOption kImportOptions[] = {{"--zastap", false}, {"--proba", false}, {"--arkusz", true}};
 constexpr AcceptedOption kPharmacyOptions[] = {
     {"--adres", true}, {"--telefon", true}, {"--uwagi", true}, {"--proba", false}};
 constexpr AcceptedOption kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
@@ -23,7 +23,8 @@ constexpr Subcommand kSubcommands[] = {
      "dyzury-grafik rotacja --od D --do D [--co N] [--po K] [--dni wszystkie|robocze|wolne]\n"
      "                [--apteki \"A;B;C\"] [--start NAZWA] [--zastap] [--proba]",
      kRotationOptions, 0, 0, runRotation},
-    {"import", "dyzury-grafik import PLIK.csv [--zastap] [--proba]", kImportOptions, 1, 1, runImport},
+    {"import", "dyzury-grafik import PLIK.csv|PLIK.xlsx|PLIK.ods [--arkusz NAZWA|N] [--zastap] [--proba]",
+     kImportOptions, 1, 1, runImport},
     {"eksport",
      "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html|PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] "
      "[--apteka NAZWA]",

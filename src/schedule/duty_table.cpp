@@ -224,6 +224,10 @@ struct ReadRow {
 
 }  // namespace
 
+bool isDutyHeader(const TableRow& row, std::uint8_t mode) {
+    return !row.cells.empty() && headerLayout(row, {}, mode).ok();
+}
+
 sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
     TableDuties out;
     TableRow record;

@@ -38,4 +38,8 @@ struct TableDuties {
 // lines. The first fault is the error, naming its row as the rows do, in code page 852.
 sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode);
 
+// Whether a row is a header readDutyTable takes: every cell empty or the name of a column it knows, one
+// of them the date.
+bool isDutyHeader(const TableRow& row, std::uint8_t mode);
+
 }  // namespace schedule

@@ -6,7 +6,7 @@ set -euo pipefail
 failures=0
 for program in "$@"; do
   needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
-  if found=$(grep -E '^lib(cairo|pango|ical|uchardet|glib|gobject|fontconfig|freetype|harfbuzz)' <<<"$needed"); then
+  if found=$(grep -E '^lib(cairo|pango|ical|uchardet|orcus|ixion|xlsxwriter|glib|gobject|fontconfig|freetype|harfbuzz)' <<<"$needed"); then
     echo "FAIL: $(basename "$program") needs $(tr '\n' ' ' <<<"$found")" >&2
     failures=$((failures + 1))
   fi

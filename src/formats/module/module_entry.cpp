@@ -4,6 +4,7 @@
 #include "formats/module/calendar_writing.h"
 #include "formats/module/charset_detection.h"
 #include "formats/module/pdf_drawing.h"
+#include "formats/module/workbook_reading.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr formats::FormatLibrary kLibrary{
     m::calendarEvent,
     m::calendarTail,
     m::detectCharset,
+    m::readWorkbook,
 };
 
 }  // namespace
