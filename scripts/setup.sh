@@ -7,8 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev tmux faketime clang libclang-rt-14-dev
           python3 dpkg-dev file procps lintian clang-format clang-tidy locales ser2net
           libcairo2-dev libpango1.0-dev libical-dev fonts-dejavu-core poppler-utils
-          libuchardet-dev libtelnet-dev
-          python3-icalendar python3-html5lib cups-client
+          libuchardet-dev libtelnet-dev liborcus-dev libxlsxwriter-dev
+          python3-icalendar python3-html5lib python3-openpyxl python3-odf cups-client
           xterm xvfb xdotool)
 
 missing=()

@@ -53,7 +53,7 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         item("Opis okienek"_cp, cmHelpWindows) + item("Opis menu"_cp, cmHelpMenu) +
         item("Jak utworzyć dyżur"_cp, cmHelpCreateDuty) + item("Jak utworzyć listę"_cp, cmHelpCreateList) +
         tv::newLine() + item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
-        item("Rotacja..."_cp, cmRotation) + item("Import z pliku CSV..."_cp, cmImportCsv) +
+        item("Rotacja..."_cp, cmRotation) + item("Import z arkusza..."_cp, cmImportCsv) +
         item("Eksport do pliku CSV..."_cp, cmExportCsv) + tv::newLine() +
         item("Drukuj grafik miesiąca..."_cp, cmPrintSchedule) +
         item("Ogłoszenie na drzwi..."_cp, cmDoorNotice) +

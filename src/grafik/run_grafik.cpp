@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::string_view kAbout =
     "Układa i przenosi grafik dyżurów w katalogu danych programu dyzury: pokazuje listę dyżurów,\n"
-    "układa rotację, wczytuje i zapisuje arkusze CSV. Dyżury zapisuje do pliku z dyżurami tak jak\n"
-    "program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym katalogu. Grafik zapisuje\n"
-    "też do druku (PDF), na stronę WWW (HTML) i do kalendarza (ICS), drukuje go i ogłoszenie na drzwi.\n";
+    "układa rotację, wczytuje arkusze CSV, XLSX i ODS i zapisuje arkusze CSV. Dyżury zapisuje do\n"
+    "pliku z dyżurami tak jak program (zamiana całego pliku naraz), nigdy gdy program pracuje w tym\n"
+    "katalogu. Grafik zapisuje też do druku (PDF), na stronę WWW (HTML) i do kalendarza (ICS),\n"
+    "drukuje go i ogłoszenie na drzwi.\n";
 
 constexpr std::string_view kCommandOptions =
     "\n"
@@ -34,6 +35,10 @@ constexpr std::string_view kCommandOptions =
     "                    kolumny: data i do 4 linii, albo nagłówek Data;Apteka[;Apteka...]\n"
     "                    (też Linia 1-4 i Apteka 1-4: apteka na tym miejscu dyżuru; Nazwa jak\n"
     "                    Apteka, a obok niej Adres, Telefon, Uwagi: dane apteki do apteki.csv)\n"
+    "  import PLIK.xlsx, import PLIK.ods\n"
+    "                    dyżury ze skoroszytu: pierwszy arkusz z nagłówkiem (tytuł nad nim\n"
+    "                    pomijany), daty jako komórki daty albo tekst, scalone komórki\n"
+    "    --arkusz NAZWA|N  arkusz o tej nazwie albo numerze (od 1)\n"
     "  eksport PLIK      dyżury do pliku w formacie z rozszerzenia nazwy:\n"
     "                    .csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
     "                    .pdf  grafik do druku, dzień w wierszu, na stronach A4\n"

@@ -5,8 +5,8 @@
 #include "pharmacies/pharmacy_details.h"
 #include "roster/roster_file_dialog.h"
 #include "schedule/change_text.h"
-#include "schedule/csv_import.h"
 #include "schedule/program_roster.h"
+#include "schedule/spreadsheet_import.h"
 #include "shared/program_state.h"
 #include "sys/file_name.h"
 #include "sys/text_file.h"
@@ -22,7 +22,9 @@ using namespace text::literals;
 namespace {
 
 constexpr std::string_view kCsvPattern = "*.csv";
-constexpr std::string_view kImportTitle = "IMPORT Z PLIKU CSV"_cp;
+// The import takes workbooks as well.
+constexpr std::string_view kImportPattern = "*.csv;*.xlsx;*.ods";
+constexpr std::string_view kImportTitle = "IMPORT Z ARKUSZA"_cp;
 
 void tell(std::string_view text) {
     tv::messageBox(text, tv::mfInformation | tv::mfOKButton);
@@ -33,7 +35,8 @@ void tell(std::string_view text) {
 std::optional<std::string> chooseCsvFile(std::string_view title, bool saving) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
-    roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving, title, kCsvPattern);
+    roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving, title,
+                                    saving ? kCsvPattern : kImportPattern);
     if (saving) {
         dialog.NameLine->setText("");
         FileEntryUsable = false;
@@ -62,7 +65,7 @@ void ImportCsvFile() {
                      bytes.error().reason);
         return;
     }
-    auto read = readCsvDuties(*bytes, OperatingMode);
+    auto read = readDutyFile(*bytes, *name, {}, OperatingMode);
     std::string().swap(*bytes);  // the duties read hold all the roster needs
     if (!read) {
         tv::errorBox(sys::shownFileName(*name) + ", " + read.error().reason);

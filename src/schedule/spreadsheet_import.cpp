@@ -28,7 +28,8 @@ sys::Error refused(std::string reason) {
 
 std::uint32_t little32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return value;
 }
 
@@ -52,7 +53,8 @@ std::optional<ZipParts> zipParts(std::string_view bytes) {
     constexpr std::size_t kLongestComment = 0xFFFF;
     if (bytes.size() < kEndSize) return std::nullopt;
     std::size_t end = bytes.size() - kEndSize + 1;
-    const std::size_t lowest = bytes.size() > kEndSize + kLongestComment ? bytes.size() - kEndSize - kLongestComment : 0;
+    const std::size_t lowest =
+        bytes.size() > kEndSize + kLongestComment ? bytes.size() - kEndSize - kLongestComment : 0;
     while (end-- > lowest)
         if (little32(bytes, end) == 0x06054B50) break;
     if (end + 1 == lowest || little32(bytes, end) != 0x06054B50) return std::nullopt;
@@ -208,8 +210,9 @@ sys::Result<std::size_t> headerRow(const SheetData& sheet, std::uint8_t mode) {
         auto taken = toTableRow(sheet.rows[i], row, {});
         if (taken && *taken && isDutyHeader(row, mode)) return i;
     }
-    return refused(sheetAt(sheet.name) +
-                   std::string(": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
+    return refused(
+        sheetAt(sheet.name) +
+        std::string(": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
 }
 
 std::string sheetNames(const std::vector<SheetData>& sheets) {
@@ -226,8 +229,9 @@ sys::Result<std::vector<SheetData>> readSheets(std::string_view bytes, DutyFileK
     const formats::WorkbookReader reader{&collector, Collector::sheet, Collector::cell};
     formats::StringSink detail;
     const auto fault = (*library)->readWorkbook(
-        bytes.data(), bytes.size(), kind == DutyFileKind::Xlsx ? formats::WorkbookKind::Xlsx : formats::WorkbookKind::Ods,
-        &limits, &reader, formats::StringSink::append, &detail);
+        bytes.data(), bytes.size(),
+        kind == DutyFileKind::Xlsx ? formats::WorkbookKind::Xlsx : formats::WorkbookKind::Ods, &limits,
+        &reader, formats::StringSink::append, &detail);
     const std::string name = kind == DutyFileKind::Xlsx ? ".xlsx" : ".ods";
     switch (fault) {
         case formats::WorkbookFault::None:
@@ -247,7 +251,8 @@ sys::Result<std::vector<SheetData>> readSheets(std::string_view bytes, DutyFileK
                            std::to_string(kMaxWorkbookCells) + std::string(" komórek"_cp));
         case formats::WorkbookFault::Damaged:
         case formats::WorkbookFault::Stopped:
-            return refused(std::string("arkusz ") + name + std::string(" jest uszkodzony, nie mogę go odczytać"_cp));
+            return refused(std::string("arkusz ") + name +
+                           std::string(" jest uszkodzony, nie mogę go odczytać"_cp));
     }
     if (collector.sheets.empty()) return refused(std::string("plik nie zawiera żadnego arkusza"_cp));
     return std::move(collector.sheets);
@@ -264,8 +269,9 @@ sys::Result<DutyFileKind> dutyFileKind(std::string_view bytes, std::string_view 
         if (parts && (parts->huge || parts->unpacked > kMaxUnpackedBytes))
             return refused(std::string("arkusz po rozpakowaniu zająłby ponad "_cp) +
                            std::to_string(kMaxUnpackedBytes >> 20) + " MB");
-        if (parts && parts->workbookXml) return DutyFileKind::Xlsx;
-        if (parts && parts->contentXml) return DutyFileKind::Ods;
+        if (!parts) return refused(std::string("plik ZIP jest niepełny albo uszkodzony"_cp));
+        if (parts->workbookXml) return DutyFileKind::Xlsx;
+        if (parts->contentXml) return DutyFileKind::Ods;
         return refused(std::string("plik ZIP nie jest arkuszem .xlsx ani .ods"_cp));
     }
     if (bytes.starts_with(kCompound)) {
@@ -273,15 +279,16 @@ sys::Result<DutyFileKind> dutyFileKind(std::string_view bytes, std::string_view 
         constexpr char kEncrypted[] = "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e";
         if (bytes.find(std::string_view(kEncrypted, sizeof kEncrypted - 1)) != std::string_view::npos)
             return refused(std::string("arkusz jest zabezpieczony hasłem: zapisz go bez hasła"_cp));
-        return refused(std::string("arkusze .xls (Excel 97-2003) nie są czytane: zapisz go jako .xlsx albo .ods"_cp));
+        return refused(
+            std::string("arkusze .xls (Excel 97-2003) nie są czytane: zapisz go jako .xlsx albo .ods"_cp));
     }
     for (const std::string_view extension : {".xlsx", ".ods", ".xls"})
         if (namedAs(fileName, extension)) return refused("plik nie jest arkuszem " + std::string(extension));
     return DutyFileKind::Csv;
 }
 
-sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind, const SheetChoice& choice,
-                                               std::uint8_t mode) {
+sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind,
+                                               const SheetChoice& choice, std::uint8_t mode) {
     auto sheets = readSheets(bytes, kind);
     if (!sheets) return sheets.error();
     const SheetData* chosen = nullptr;
@@ -295,8 +302,8 @@ sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileK
             if (number >= 1 && number <= sheets->size()) chosen = &(*sheets)[number - 1];
         }
         if (!chosen)
-            return refused(std::string("brak arkusza \"") + choice.sheet + "\" (arkusze: " + sheetNames(*sheets) +
-                           ")");
+            return refused(std::string("brak arkusza \"") + choice.sheet +
+                           "\" (arkusze: " + sheetNames(*sheets) + ")");
         auto found = headerRow(*chosen, mode);
         if (!found) return found.error();
         header = *found;
@@ -310,16 +317,18 @@ sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileK
         }
         if (!chosen) {
             if (sheets->size() == 1) return headerRow(sheets->front(), mode).error();
-            return refused(std::string("żaden arkusz ("_cp) + sheetNames(*sheets) +
-                           std::string(") nie ma wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
+            return refused(
+                std::string("żaden arkusz ("_cp) + sheetNames(*sheets) +
+                std::string(
+                    ") nie ma wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
         }
     }
     SheetRows rows(*chosen, header);
     return readDutyTable(rows, mode);
 }
 
-sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName, const SheetChoice& choice,
-                                      std::uint8_t mode) {
+sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName,
+                                      const SheetChoice& choice, std::uint8_t mode) {
     if (bytes.empty()) return refused(std::string("plik jest pusty"_cp));
     auto kind = dutyFileKind(bytes, fileName);
     if (!kind) return kind.error();

@@ -36,11 +36,11 @@ sys::Result<DutyFileKind> dutyFileKind(std::string_view bytes, std::string_view 
 // empty rows above it are skipped, and a sheet without one is refused. A date cell is read as its date,
 // a number as its digits, a text as it is. Messages name the sheet and the row: "arkusz "Styczeń",
 // wiersz 5: ...".
-sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind, const SheetChoice& choice,
-                                               std::uint8_t mode);
+sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind,
+                                               const SheetChoice& choice, std::uint8_t mode);
 
 // Reads a file of duties of any kind: a CSV file as readCsvDuties reads it, a workbook as above.
-sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName, const SheetChoice& choice,
-                                      std::uint8_t mode);
+sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName,
+                                      const SheetChoice& choice, std::uint8_t mode);
 
 }  // namespace schedule

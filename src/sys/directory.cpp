@@ -17,7 +17,14 @@
 namespace sys {
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
-    return ::fnmatch(std::string(pattern).c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
+    const std::string whole(name);
+    while (true) {
+        const auto end = pattern.find(';');
+        if (::fnmatch(std::string(pattern.substr(0, end)).c_str(), whole.c_str(), FNM_CASEFOLD) == 0)
+            return true;
+        if (end == std::string_view::npos) return false;
+        pattern.remove_prefix(end + 1);
+    }
 }
 
 std::uint8_t dosAttributes(unsigned mode, std::string_view name) {

@@ -26,6 +26,7 @@ struct DirEntry {
 };
 
 // Case-insensitive shell pattern match (DOS names were case-insensitive): "*.dyz" matches "A.DYZ".
+// Several patterns between ';' match a name that any of them matches: "*.csv;*.xlsx;*.ods".
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
 // The entries of dir whose names match pattern, in the order the file system gives them. Symbolic links

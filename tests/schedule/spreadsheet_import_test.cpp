@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "schedule/spreadsheet_import.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "roster/duty_collection.h"
-#include "schedule/spreadsheet_import.h"
 #include "shared/program_state.h"
 #include "support/temp_dir.h"
 #include "text/cp852.h"
@@ -21,8 +21,9 @@ namespace {
 std::string madeSpreadsheet(testing_support::TempDir& dir, const std::string& description,
                             const std::string& name) {
     dir.write("description.txt", description);
-    const std::string command = std::string(DYZURY_DEBIAN_PYTHON) + " '" DYZURY_SOURCE_DIR
-                                "/tests/schedule/make_spreadsheet.py' description.txt " + name;
+    const std::string command =
+        std::string(DYZURY_DEBIAN_PYTHON) +
+        " '" DYZURY_SOURCE_DIR "/tests/schedule/make_spreadsheet.py' description.txt " + name;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return dir.read(name);
 }
@@ -103,7 +104,8 @@ TEST(SpreadsheetImportTest, HeadersAndDatesReadTheSameFromEveryFormat) {
         {"a number where a date belongs", kSheets, "Data|Apteka\n=46391|A\n", shared::kModeOneLine,
          "błąd: {at}wiersz 2: błędna data: 46391"},
         {"a name too long for the board", kAll, "Data|Apteka\n@2027-01-04|" + std::string(41, 'X') + "\n",
-         shared::kModeOneLine, "błąd: {at}wiersz 2: apteka: tekst dłuższy niż 40 znaków: " + std::string(41, 'X')},
+         shared::kModeOneLine,
+         "błąd: {at}wiersz 2: apteka: tekst dłuższy niż 40 znaków: " + std::string(41, 'X')},
         {"a character the board lacks", kAll, "Data|Apteka\n@2027-01-04|Apteka €\n", shared::kModeOneLine,
          "błąd: {at}wiersz 2: znak o bajtach E2 82 AC nie ma odpowiednika w stronie kodowej 852"},
         {"a date repeated with other names", kAll, "Data|Apteka\n@2027-01-04|A\n@2027-01-04|B\n",
@@ -115,7 +117,8 @@ TEST(SpreadsheetImportTest, HeadersAndDatesReadTheSameFromEveryFormat) {
             const std::string name = format == kCsv ? "t.csv" : format == kXlsx ? "t.xlsx" : "t.ods";
             SCOPED_TRACE(std::string(c.what) + " in " + name);
             testing_support::TempDir dir;
-            const std::string bytes = format == kCsv ? asCsv(c.description) : madeSpreadsheet(dir, c.description, name);
+            const std::string bytes =
+                format == kCsv ? asCsv(c.description) : madeSpreadsheet(dir, c.description, name);
             std::string expected = c.expected;
             if (const auto at = expected.find("{at}"); at != std::string::npos)
                 expected.replace(at, 4, format == kCsv ? "" : "arkusz \"Arkusz1\", ");
@@ -144,12 +147,15 @@ TEST(SpreadsheetImportTest, MergedCellsGiveTheirPharmacyOnEveryRowTheyCover) {
     for (const std::string name : {"m.xlsx", "m.ods"}) {
         SCOPED_TRACE(name);
         testing_support::TempDir dir;
-        EXPECT_EQ(outcome(readDutyFile(madeSpreadsheet(dir, description, name), name, {}, shared::kModeOneLine)),
-                  expected);
+        EXPECT_EQ(
+            outcome(readDutyFile(madeSpreadsheet(dir, description, name), name, {}, shared::kModeOneLine)),
+            expected);
     }
     testing_support::TempDir dir;
-    const std::string mac = madeSpreadsheet(dir, "#1904\nData|Apteka\n@2027-01-04|A\n@2028-02-29|B\n", "mac.xlsx");
-    EXPECT_EQ(outcome(readDutyFile(mac, "mac.xlsx", {}, shared::kModeOneLine)), "4.1.2027|A|||\n29.2.2028|B|||\n");
+    const std::string mac =
+        madeSpreadsheet(dir, "#1904\nData|Apteka\n@2027-01-04|A\n@2028-02-29|B\n", "mac.xlsx");
+    EXPECT_EQ(outcome(readDutyFile(mac, "mac.xlsx", {}, shared::kModeOneLine)),
+              "4.1.2027|A|||\n29.2.2028|B|||\n");
 }
 
 // Without a choice the first sheet with a header is read; --arkusz takes a name or a number.
@@ -169,7 +175,9 @@ TEST(SpreadsheetImportTest, TheSheetIsChosenByNameOrNumberOrElseTheFirstWithAHea
         {"Luty", "1.2.2027|B|||\n"},
         {"3", "1.2.2027|B|||\n"},
         {"Marzec", "błąd: brak arkusza \"Marzec\" (arkusze: Uchwała, Styczeń, Luty)"},
-        {"1", "błąd: arkusz \"Uchwała\": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"},
+        {"1",
+         "błąd: arkusz \"Uchwała\": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, "
+         "Apteka)"},
     };
     for (const std::string name : {"s.xlsx", "s.ods"}) {
         testing_support::TempDir dir;
@@ -179,10 +187,81 @@ TEST(SpreadsheetImportTest, TheSheetIsChosenByNameOrNumberOrElseTheFirstWithAHea
             EXPECT_EQ(outcome(readDutyFile(bytes, name, {text::utf8ToCp852(c.sheet)}, shared::kModeOneLine)),
                       c.expected);
         }
-        EXPECT_EQ(outcome(readDutyFile(madeSpreadsheet(dir, "#sheet Uchwała\nTekst\n#sheet Inny\nA|B\n", name), name,
-                                       {}, shared::kModeOneLine)),
-                  "błąd: żaden arkusz (Uchwała, Inny) nie ma wiersza nagłówka z nazwami kolumn (Od albo Data, "
-                  "Linia 1..4, Apteka)");
+        EXPECT_EQ(
+            outcome(readDutyFile(madeSpreadsheet(dir, "#sheet Uchwała\nTekst\n#sheet Inny\nA|B\n", name),
+                                 name, {}, shared::kModeOneLine)),
+            "błąd: żaden arkusz (Uchwała, Inny) nie ma wiersza nagłówka z nazwami kolumn (Od albo Data, "
+            "Linia 1..4, Apteka)");
+    }
+}
+
+// Files saved by LibreOffice Calc (tests/schedule/calc/README.md says how): formulas read by the
+// results Calc kept, a title merged over the columns, a week's pharmacy merged over its days, a sheet of
+// text before the table.
+TEST(SpreadsheetImportTest, ACountysTableSavedByCalcIsReadAsItShows) {
+    std::string expected;
+    for (int day = 4; day <= 17; ++day) {
+        expected += std::to_string(day) + ".1.2027|" + (day < 11 ? "APTEKA POD LWEM" : "APTEKA ZDROWIE") +
+                    "||" + (day == 4 || day == 11 ? "TEL. 48 123 45 6" : "") + "|\n";
+    }
+    for (const std::string name : {"county.xlsx", "county.ods"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(DYZURY_SOURCE_DIR) + "/tests/schedule/calc/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << path;
+        std::string bytes;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+        std::fclose(file);
+        EXPECT_EQ(outcome(readDutyFile(bytes, name, {}, shared::kModeOneLine)), expected);
+    }
+}
+
+// Files that are no table of duties, or would cost more than a table may: one line each from the
+// built tool, within a bounded address space, the roster as it was.
+TEST(SpreadsheetImportTest, BadFilesAreRefusedInOneLineWithTheRosterUntouched) {
+    testing_support::TempDir dir;
+    const std::string make =
+        std::string(DYZURY_DEBIAN_PYTHON) + " '" DYZURY_SOURCE_DIR "/tests/schedule/make_bad_workbooks.py'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string roster = std::string(20, '\x01') + "dyżury";
+    dir.write("dyzury.dyz", roster);
+    ASSERT_EQ(std::system("cp '" DYZURY_SOURCE_DIR "/tests/schedule/calc/encrypted.ods' ."), 0);
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"not_a_workbook.xlsx", "plik nie jest arkuszem .xlsx"},
+        {"pdf.ods", "plik nie jest arkuszem .ods"},
+        {"zip_of_notes.xlsx", "plik ZIP nie jest arkuszem .xlsx ani .ods"},
+        {"cut_short.xlsx", "plik ZIP jest niepełny albo uszkodzony"},
+        {"encrypted.xlsx", "arkusz jest zabezpieczony hasłem: zapisz go bez hasła"},
+        {"encrypted.ods", "arkusz jest zabezpieczony hasłem: zapisz go bez hasła"},
+        {"old.xls", "arkusze .xls (Excel 97-2003) nie są czytane: zapisz go jako .xlsx albo .ods"},
+        {"rows_1m.xlsx", "arkusz \"Arkusz1\" ma ponad 200000 wierszy"},
+        {"bomb.xlsx", "arkusz po rozpakowaniu zająłby ponad 64 MB"},
+        // Unpacked no further than its directory says: a sheet cut short, with nothing read from it.
+        {"lying_bomb.xlsx",
+         "arkusz \"Arkusz1\": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"},
+        {"no_header.ods",
+         "arkusz \"Styczeń\": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"},
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string bound;  // the sanitizer's shadow memory needs a vast address space
+#else
+    const std::string bound = "ulimit -v 1000000 && ";  // 1 GB
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string command = "cd '" + dir.path() + "' && " + bound +
+                                    "'" DYZURY_GRAFIK "' --tryb 2 import " + c.file + " > out.txt 2> err.txt";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+        EXPECT_EQ(dir.read("err.txt"),
+                  "dyzury-grafik: " + c.file + ", " + c.message + "; niczego nie zmieniono\n");
+        EXPECT_EQ(dir.read("out.txt"), "");
+        EXPECT_EQ(dir.read("dyzury.dyz"), roster);
     }
 }
 

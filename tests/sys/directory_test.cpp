@@ -126,9 +126,18 @@ TEST(MatchesPattern, IgnoresCaseAndHonoursWildcards) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"dyzury.dyz", "*.dyz", true}, {"DYZURY.DYZ", "*.dyz", true}, {"dyzury.dyz.bak", "*.dyz", false},
-        {"a.dyz", "?.dyz", true},      {"ab.dyz", "?.dyz", false},    {"..", "*", true},
-        {"x.dyz", "*", true},          {"xdyz", "*.dyz", false},
+        {"dyzury.dyz", "*.dyz", true},
+        {"DYZURY.DYZ", "*.dyz", true},
+        {"dyzury.dyz.bak", "*.dyz", false},
+        {"a.dyz", "?.dyz", true},
+        {"ab.dyz", "?.dyz", false},
+        {"..", "*", true},
+        {"x.dyz", "*", true},
+        {"xdyz", "*.dyz", false},
+        {"a.csv", "*.csv;*.xlsx;*.ods", true},
+        {"A.XLSX", "*.csv;*.xlsx;*.ods", true},
+        {"a.ods", "*.csv;*.xlsx;*.ods", true},
+        {"a.xls", "*.csv;*.xlsx;*.ods", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sys::matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

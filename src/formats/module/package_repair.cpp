@@ -1,10 +1,9 @@
 #include "formats/module/package_repair.h"
 
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
 #include <array>
 #include <cstdint>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -90,7 +89,8 @@ std::string inlineText(std::string_view is) {
         if (close == std::string_view::npos) break;
         const auto phonetic = is.rfind("<rPh", open);
         const auto phoneticEnd = is.rfind("</rPh>", open);
-        if (phonetic == std::string_view::npos || (phoneticEnd != std::string_view::npos && phoneticEnd > phonetic))
+        if (phonetic == std::string_view::npos ||
+            (phoneticEnd != std::string_view::npos && phoneticEnd > phonetic))
             text.append(is.substr(end + 1, close - end - 1));
         at = close + 4;
     }
@@ -109,7 +109,8 @@ std::string sharedInsteadOfInline(std::string_view sheet, std::size_t first, std
         if (type == std::string_view::npos) break;
         const auto tagEnd = sheet.find('>', type);
         const auto cellEnd = sheet.find("</c>", type);
-        if (tagEnd == std::string_view::npos || sheet[tagEnd - 1] == '/' || cellEnd == std::string_view::npos) {
+        if (tagEnd == std::string_view::npos || sheet[tagEnd - 1] == '/' ||
+            cellEnd == std::string_view::npos) {
             out.append(sheet.substr(from, type + kInline.size() - from));
             from = type + kInline.size();
             continue;
@@ -169,7 +170,8 @@ std::optional<std::string> withRelativeTargets(const char* bytes, std::size_t le
     }
     for (std::size_t i = 0; i < count && !needed; ++i) {
         const std::string_view name = archive.get_file_entry_name(i);
-        if (!name.starts_with("xl/worksheets/") || !name.ends_with(".xml") || !archive.read_file_entry(name, part))
+        if (!name.starts_with("xl/worksheets/") || !name.ends_with(".xml") ||
+            !archive.read_file_entry(name, part))
             continue;
         needed = textOf(part).find("t=\"inlineStr\"") != std::string_view::npos;
     }
@@ -190,8 +192,9 @@ std::optional<std::string> withRelativeTargets(const char* bytes, std::size_t le
             strings += ">";
         }
     } else {
-        strings = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                  "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        strings =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     }
     std::size_t added = 0;
     std::vector<std::pair<std::string, std::string>> parts;
@@ -215,15 +218,17 @@ std::optional<std::string> withRelativeTargets(const char* bytes, std::size_t le
                 if (name == "xl/_rels/workbook.xml.rels") {
                     const auto end = data.rfind("</Relationships>");
                     if (end != std::string::npos)
-                        data.insert(end, "<Relationship Id=\"rIdSharedStrings\" Type=\"http://schemas."
-                                         "openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-                                         "Target=\"sharedStrings.xml\"/>");
+                        data.insert(end,
+                                    "<Relationship Id=\"rIdSharedStrings\" Type=\"http://schemas."
+                                    "openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+                                    "Target=\"sharedStrings.xml\"/>");
                 }
                 if (name == "[Content_Types].xml") {
                     const auto end = data.rfind("</Types>");
                     if (end != std::string::npos)
-                        data.insert(end, "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
-                                         "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
+                        data.insert(end,
+                                    "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/"
+                                    "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>");
                 }
             }
         }

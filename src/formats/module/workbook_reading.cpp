@@ -1,14 +1,5 @@
 #include "formats/module/workbook_reading.h"
 
-#include "formats/module/ods_merges.h"
-#include "formats/module/package_repair.h"
-
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,17 +7,28 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <stdexcept>
 #include <optional>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "formats/module/ods_extras.h"
+#include "formats/module/package_repair.h"
 
 namespace formats::module {
 
 namespace {
 
 namespace ss = orcus::spreadsheet;
+
+// The last column a sheet may have (XFD).
+constexpr std::int64_t kLastColumn = 16383;
 
 // Thrown from inside the library's callbacks to end the reading at a limit.
 struct Refusal {
@@ -90,11 +92,16 @@ bool isDateFormat(std::size_t builtin, std::string_view code) {
             quoted = ch != '"';
             continue;
         }
-        if (ch == '"') quoted = true;
-        else if (ch == '\\') ++i;
-        else if (ch == '[') ++bracket;
-        else if (ch == ']' && bracket > 0) --bracket;
-        else if (bracket == 0 && (ch == 'd' || ch == 'D' || ch == 'y' || ch == 'Y')) return true;
+        if (ch == '"')
+            quoted = true;
+        else if (ch == '\\')
+            ++i;
+        else if (ch == '[')
+            ++bracket;
+        else if (ch == ']' && bracket > 0)
+            --bracket;
+        else if (bracket == 0 && (ch == 'd' || ch == 'D' || ch == 'y' || ch == 'Y'))
+            return true;
     }
     return false;
 }
@@ -114,11 +121,13 @@ class A1References : public ss::iface::import_reference_resolver {
         };
         skipDollar();
         const std::size_t lettersStart = i;
-        for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])) && column < 100000; ++i)
+        for (; i < address.size() && std::isalpha(static_cast<unsigned char>(address[i])) && column < 100000;
+             ++i)
             column = column * 26 + (std::toupper(static_cast<unsigned char>(address[i])) - 'A' + 1);
         skipDollar();
         const std::size_t digitsStart = i;
-        for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])) && row < 100000000; ++i)
+        for (; i < address.size() && std::isdigit(static_cast<unsigned char>(address[i])) && row < 100000000;
+             ++i)
             row = row * 10 + (address[i] - '0');
         if (i == lettersStart || digitsStart == i || i != address.size() || column == 0 || row == 0 ||
             column > 100000 || row > 100000000)
@@ -155,7 +164,8 @@ class Sheet : public ss::iface::import_sheet,
     void set_bool(ss::row_t row, ss::col_t col, bool value) override {
         add({row, col, CellKind::Number, 0, value ? 1.0 : 0.0, {}});
     }
-    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int, double) override {
+    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int,
+                       double) override {
         add({row, col, CellKind::Date, 0, 0, {year, month, day}});
     }
     void set_format(ss::row_t row, ss::col_t col, std::size_t xf_index) override {
@@ -226,7 +236,8 @@ class Styles : public ss::iface::import_styles {
     void set_font_underline_width(ss::underline_width_t) override {}
     void set_font_underline_mode(ss::underline_mode_t) override {}
     void set_font_underline_type(ss::underline_type_t) override {}
-    void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+    void set_font_underline_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                                  ss::color_elem_t) override {}
     void set_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
     void set_strikethrough_style(ss::strikethrough_style_t) override {}
     void set_strikethrough_type(ss::strikethrough_type_t) override {}
@@ -359,7 +370,8 @@ class Workbook : public ss::iface::import_factory,
     void set_segment_italic(bool) override {}
     void set_segment_font_name(std::string_view) override {}
     void set_segment_font_size(double) override {}
-    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
+                                ss::color_elem_t) override {}
     void append_segment(std::string_view s) override {
         count(s.size());
         segments_ += s;
@@ -456,23 +468,24 @@ void finish(Workbook& book, Sheet& sheet) {
     });
     std::size_t s = 0;
     for (Cell& c : unique) {
-        while (s < sheet.styles.size() && (sheet.styles[s].row < c.row ||
-                                           (sheet.styles[s].row == c.row && sheet.styles[s].column < c.column)))
+        while (s < sheet.styles.size() &&
+               (sheet.styles[s].row < c.row ||
+                (sheet.styles[s].row == c.row && sheet.styles[s].column < c.column)))
             ++s;
         std::size_t xf = SIZE_MAX;
         while (s < sheet.styles.size() && sheet.styles[s].row == c.row && sheet.styles[s].column == c.column)
             xf = sheet.styles[s++].xf;
-        if (c.kind == CellKind::Number && xf != SIZE_MAX && book.styles.showsDate(xf) && std::isfinite(c.number) &&
-            std::fabs(c.number) < 3e6) {
+        if (c.kind == CellKind::Number && xf != SIZE_MAX && book.styles.showsDate(xf) &&
+            std::isfinite(c.number) && std::fabs(c.number) < 3e6) {
             c.kind = CellKind::Date;
             c.date = civilFromDays(book.origin + static_cast<std::int64_t>(std::floor(c.number)));
         }
     }
     std::vector<CellStyle>().swap(sheet.styles);
     for (const ss::range_t& range : sheet.merges) {
-        const auto first = std::lower_bound(unique.begin(), unique.end(),
-                                            Cell{range.first.row, range.first.column, CellKind::Text, 0, 0, {}},
-                                            before);
+        const auto first =
+            std::lower_bound(unique.begin(), unique.end(),
+                             Cell{range.first.row, range.first.column, CellKind::Text, 0, 0, {}}, before);
         if (first == unique.end() || first->row != range.first.row || first->column != range.first.column)
             continue;
         const Cell value = *first;
@@ -510,8 +523,9 @@ WorkbookFault fail(WorkbookFault fault, std::string_view detail, ByteSink sink, 
 
 }  // namespace
 
-WorkbookFault readWorkbook(const char* bytes, std::size_t length, WorkbookKind kind, const WorkbookLimits* limits,
-                           const WorkbookReader* reader, ByteSink detail, void* detailContext) {
+WorkbookFault readWorkbook(const char* bytes, std::size_t length, WorkbookKind kind,
+                           const WorkbookLimits* limits, const WorkbookReader* reader, ByteSink detail,
+                           void* detailContext) {
     // The library is C++ inside: whatever it throws stays on this side of the table.
     try {
         const auto blob = reinterpret_cast<const unsigned char*>(bytes);
@@ -530,15 +544,42 @@ WorkbookFault readWorkbook(const char* bytes, std::size_t length, WorkbookKind k
             if (!orcus::orcus_ods::detect(blob, length)) return WorkbookFault::NotWorkbook;
             orcus::orcus_ods filter(&book);
             filter.read_stream({bytes, length});
-            for (const MergedRange& r : odsMergedRanges(bytes, length)) {
-                if (r.sheet >= book.sheets.size() || r.lastRow >= book.limits.rows || r.lastColumn > 16383) continue;
-                book.sheets[r.sheet]->merges.push_back({{static_cast<ss::row_t>(r.firstRow), static_cast<ss::col_t>(r.firstColumn)},
-                                                        {static_cast<ss::row_t>(r.lastRow), static_cast<ss::col_t>(r.lastColumn)}});
+            const OdsExtras extras = odsExtras(bytes, length, limits->cells);
+            for (const MergedRange& r : extras.merges) {
+                if (r.sheet >= book.sheets.size() || r.lastRow >= book.limits.rows ||
+                    r.lastColumn > kLastColumn)
+                    continue;
+                book.sheets[r.sheet]->merges.push_back(
+                    {{static_cast<ss::row_t>(r.firstRow), static_cast<ss::col_t>(r.firstColumn)},
+                     {static_cast<ss::row_t>(r.lastRow), static_cast<ss::col_t>(r.lastColumn)}});
             }
+            // Put before the cells read, so that a value the reader gave for the same cell wins.
+            std::vector<std::vector<Cell>> results(book.sheets.size());
+            for (const FormulaResult& r : extras.results) {
+                if (r.sheet >= book.sheets.size() || r.column > kLastColumn) continue;
+                Sheet& sheet = *book.sheets[r.sheet];
+                sheet.checkRow(static_cast<ss::row_t>(r.row));
+                sheet.countCell();
+                Cell cell{static_cast<ss::row_t>(r.row),
+                          static_cast<ss::col_t>(r.column),
+                          r.kind,
+                          0,
+                          r.number,
+                          r.date};
+                if (r.kind == CellKind::Text) {
+                    cell.text = book.own(r.text);
+                    cell.own = true;
+                }
+                results[r.sheet].push_back(cell);
+            }
+            for (std::size_t i = 0; i < results.size(); ++i)
+                book.sheets[i]->cells.insert(book.sheets[i]->cells.begin(), results[i].begin(),
+                                             results[i].end());
         }
         for (auto& sheet : book.sheets) finish(book, *sheet);
         for (auto& sheet : book.sheets) {
-            if (!reader->sheet(reader->context, sheet->name.data(), sheet->name.size())) return WorkbookFault::Stopped;
+            if (!reader->sheet(reader->context, sheet->name.data(), sheet->name.size()))
+                return WorkbookFault::Stopped;
             for (const Cell& c : sheet->cells) {
                 SheetCellData data{static_cast<std::uint32_t>(c.row),
                                    static_cast<std::uint32_t>(c.column),

@@ -6,7 +6,8 @@
 
 namespace formats::module {
 
-WorkbookFault readWorkbook(const char* bytes, std::size_t length, WorkbookKind kind, const WorkbookLimits* limits,
-                           const WorkbookReader* reader, ByteSink detail, void* detailContext);
+WorkbookFault readWorkbook(const char* bytes, std::size_t length, WorkbookKind kind,
+                           const WorkbookLimits* limits, const WorkbookReader* reader, ByteSink detail,
+                           void* detailContext);
 
 }  // namespace formats::module
