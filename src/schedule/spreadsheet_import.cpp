@@ -15,6 +15,7 @@
 #include "schedule/text_encoding.h"
 #include "sys/ascii_case.h"
 #include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace schedule {
 
@@ -91,7 +92,7 @@ bool namedAs(std::string_view fileName, std::string_view extension) {
 }
 
 std::string sheetAt(const std::string& sheet) {
-    return std::string("arkusz \"") + sheet + "\"";
+    return std::string("arkusz \"") + text::quoted(sheet, text::Encoding::Cp852) + "\"";
 }
 
 using formats::CellKind;
@@ -217,7 +218,8 @@ sys::Result<std::size_t> headerRow(const SheetData& sheet, std::uint8_t mode) {
 
 std::string sheetNames(const std::vector<SheetData>& sheets) {
     std::string names;
-    for (const SheetData& sheet : sheets) names += (names.empty() ? "" : ", ") + sheet.name;
+    for (const SheetData& sheet : sheets)
+        names += (names.empty() ? "" : ", ") + text::quoted(sheet.name, text::Encoding::Cp852);
     return names;
 }
 
@@ -302,7 +304,8 @@ sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileK
             if (number >= 1 && number <= sheets->size()) chosen = &(*sheets)[number - 1];
         }
         if (!chosen)
-            return refused(std::string("brak arkusza \"") + choice.sheet +
+            return refused(std::string("brak arkusza \"") +
+                           text::quoted(choice.sheet, text::Encoding::Cp852) +
                            "\" (arkusze: " + sheetNames(*sheets) + ")");
         auto found = headerRow(*chosen, mode);
         if (!found) return found.error();
