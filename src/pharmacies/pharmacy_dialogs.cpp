@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "text/trimmed.h"
 #include "tv/core/commands.h"
 #include "tv/views/button.h"
 #include "tv/views/input_line.h"
@@ -43,12 +44,6 @@ constexpr int kNoteRow = 8;
 const tv::Rect kDetailsOkBounds(23, 10, 33, 12);
 const tv::Rect kDetailsCancelBounds(37, 10, 47, 12);
 
-std::string withoutEndBlanks(std::string text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 PharmacyDetailsDialog::PharmacyDetailsDialog(std::string_view name, const PharmacyDetails& details)
@@ -72,8 +67,8 @@ PharmacyDetailsDialog::PharmacyDetailsDialog(std::string_view name, const Pharma
 }
 
 PharmacyDetails PharmacyDetailsDialog::details() const {
-    return {withoutEndBlanks(addressLine->text()), withoutEndBlanks(phoneLine->text()),
-            withoutEndBlanks(noteLine->text())};
+    return {std::string(text::trimmed(addressLine->text())), std::string(text::trimmed(phoneLine->text())),
+            std::string(text::trimmed(noteLine->text()))};
 }
 
 std::unique_ptr<PharmacyNameDialog> makeAddPharmacyDialog() {
