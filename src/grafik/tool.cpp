@@ -127,10 +127,6 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
 
 std::optional<Failure> Tool::saveRoster(const roster::DutyCollection& duties) const {
     const std::string path = rosterPath();
-    // The program's file dialog offers no read-only roster for saving; neither is one replaced here.
-    if (sys::isReadOnlyFile(path))
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + text::quoted(path) +
-                                             ": plik tylko do odczytu; plik pozostał bez zmian"};
     const sys::Status written = roster::WriteRosterFile(path, duties);
     if (!written)
         return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + text::quoted(path) + ": " +

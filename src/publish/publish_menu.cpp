@@ -62,8 +62,6 @@ constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
 constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
 constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
 constexpr std::string_view kCsvTitle = "EKSPORT DO PLIKU CSV"_cp;
-// The box that says what happened: room for a path.
-const tv::Rect kToldBounds(10, 7, 70, 16);
 
 struct Field {
     std::string_view prompt;  // code page 852
@@ -168,7 +166,7 @@ enum class Box { Wide, Usual };
 void show(Box box, std::string_view utf8, std::uint16_t kind) {
     const std::string cp852 = text::utf8ToCp852(utf8);
     if (box == Box::Wide)
-        tv::messageBoxRect(kToldBounds, cp852, kind | tv::mfOKButton);
+        roster::wideMessageBox(cp852, kind | tv::mfOKButton);
     else
         tv::messageBox(cp852, kind | tv::mfOKButton);
 }

@@ -15,8 +15,7 @@ using namespace text::literals;
 
 namespace {
 
-// Wider than the usual box, so a path fits.
-const tv::Rect kQuestionBounds(10, 7, 70, 16);
+const tv::Rect kWideBoxBounds(10, 7, 70, 16);
 
 constexpr std::string_view kExistsBefore = "Plik "_cp;
 constexpr std::string_view kExistsAfter = " już istnieje. Zastąpić?"_cp;
@@ -26,6 +25,10 @@ constexpr std::string_view kCannotUseName = "Nie mogę użyć nazwy "_cp;
 
 }  // namespace
 
+std::uint16_t wideMessageBox(std::string_view cp852Text, std::uint16_t options) {
+    return tv::messageBoxRect(kWideBoxBounds, cp852Text, options);
+}
+
 bool outputMayBeSaved(const std::string& path) {
     const sys::OutputCheck check = sys::checkOutputFile(path);
     const std::string shown = sys::shownFileName(path);
@@ -33,19 +36,16 @@ bool outputMayBeSaved(const std::string& path) {
         case sys::OutputKind::New:
             return true;
         case sys::OutputKind::Existing:
-            return tv::messageBoxRect(kQuestionBounds,
-                                      std::string(kExistsBefore) + shown + std::string(kExistsAfter),
-                                      tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
+            return wideMessageBox(std::string(kExistsBefore) + shown + std::string(kExistsAfter),
+                                  tv::mfConfirmation | tv::mfYesButton | tv::mfNoButton) == tv::cmYes;
         case sys::OutputKind::DataFile:
-            tv::messageBoxRect(
-                kQuestionBounds,
+            wideMessageBox(
                 std::string(kNotSavedBefore) + shown + ": " + check.reason + std::string(kChooseAnother),
                 tv::mfError | tv::mfOKButton);
             return false;
         case sys::OutputKind::Unwritable:
-            tv::messageBoxRect(kQuestionBounds,
-                               std::string(kNotSavedBefore) + shown + ": " + check.reason + ".",
-                               tv::mfError | tv::mfOKButton);
+            wideMessageBox(std::string(kNotSavedBefore) + shown + ": " + check.reason + ".",
+                           tv::mfError | tv::mfOKButton);
             return false;
     }
     return false;
@@ -54,9 +54,8 @@ bool outputMayBeSaved(const std::string& path) {
 std::optional<std::string> typedFileName(std::string_view typed) {
     auto held = sys::fileSystemName(typed);
     if (held) return std::move(*held);
-    tv::messageBoxRect(kQuestionBounds,
-                       std::string(kCannotUseName) + std::string(typed) + ": " + held.error().reason + ".",
-                       tv::mfError | tv::mfOKButton);
+    wideMessageBox(std::string(kCannotUseName) + std::string(typed) + ": " + held.error().reason + ".",
+                   tv::mfError | tv::mfOKButton);
     return std::nullopt;
 }
 

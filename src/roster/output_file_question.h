@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace roster {
+
+// The box in which the outputs of the program ask and report: wider than the usual message box, so that
+// a path fits on its line. options as tv::messageBox takes them; gives the button pressed.
+std::uint16_t wideMessageBox(std::string_view cp852Text, std::uint16_t options);
 
 // Asked before an output of the program (an export, a door notice, a printout) is saved at path (as the
 // file system holds it; the messages show it in code page 852): a data file of the folder (or a link to one),

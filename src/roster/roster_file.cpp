@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "sys/directory.h"
 #include "sys/fixed_file_name.h"
 #include "sys/output_file.h"
 #include "sys/text_file.h"
@@ -106,6 +107,9 @@ sys::Status WriteRosterFile(const std::string& path, const DutyCollection& dutie
     using namespace text::literals;
     if (sys::replacesOtherDataFile(path))
         return sys::Error{EPERM, std::string("to plik danych programu, nie plik z dyżurami"_cp)};
+    // A roster nobody may write by its mode bits stays as it is, also for root, whose rename would
+    // otherwise replace it; the program's file dialog offers none for saving either.
+    if (sys::isReadOnlyFile(path)) return sys::Error{EACCES, std::string("plik tylko do odczytu"_cp)};
     // Streamed through one buffer of whole records, so saving takes no memory in proportion to the roster.
     constexpr std::size_t kRecordsPerBlock = 512;
     std::vector<char> block(kRecordsPerBlock * kRecordSize);

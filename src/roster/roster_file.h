@@ -40,7 +40,8 @@ RosterReadResult ReadDefaultRosterFile(DutyCollection& duties, std::string& name
 
 // Writes every duty in roster order as 176-byte records. The file is replaced only once the new one is
 // complete on disk, so a failed save never leaves a roster truncated.
-// A path that names (or links to) one of the folder's data files that hold no roster is refused.
+// Refused for every writer alike: a path that names (or links to) one of the folder's data files that
+// hold no roster, and a roster nobody may write by its mode bits.
 sys::Status WriteRosterFile(const std::string& path, const DutyCollection& duties);
 
 }  // namespace roster

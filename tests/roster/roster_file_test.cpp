@@ -110,6 +110,21 @@ TEST_F(RosterFile, ARosterIsNeverWrittenOverTheOtherDataFiles) {
     ASSERT_TRUE(roster::WriteRosterFile("kopia.dyz", duties)) << "a roster may be written as a roster";
 }
 
+// Nor does any writer replace a roster nobody may write by its mode bits (the program's file dialog
+// offers none for saving): the file keeps its bytes and its mode, whoever runs the program.
+TEST_F(RosterFile, AReadOnlyRosterIsNotReplaced) {
+    dir.write("stara.dyz", "old");
+    std::filesystem::permissions(std::filesystem::path(dir.path()) / "stara.dyz",
+                                 std::filesystem::perms(0444));
+    ASSERT_TRUE(duties.insert(duty({1, 3, 2024}, "NOWA")));
+    const sys::Status written = roster::WriteRosterFile("stara.dyz", duties);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(text::cp852ToUtf8(written.error().reason), "plik tylko do odczytu");
+    EXPECT_EQ(dir.read("stara.dyz"), "old");
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(dir.path()) / "stara.dyz").permissions(),
+              std::filesystem::perms(0444));
+}
+
 TEST_F(RosterFile, EmptyRosterSavesAnEmptyFile) {
     ASSERT_TRUE(roster::WriteRosterFile("pusty.dyz", duties));
     EXPECT_TRUE(dir.exists("pusty.dyz"));
