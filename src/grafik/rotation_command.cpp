@@ -13,6 +13,7 @@
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 #include "text/quoted.h"
 
 namespace grafik {
@@ -124,9 +125,9 @@ std::optional<Failure> buildRotation(const Tool& tool, std::uint8_t mode, schedu
 }
 
 std::string conflictsReason(std::size_t count) {
-    const char* verb =
-        schedule::pluralForm(count) == schedule::PluralForm::Few ? " różnią się" : " różni się";
-    return utf8(schedule::dutiesText(count)) + " tych samych dni" + verb +
+    const std::string_view verb =
+        text::pluralWord(static_cast<long long>(count), " różni się", " różnią się", " różni się");
+    return utf8(schedule::dutiesText(count)) + " tych samych dni" + std::string(verb) +
            " od listy; podaj --zastap, by zastąpić (niczego nie zmieniono)";
 }
 

@@ -8,6 +8,7 @@
 #include "publish/schedule_html.h"
 #include "publish/schedule_pdf.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 
 namespace publish {
 
@@ -104,12 +105,7 @@ std::string noticeFileName(Day day) {
 }
 
 std::string dutiesCountText(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    const char* word = count == 1                                                   ? "dyżur"
-                       : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "dyżury"
-                                                                                    : "dyżurów";
-    return std::to_string(count) + " " + word;
+    return text::countText(static_cast<long long>(count), "dyżur", "dyżury", "dyżurów");
 }
 
 }  // namespace publish

@@ -3,33 +3,14 @@
 #include "schedule/duty_periods.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 
 namespace schedule {
 
 using namespace text::literals;
 
-PluralForm pluralForm(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    if (count == 1) return PluralForm::One;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return PluralForm::Few;
-    return PluralForm::Many;
-}
-
 std::string dutiesText(std::size_t count) {
-    std::string out = std::to_string(count);
-    switch (pluralForm(count)) {
-        case PluralForm::One:
-            out += " dyżur"_cp;
-            break;
-        case PluralForm::Few:
-            out += " dyżury"_cp;
-            break;
-        case PluralForm::Many:
-            out += " dyżurów"_cp;
-            break;
-    }
-    return out;
+    return text::countText(static_cast<long long>(count), "dyżur"_cp, "dyżury"_cp, "dyżurów"_cp);
 }
 
 std::string dutyStartText(const roster::DutyRecord& duty) {
@@ -53,15 +34,8 @@ namespace {
 // The preview of count duties, the first and the last of them given when there are any.
 std::string previewOf(std::size_t count, const roster::DutyRecord* first, const roster::DutyRecord* last,
                       const RosterChanges& changes, std::size_t cutNames, std::size_t lineLimit) {
-    std::string out;
-    switch (pluralForm(count)) {
-        case PluralForm::Few:
-            out = "Powstaną "_cp;
-            break;
-        default:
-            out = "Powstanie "_cp;
-            break;
-    }
+    const auto n = static_cast<long long>(count);
+    std::string out(text::pluralWord(n, "Powstanie "_cp, "Powstaną "_cp, "Powstanie "_cp));
     out += dutiesText(count);
     if (first && last) {
         out += " od "_cp;
@@ -72,17 +46,8 @@ std::string previewOf(std::size_t count, const roster::DutyRecord* first, const 
     const std::size_t conflicts = changes.conflicts.size();
     if (conflicts > 0) {
         out += "; " + std::to_string(conflicts);
-        switch (pluralForm(conflicts)) {
-            case PluralForm::One:
-                out += " zastąpi istniejący"_cp;
-                break;
-            case PluralForm::Few:
-                out += " zastąpią istniejące"_cp;
-                break;
-            case PluralForm::Many:
-                out += " zastąpi istniejące"_cp;
-                break;
-        }
+        out += text::pluralWord(static_cast<long long>(conflicts), " zastąpi istniejący"_cp,
+                                " zastąpią istniejące"_cp, " zastąpi istniejące"_cp);
     }
     if (changes.same > 0) {
         out += "; " + std::to_string(changes.same);

@@ -9,10 +9,6 @@
 
 namespace schedule {
 
-enum class PluralForm { One, Few, Many };
-// 1 dyżur, 2-4 dyżury (but 12-14 dyżurów), 5 dyżurów.
-PluralForm pluralForm(std::size_t count);
-
 // "1 dyżur", "3 dyżury", "12 dyżurów" (code page 852).
 std::string dutiesText(std::size_t count);
 

@@ -5,6 +5,7 @@
 #include "schedule/change_text.h"
 #include "shared/commands.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/desktop.h"
@@ -29,8 +30,9 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes) {
     const std::size_t count = changes.conflicts.size();
     if (count == 0) return ConflictChoice::KeepExisting;
     std::string question = dutiesText(count);
-    question += pluralForm(count) == PluralForm::Few ? " tych samych dni mają inne linie: "_cp
-                                                     : " tych samych dni ma inne linie: "_cp;
+    question +=
+        text::pluralWord(static_cast<long long>(count), " tych samych dni ma inne linie: "_cp,
+                         " tych samych dni mają inne linie: "_cp, " tych samych dni ma inne linie: "_cp);
     // The box has room for the first few dates; the preview and the roster list show the rest.
     for (std::size_t i = 0; i < count && i < kConflictDatesShown; ++i) {
         if (i) question += ", ";

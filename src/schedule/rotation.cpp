@@ -10,6 +10,7 @@
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 
 namespace schedule {
 
@@ -43,6 +44,19 @@ std::size_t longestName(std::uint8_t mode) {
 
 std::string number(std::size_t n) {
     return std::to_string(n);
+}
+
+constexpr std::string_view kPerDutyOne = "Na dyżur przypada "_cp;
+constexpr std::string_view kPerDutyFew = "Na dyżur przypadają "_cp;
+constexpr std::string_view kPharmacyOne = "apteka"_cp;
+constexpr std::string_view kPharmacyFew = "apteki"_cp;
+constexpr std::string_view kPharmacyMany = "aptek"_cp;
+
+// "Na dyżur przypada 1 apteka", "Na dyżur przypadają 4 apteki".
+std::string pharmaciesPerDutyText(std::size_t count) {
+    const auto n = static_cast<long long>(count);
+    return std::string(text::pluralWord(n, kPerDutyOne, kPerDutyFew, kPerDutyOne)) +
+           text::countText(n, kPharmacyOne, kPharmacyFew, kPharmacyMany);
 }
 
 template <class... Parts>
@@ -95,8 +109,8 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
         return refused(concat("W trybie "_cp, number(r.mode), " dyżur dzieli od 1 do "_cp, number(maxPerDuty),
                               " aptek"_cp));
     if (r.perDuty > r.pharmacies.size())
-        return refused(concat("Na dyżur przypada "_cp, number(r.perDuty), " aptek, a wybrano tylko "_cp,
-                              number(r.pharmacies.size())));
+        return refused(
+            concat(pharmaciesPerDutyText(r.perDuty), ", a wybrano tylko "_cp, number(r.pharmacies.size())));
     if (r.start >= r.pharmacies.size())
         return refused(std::string("Apteka rozpoczynająca nie należy do rotacji"_cp));
     if (r.daysPerDuty < 1) return refused(std::string("Dyżur musi trwać co najmniej 1 dzień"_cp));

@@ -5,9 +5,9 @@
 #include "display/display_code.h"
 #include "display/display_link.h"
 #include "display/own_duty_text.h"
-#include "sender/count_text.h"
 #include "sender/day_argument.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 
 namespace sender {
 
@@ -44,7 +44,7 @@ std::string hexBytes(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::string framesText(int count) {
-    return countText(count, "ramka", "ramki", "ramek");
+    return text::countText(count, "ramka", "ramki", "ramek");
 }
 
 std::string dryRunReport(const SendPlan& plan) {

@@ -4,7 +4,6 @@
 #include "pharmacies/own_duty_marker.h"
 #include "roster/duty_collection.h"
 #include "roster/roster_file.h"
-#include "sender/count_text.h"
 #include "sender/day_argument.h"
 #include "sender/exit_codes.h"
 #include "shared/duty_day.h"
@@ -14,6 +13,7 @@
 #include "sys/port/com_devices.h"
 #include "sys/port/network_address.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 
 namespace sender {
 
@@ -117,11 +117,12 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, const sys::
     // The program keeps the complete records of such a file and warns; nobody is there to read a warning
     // here, and a cut file may have lost the very duty that should be in force.
     if (read.damagedTail())
-        return Failure{kExitDamagedRoster,
-                       "plik z dyżurami " + rosterPath + " jest uszkodzony: " +
-                           std::to_string(read.tailBytes) + " B po ostatnim pełnym wpisie (" +
-                           countText(static_cast<long long>(read.recordsRead), "wpis", "wpisy", "wpisów") +
-                           " po 176 B); nic nie wysłano"};
+        return Failure{
+            kExitDamagedRoster,
+            "plik z dyżurami " + rosterPath + " jest uszkodzony: " + std::to_string(read.tailBytes) +
+                " B po ostatnim pełnym wpisie (" +
+                text::countText(static_cast<long long>(read.recordsRead), "wpis", "wpisy", "wpisów") +
+                " po 176 B); nic nie wysłano"};
 
     plan.rosterEnd = schedule::rosterEndOn(duties, day);
     // After the roster's end the board keeps its last duty, as the button would send it: it is still sent,

@@ -198,7 +198,14 @@ TEST(RotationTest, AnImpossibleRotationIsRefusedWithItsReason) {
                   r.pharmacies.resize(2);
                   r.perDuty = 3;
               }),
-         "wybrano tylko 2"},
+         "Na dyżur przypadają 3 apteki, a wybrano tylko 2"},
+        {"four a duty, three chosen",
+         with(base,
+              [](Rotation& r) {
+                  r.pharmacies.resize(3);
+                  r.perDuty = 4;
+              }),
+         "Na dyżur przypadają 4 apteki, a wybrano tylko 3"},
         {"five a duty", with(base, [](Rotation& r) { r.perDuty = 5; }), "od 1 do 4"},
         {"three a duty in two-line mode",
          with(base,
