@@ -7,6 +7,7 @@
 #include "roster/duty_record.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
+#include "text/trimmed.h"
 
 namespace schedule {
 
@@ -27,9 +28,7 @@ std::string oneLine(std::string_view cell) {
     std::string out(cell);
     std::replace(out.begin(), out.end(), '\n', ' ');
     std::replace(out.begin(), out.end(), '\r', ' ');
-    const std::size_t first = out.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return out.substr(first, out.find_last_not_of(" \t") - first + 1);
+    return std::string(text::trimmed(out));
 }
 
 // what: the detail with its adjective ("adres dłuższy").
