@@ -11,7 +11,7 @@
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
 #include "roster/duty_record.h"
-#include "schedule/csv_import.h"
+#include "schedule/spreadsheet_import.h"
 #include "sys/directory_lock.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -170,7 +170,9 @@ int importPharmacies(Tool& tool) {
     if (!bytes)
         return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + text::quoted(path) + ": " +
                                                utf8(bytes.error().reason)});
-    auto read = schedule::readCsvDetails(*bytes);
+    schedule::SheetChoice sheet;
+    if (auto chosen = tool.args.value("--arkusz")) sheet.sheet = text::utf8ToCp852(*chosen);
+    auto read = schedule::readDetailsFile(*bytes, path, sheet);
     if (!read) {
         if (read.error().code == formats::kModuleUnusable) {
             Failure failure = formatFailure(read.error(), kExitFailure);
@@ -232,7 +234,8 @@ int runPharmacies(Tool& tool) {
     const bool detailOptions =
         tool.args.value("--adres") || tool.args.value("--telefon") || tool.args.value("--uwagi");
     if (action == "pokaz") {
-        if (tool.args.positional.size() > 1 || detailOptions || tool.args.has("--proba"))
+        if (tool.args.positional.size() > 1 || detailOptions || tool.args.has("--proba") ||
+            tool.args.value("--arkusz"))
             return tool.fail({kExitUsage, "apteki pokaz nie przyjmuje argumentów ani opcji"});
         return showPharmacies(tool);
     }

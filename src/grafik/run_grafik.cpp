@@ -56,7 +56,8 @@ constexpr std::string_view kCommandOptions =
     "  apteki dodaj      dopisuje aptekę do listy (zakłada ją w nowym katalogu) i ustawia\n"
     "                    --adres (do 60 znaków), --telefon (do 20), --uwagi (do 60)\n"
     "  apteki import     tabela aptek: kolumny Nazwa (albo Nazwa i adres apteki), Adres,\n"
-    "                    Telefon, Uwagi w dowolnej kolejności; wszystko albo nic\n"
+    "                    Telefon, Uwagi w dowolnej kolejności; wszystko albo nic; też\n"
+    "                    skoroszyt .xlsx albo .ods jak przy import (z --arkusz NAZWA|N)\n"
     "  --od D, --do D    dyżury w mocy w tym okresie (pokaz, eksport), okres rotacji\n"
     "  --zastap          zastąp dyżury tych samych dni, które mają inne linie (rotacja, import)\n"
     "  --proba           pokaż, co by się zmieniło, niczego nie zapisuj (rotacja, import, apteki)\n";

@@ -11,7 +11,7 @@ constexpr AcceptedOption kNoticeOptions[] = {{"--dzien", true}};
 constexpr AcceptedOption kPrintOptions[] = {{"--miesiac", true}, {"--ogloszenie", false}, {"--dzien", true}};
 constexpr AcceptedOption kImportOptions[] = {{"--zastap", false}, {"--proba", false}, {"--arkusz", true}};
 constexpr AcceptedOption kPharmacyOptions[] = {
-    {"--adres", true}, {"--telefon", true}, {"--uwagi", true}, {"--proba", false}};
+    {"--adres", true}, {"--telefon", true}, {"--uwagi", true}, {"--proba", false}, {"--arkusz", true}};
 constexpr AcceptedOption kRotationOptions[] = {{"--od", true},    {"--do", true},      {"--co", true},
                                                {"--po", true},    {"--dni", true},     {"--apteki", true},
                                                {"--start", true}, {"--zastap", false}, {"--proba", false}};
@@ -33,7 +33,7 @@ constexpr Subcommand kSubcommands[] = {
     {"apteki",
      "dyzury-grafik apteki pokaz\n"
      "  dyzury-grafik apteki dodaj NAZWA [--adres TEKST] [--telefon TEKST] [--uwagi TEKST] [--proba]\n"
-     "  dyzury-grafik apteki import PLIK.csv [--proba]",
+     "  dyzury-grafik apteki import PLIK.csv|PLIK.xlsx|PLIK.ods [--arkusz NAZWA|N] [--proba]",
      kPharmacyOptions, 1, 2, runPharmacies},
     {"drukuj", "dyzury-grafik drukuj [--miesiac M.RRRR | --ogloszenie [--dzien D]]", kPrintOptions, 0, 0,
      runPrint},

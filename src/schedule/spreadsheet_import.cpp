@@ -1,9 +1,11 @@
 #include "schedule/spreadsheet_import.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "formats/format_module.h"
 #include "formats/string_sink.h"
 #include "schedule/csv_import.h"
+#include "schedule/details_table.h"
 #include "schedule/text_encoding.h"
 #include "sys/ascii_case.h"
 #include "text/cp852.h"
@@ -204,16 +207,21 @@ class SheetRows : public TableRows {
     std::size_t next_;
 };
 
+// What a table's header is: a test of a row, and the words that name its columns in a refusal.
+struct HeaderKind {
+    std::function<bool(const TableRow&)> isHeader;
+    std::string_view columns;  // code page 852
+};
+
 // The index of a sheet's header row, or why it has none.
-sys::Result<std::size_t> headerRow(const SheetData& sheet, std::uint8_t mode) {
+sys::Result<std::size_t> headerRow(const SheetData& sheet, const HeaderKind& kind) {
     TableRow row;
     for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
         auto taken = toTableRow(sheet.rows[i], row, {});
-        if (taken && *taken && isDutyHeader(row, mode)) return i;
+        if (taken && *taken && kind.isHeader(row)) return i;
     }
-    return refused(
-        sheetAt(sheet.name) +
-        std::string(": brak wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
+    return refused(sheetAt(sheet.name) + std::string(": brak wiersza nagłówka z nazwami kolumn ("_cp) +
+                   std::string(kind.columns) + ")");
 }
 
 std::string sheetNames(const std::vector<SheetData>& sheets) {
@@ -289,45 +297,85 @@ sys::Result<DutyFileKind> dutyFileKind(std::string_view bytes, std::string_view 
     return DutyFileKind::Csv;
 }
 
-sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind,
-                                               const SheetChoice& choice, std::uint8_t mode) {
-    auto sheets = readSheets(bytes, kind);
-    if (!sheets) return sheets.error();
-    const SheetData* chosen = nullptr;
-    std::size_t header = 0;
+namespace {
+
+// The sheet a choice names and the index of its header row (a sheet that has one when none is named).
+struct ChosenSheet {
+    const SheetData* sheet;
+    std::size_t header;
+};
+
+sys::Result<ChosenSheet> chooseSheet(const std::vector<SheetData>& sheets, const SheetChoice& choice,
+                                     const HeaderKind& kind) {
     if (!choice.sheet.empty()) {
-        for (const SheetData& sheet : *sheets)
+        const SheetData* chosen = nullptr;
+        for (const SheetData& sheet : sheets)
             if (sheet.name == choice.sheet) chosen = &sheet;
         if (!chosen && choice.sheet.find_first_not_of("0123456789") == std::string::npos &&
             choice.sheet.size() < 6) {
             const std::size_t number = std::stoul(choice.sheet);
-            if (number >= 1 && number <= sheets->size()) chosen = &(*sheets)[number - 1];
+            if (number >= 1 && number <= sheets.size()) chosen = &sheets[number - 1];
         }
         if (!chosen)
             return refused(std::string("brak arkusza \"") +
                            text::quoted(choice.sheet, text::Encoding::Cp852) +
-                           "\" (arkusze: " + sheetNames(*sheets) + ")");
-        auto found = headerRow(*chosen, mode);
+                           "\" (arkusze: " + sheetNames(sheets) + ")");
+        auto found = headerRow(*chosen, kind);
         if (!found) return found.error();
-        header = *found;
-    } else {
-        for (const SheetData& sheet : *sheets) {
-            if (auto found = headerRow(sheet, mode)) {
-                chosen = &sheet;
-                header = *found;
-                break;
-            }
-        }
-        if (!chosen) {
-            if (sheets->size() == 1) return headerRow(sheets->front(), mode).error();
-            return refused(
-                std::string("żaden arkusz ("_cp) + sheetNames(*sheets) +
-                std::string(
-                    ") nie ma wiersza nagłówka z nazwami kolumn (Od albo Data, Linia 1..4, Apteka)"_cp));
-        }
+        return ChosenSheet{chosen, *found};
     }
-    SheetRows rows(*chosen, header);
+    for (const SheetData& sheet : sheets)
+        if (auto found = headerRow(sheet, kind)) return ChosenSheet{&sheet, *found};
+    if (sheets.size() == 1) return headerRow(sheets.front(), kind).error();
+    return refused(std::string("żaden arkusz ("_cp) + sheetNames(sheets) +
+                   std::string(") nie ma wiersza nagłówka z nazwami kolumn ("_cp) +
+                   std::string(kind.columns) + ")");
+}
+
+}  // namespace
+
+sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileKind kind,
+                                               const SheetChoice& choice, std::uint8_t mode) {
+    auto sheets = readSheets(bytes, kind);
+    if (!sheets) return sheets.error();
+    const HeaderKind duties{[mode](const TableRow& row) { return isDutyHeader(row, mode); },
+                            "Od albo Data, Linia 1..4, Apteka"_cp};
+    auto chosen = chooseSheet(*sheets, choice, duties);
+    if (!chosen) return chosen.error();
+    SheetRows rows(*chosen->sheet, chosen->header);
     return readDutyTable(rows, mode);
+}
+
+sys::Result<DetailsTable> readSpreadsheetDetails(std::string_view bytes, DutyFileKind kind,
+                                                 const SheetChoice& choice) {
+    auto sheets = readSheets(bytes, kind);
+    if (!sheets) return sheets.error();
+    const HeaderKind details{
+        [](const TableRow& row) {
+            return std::any_of(row.cells.begin(), row.cells.end(), [](const std::string& c) {
+                const DetailColumn column = detailColumnOf(headerKey(c));
+                return column == DetailColumn::Name || column == DetailColumn::NameAndAddress;
+            });
+        },
+        "Nazwa albo Nazwa i adres apteki"_cp};
+    auto chosen = chooseSheet(*sheets, choice, details);
+    if (!chosen) return chosen.error();
+    SheetRows rows(*chosen->sheet, chosen->header);
+    return readDetailsTable(rows);
+}
+
+sys::Result<DetailsTable> readDetailsFile(std::string_view bytes, std::string_view fileName,
+                                          const SheetChoice& choice) {
+    if (bytes.empty()) return refused(std::string("plik jest pusty"_cp));
+    auto kind = dutyFileKind(bytes, fileName);
+    if (!kind) return kind.error();
+    if (*kind == DutyFileKind::Csv) {
+        if (!choice.sheet.empty()) return refused(std::string("plik CSV nie ma arkuszy do wyboru"_cp));
+        auto read = readCsvDetails(bytes);
+        if (!read) return read.error();
+        return std::move(static_cast<DetailsTable&>(*read));
+    }
+    return readSpreadsheetDetails(bytes, *kind, choice);
 }
 
 sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName,

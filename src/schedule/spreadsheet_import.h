@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "schedule/details_table.h"
 #include "schedule/duty_table.h"
 #include "sys/result.h"
 
@@ -42,5 +43,15 @@ sys::Result<TableDuties> readSpreadsheetDuties(std::string_view bytes, DutyFileK
 // Reads a file of duties of any kind: a CSV file as readCsvDuties reads it, a workbook as above.
 sys::Result<TableDuties> readDutyFile(std::string_view bytes, std::string_view fileName,
                                       const SheetChoice& choice, std::uint8_t mode);
+
+// Reads a county's table of pharmacies from a sheet of a workbook as above, its header the first row
+// with a "Nazwa" (or "Nazwa i adres apteki") column, its rows taken as readDetailsTable takes them.
+sys::Result<DetailsTable> readSpreadsheetDetails(std::string_view bytes, DutyFileKind kind,
+                                                 const SheetChoice& choice);
+
+// Reads a county's table of pharmacies of any kind: a CSV file as readCsvDetails reads it, a workbook as
+// above.
+sys::Result<DetailsTable> readDetailsFile(std::string_view bytes, std::string_view fileName,
+                                          const SheetChoice& choice);
 
 }  // namespace schedule

@@ -195,6 +195,51 @@ TEST(SpreadsheetImportTest, TheSheetIsChosenByNameOrNumberOrElseTheFirstWithAHea
     }
 }
 
+std::string shownDetails(const std::vector<TableDetails>& all) {
+    std::string out;
+    for (const TableDetails& d : all) {
+        out += text::cp852ToUtf8(d.name);
+        for (const auto* detail : {&d.given.address, &d.given.phone, &d.given.note})
+            out += "|" + (*detail ? text::cp852ToUtf8(**detail) : std::string("-"));
+        out += "\n";
+    }
+    return out;
+}
+
+// A county's tables with addresses and phones: of pharmacies alone, and of duties with the pharmacies'
+// details beside them, under a title, in both kinds of workbook.
+TEST(SpreadsheetImportTest, ACountysTableFillsThePharmaciesDetails) {
+    const std::string pharmacies =
+        "Wykaz aptek ogólnodostępnych powiatu\n"
+        "\n"
+        "Lp.|Nazwa i adres apteki|Telefon\n"
+        "=1|Apteka Pod Lwem, ul. Długa 5, Gdańsk|=581234567\n"
+        "=2|Zdrowie, Rynek 1|58 111 22 33\n";
+    const std::string duties =
+        "Dyżury 2027\n"
+        "Data|Nazwa|Adres|Telefon\n"
+        "@2027-01-04|Apteka Pod Lwem|ul. Długa 5|58 123 45 67\n"
+        "@2027-01-05|Zdrowie|Rynek 1|\n";
+    for (const std::string name : {"p.xlsx", "p.ods"}) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        auto table = readDetailsFile(madeSpreadsheet(dir, pharmacies, name), name, {});
+        ASSERT_TRUE(table.ok()) << text::cp852ToUtf8(table.error().reason);
+        EXPECT_EQ(shownDetails(table->pharmacies),
+                  "APTEKA POD LWEM|ul. Długa 5, Gdańsk|581234567|-\nZDROWIE|Rynek 1|58 111 22 33|-\n");
+        auto read = readDutyFile(madeSpreadsheet(dir, duties, name), name, {}, shared::kModeOneLine);
+        ASSERT_TRUE(read.ok()) << text::cp852ToUtf8(read.error().reason);
+        EXPECT_EQ(outcome(read), "4.1.2027|APTEKA POD LWEM|||\n5.1.2027|ZDROWIE|||\n");
+        EXPECT_EQ(shownDetails(read->details),
+                  "APTEKA POD LWEM|ul. Długa 5|58 123 45 67|-\nZDROWIE|Rynek 1|-|-\n");
+        auto none = readDetailsFile(madeSpreadsheet(dir, "Tytuł\nAdres|Telefon\n", name), name, {});
+        ASSERT_FALSE(none.ok());
+        EXPECT_EQ(
+            text::cp852ToUtf8(none.error().reason),
+            "arkusz \"Arkusz1\": brak wiersza nagłówka z nazwami kolumn (Nazwa albo Nazwa i adres apteki)");
+    }
+}
+
 // Files saved by LibreOffice Calc (tests/schedule/calc/README.md says how): formulas read by the
 // results Calc kept, a title merged over the columns, a week's pharmacy merged over its days, a sheet of
 // text before the table.
