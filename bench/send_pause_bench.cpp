@@ -132,7 +132,7 @@ void SendFourLineDuty(benchmark::State& state) {
         const ThreadUsage after = threadUsage();
         sendCpuUs += after.cpuUs - before.cpuUs;
         sendSwitches += after.contextSwitches - before.contextSwitches;
-        if (result.framesSent != 4 || result.portError() || result.portBusy)
+        if (result.framesSent != 4 || result.portError() || result.portBusy())
             state.SkipWithError("send failed");
         if (board.drain() != expected) state.SkipWithError("the board did not get every byte");
     }

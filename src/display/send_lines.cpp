@@ -7,6 +7,10 @@
 
 namespace display {
 
+bool SendResult::portBusy() const {
+    return portRefused && portRefused->code == EBUSY;
+}
+
 bool SendResult::portError() const {
     return framesSent > 0 && lastResult == kFrameFailed;
 }
@@ -20,12 +24,7 @@ SendResult SendLines(const SendLinesText& lines, std::uint8_t base, sys::Port& p
     if (anything) {
         auto taken = port.lock();
         if (!taken) {
-            if (taken.error().code == EBUSY) {
-                result.portBusy = true;
-                result.busyMessage = taken.error().reason;
-            } else {
-                result.portUnusable = taken.error();
-            }
+            result.portRefused = taken.error();
             return result;
         }
         lock.emplace(std::move(*taken));

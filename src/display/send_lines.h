@@ -35,16 +35,16 @@ struct SendResult {
     int framesSent = 0;
     // The result of the last frame sent (kFrameSent or kFrameFailed); none when no frame was sent.
     std::optional<std::uint8_t> lastResult;
-    // Another program had the port: nothing was sent and busyMessage says who.
-    bool portBusy = false;
-    std::string busyMessage;
-    // The port cannot be used at all (a malformed network address, a server that cannot be found or
-    // reached): nothing was sent, and this says why.
-    std::optional<sys::Error> portUnusable;
+    // The port was not taken, so nothing was sent: EBUSY when another program has it (the reason says
+    // who), any other code when it cannot be used at all (a malformed network address, a server that
+    // cannot be found or reached; the reason says why).
+    std::optional<sys::Error> portRefused;
     // The far end became unreachable during the sending: the frames after the one that failed were not
     // tried.
     bool cutShort = false;
 
+    // Another program had the port.
+    bool portBusy() const;
     // The caller reports a port error when the last frame failed.
     bool portError() const;
 };

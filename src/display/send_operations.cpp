@@ -65,10 +65,10 @@ void SendLines(const SendLinesText& lines, std::uint8_t base) {
     ProgressBox box;
     const auto port = sys::portMaker().makePort(sys::serialDevice(::DutyApp.ComPort));
     const SendResult result = SendLines(lines, base, *port, sys::clock(), box);
-    if (result.portBusy)
-        tv::errorBox(result.busyMessage);
-    else if (result.portUnusable)
-        tv::errorBox(std::string("Błędne ustawienie portu COM: "_cp) + result.portUnusable->reason);
+    if (result.portBusy())
+        tv::errorBox(result.portRefused->reason);
+    else if (result.portRefused)
+        tv::errorBox(std::string("Błędne ustawienie portu COM: "_cp) + result.portRefused->reason);
     else if (result.portError())
         tv::errorBox("Błędne ustawienie portu COM"_cp);
 }

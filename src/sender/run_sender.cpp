@@ -135,13 +135,14 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const sys::LockFilesGoOnEndSignals lockFilesGo;
     const display::SendResult result = display::SendLines(plan.lines, plan.base, port, sys::clock(), hooks);
 
-    if (result.portBusy)
-        return fail(err, kExitPortBusy,
-                    text::cp852ToUtf8(result.busyMessage) + ": " + portName(plan) + "; nic nie wysłano");
-    if (result.portUnusable)
+    if (result.portBusy())
+        return fail(
+            err, kExitPortBusy,
+            text::cp852ToUtf8(result.portRefused->reason) + ": " + portName(plan) + "; nic nie wysłano");
+    if (result.portRefused)
         return fail(err, kExitPortError,
                     "Błędne ustawienie portu COM: " + portName(plan) + ": " +
-                        text::cp852ToUtf8(result.portUnusable->reason) + "; nic nie wysłano");
+                        text::cp852ToUtf8(result.portRefused->reason) + "; nic nie wysłano");
     if (result.portError()) {
         std::string reason =
             "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";

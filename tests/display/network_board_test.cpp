@@ -356,10 +356,10 @@ TEST_F(NetworkBoard, APortThatCannotBeReachedEndsTheSendingAtOnce) {
         auto p = port(c.setting);
         const display::SendResult r =
             display::SendLines({"A", "B", "C", "D"}, display::kDutyBase, *p, clock, hooks);
-        ASSERT_TRUE(r.portUnusable.has_value());
-        EXPECT_NE(text::cp852ToUtf8(r.portUnusable->reason).find(c.reason), std::string::npos)
-            << text::cp852ToUtf8(r.portUnusable->reason);
-        EXPECT_FALSE(r.portBusy);
+        ASSERT_TRUE(r.portRefused.has_value());
+        EXPECT_NE(text::cp852ToUtf8(r.portRefused->reason).find(c.reason), std::string::npos)
+            << text::cp852ToUtf8(r.portRefused->reason);
+        EXPECT_FALSE(r.portBusy());
         EXPECT_EQ(r.framesSent, 0);
         EXPECT_TRUE(clock.deadlines.empty()) << "no pause for frames that cannot get through";
         EXPECT_EQ(hooks.started, 0);
@@ -443,10 +443,10 @@ TEST_F(NetworkBoard, AServerThatLosesTheBytesFailsTheSending) {
                                display::kDutyBase, p, clock, hooks);
         // A reset that comes before the connection is seen as made fails the board's lock, before any
         // frame: the sending is refused whole, with the same reason.
-        if (r.portUnusable) {
+        if (r.portRefused && !r.portBusy()) {
             EXPECT_EQ(r.framesSent, 0);
-            EXPECT_NE(text::cp852ToUtf8(r.portUnusable->reason).find("połączenie zerwane"), std::string::npos)
-                << text::cp852ToUtf8(r.portUnusable->reason);
+            EXPECT_NE(text::cp852ToUtf8(r.portRefused->reason).find("połączenie zerwane"), std::string::npos)
+                << text::cp852ToUtf8(r.portRefused->reason);
             continue;
         }
         EXPECT_TRUE(r.portError());
@@ -501,8 +501,8 @@ TEST_F(NetworkBoard, OneBoardOneSenderWhateverTheSchemeAndSpelling) {
         auto second = port(setting);
         const display::SendResult r =
             display::SendLines({"A", "", "", ""}, display::kDutyBase, *second, clock, hooks);
-        EXPECT_TRUE(r.portBusy);
-        EXPECT_EQ(text::cp852ToUtf8(r.busyMessage),
+        ASSERT_TRUE(r.portBusy());
+        EXPECT_EQ(text::cp852ToUtf8(r.portRefused->reason),
                   "Port COM jest zajęty przez inny program (PID " + std::to_string(::getpid()) + ")");
         EXPECT_EQ(r.framesSent, 0);
         EXPECT_TRUE(clock.deadlines.empty());

@@ -99,7 +99,7 @@ TEST_F(SendLinesTest, NumbersFramesOverTheNonEmptyLines) {
         EXPECT_EQ(r.framesSent, static_cast<int>(c.addresses.size()));
         EXPECT_EQ(r.lastResult, display::kFrameSent);
         EXPECT_FALSE(r.portError());
-        EXPECT_FALSE(r.portBusy);
+        EXPECT_FALSE(r.portBusy());
     }
 }
 
@@ -152,7 +152,7 @@ TEST_F(SendLinesTest, FourEmptyLinesSendNothingAndTouchNoPort) {
     EXPECT_EQ(r.framesSent, 0);
     EXPECT_EQ(r.lastResult, std::nullopt);
     EXPECT_FALSE(r.portError());
-    EXPECT_FALSE(r.portBusy);
+    EXPECT_FALSE(r.portBusy());
     EXPECT_EQ(link.trace, (Trace{"start", "end"}));
     EXPECT_TRUE(clock.deadlines.empty());
 }
@@ -197,8 +197,8 @@ TEST_F(SendLinesTest, APortErrorOnEveryFrameStillMakesFourAttemptsEachWithItsPau
 TEST_F(SendLinesTest, ABusyPortSendsNothingAndSaysWhy) {
     link.busyText = "zajęty";
     auto r = send({"A", "B", "C", "D"});
-    EXPECT_TRUE(r.portBusy);
-    EXPECT_EQ(r.busyMessage, "zajęty");
+    ASSERT_TRUE(r.portBusy());
+    EXPECT_EQ(r.portRefused->reason, "zajęty");
     EXPECT_EQ(r.framesSent, 0);
     EXPECT_FALSE(r.portError());
     EXPECT_EQ(link.trace, Trace{"lock"});
