@@ -16,8 +16,6 @@ namespace sys {
 
 namespace {
 
-constexpr int kNameTries = 100;
-
 // $XDG_RUNTIME_DIR when it is an absolute path to a real folder of this user's closed to everyone else.
 std::string runtimeFolder() {
     const char* value = std::getenv("XDG_RUNTIME_DIR");
@@ -49,13 +47,14 @@ Status writeNew(const std::string& path, std::string_view bytes) {
 
 Result<std::string> writePrivateFile(std::string_view name, std::string_view bytes) {
     if (const std::string runtime = runtimeFolder(); !runtime.empty()) {
-        for (int tries = 0; tries < kNameTries; ++tries) {
-            const std::string path = pathInFolder(runtime, withRandomPart(name));
-            Status written = writeNew(path, bytes);
-            if (written) return path;
-            if (written.error().code != EEXIST) return written.error();
-        }
-        return errorFromErrno(EEXIST);
+        std::string path;
+        const Status written = makeUnderFreshName([&] { return pathInFolder(runtime, withRandomPart(name)); },
+                                                  [&](const std::string& fresh) {
+                                                      path = fresh;
+                                                      return writeNew(fresh, bytes);
+                                                  });
+        if (!written) return written.error();
+        return path;
     }
     std::error_code ec;
     std::filesystem::path temporary = std::filesystem::temp_directory_path(ec);

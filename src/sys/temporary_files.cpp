@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 
 #include "sys/ascii_case.h"
@@ -61,6 +62,16 @@ std::string randomNameCharacters() {
     std::string out;
     for (unsigned char b : bytes) out += kAlphabet[b % kAlphabet.size()];
     return out;
+}
+
+Status makeUnderFreshName(const std::function<std::string()>& freshName,
+                          const std::function<Status(const std::string& name)>& make) {
+    constexpr int kNameTries = 100;
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        Status made = make(freshName());
+        if (made || (made.error().code != EEXIST && made.error().code != EINTR)) return made;
+    }
+    return errorFromErrno(EEXIST);
 }
 
 std::string temporaryName(std::string_view base) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sys/result.h"
 
 namespace sys {
 
@@ -18,6 +21,12 @@ std::string temporaryName(std::string_view base);
 
 // Six random characters of the same alphabet, for any name that must not be guessed.
 std::string randomNameCharacters();
+
+// The one way a file is made under a name that must be new (opened with O_EXCL): make is called with
+// names from freshName until it succeeds, or fails with an error other than EEXIST (the name is taken)
+// or EINTR, or 100 names were taken one after another, which means something is wrong (EEXIST then).
+Status makeUnderFreshName(const std::function<std::string()>& freshName,
+                          const std::function<Status(const std::string& name)>& make);
 
 // Whether a directory entry's name is one of the program's temporary files: those of today's pattern,
 // and those an earlier version left beside a data file (".dyzury.dyz.x3Kq9Z"). Nothing else matches,

@@ -176,8 +176,6 @@ Status writeFileAtomic(const std::string& path, std::string_view bytes) {
 
 namespace {
 
-constexpr int kTemporaryNameTries = 100;  // names taken one after another mean something is wrong
-
 // The folder and name a save replaces, resolved once: path itself, or, when path is a symbolic link (a
 // list shared through a link), the file at the end of its links, so the link stays and keeps sharing.
 // A link at the folder's last step is followed here too, so the folder can be opened without following
@@ -262,12 +260,15 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
     // The temporary file goes beside the target, so the rename stays within one file system.
     std::string temporary;
     int fd = -1;
-    for (int tries = 0; fd < 0 && tries < kTemporaryNameTries; ++tries) {
-        temporary = temporaryName(target.name);
-        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) return errorFromErrno(errno);
-    }
-    if (fd < 0) return errorFromErrno(EEXIST);
+    const Status made = makeUnderFreshName(
+        [&] { return temporaryName(target.name); },
+        [&](const std::string& fresh) -> Status {
+            fd = ::openat(folder, fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) return errorFromErrno(errno);
+            temporary = fresh;
+            return {};
+        });
+    if (!made) return made.error();
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
     mode_t mode = 0666;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,40 @@ TEST(TemporaryFiles, AFolderWithNoneIsNotTouched) {
     testing_support::TempDir dir;
     EXPECT_EQ(sys::removeTemporaryFilesUnderLock(), 0u);
     EXPECT_FALSE(dir.exists(".dyzury.lock")) << "no lock file is made for nothing";
+}
+
+// A name that is taken, or a call interrupted, means another name; any other failure ends the making at
+// once, and so do a hundred taken names in a row.
+TEST(FreshName, AnotherNameIsTriedOnlyWhileNamesAreTaken) {
+    struct Case {
+        const char* what;
+        std::vector<int> failures;  // the errno of each call in turn; past the end, success
+        int calls;                  // how many calls are made
+        int code;                   // the result's errno, 0 for success
+    } cases[] = {
+        {"the first name free", {}, 1, 0},
+        {"two names taken", {EEXIST, EEXIST}, 3, 0},
+        {"an interrupted call", {EINTR}, 2, 0},
+        {"a full disk ends at once", {EEXIST, ENOSPC}, 2, ENOSPC},
+        {"a hundred taken names", std::vector<int>(100, EEXIST), 100, EEXIST},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int names = 0;
+        std::vector<std::string> tried;
+        const sys::Status made = sys::makeUnderFreshName([&] { return "name-" + std::to_string(++names); },
+                                                         [&](const std::string& name) -> sys::Status {
+                                                             tried.push_back(name);
+                                                             const std::size_t call = tried.size() - 1;
+                                                             if (call < c.failures.size())
+                                                                 return sys::errorFromErrno(c.failures[call]);
+                                                             return {};
+                                                         });
+        EXPECT_EQ(static_cast<int>(tried.size()), c.calls);
+        EXPECT_EQ(made.ok() ? 0 : made.error().code, c.code);
+        // Every call is given a name of its own.
+        EXPECT_EQ(tried.empty() ? "" : tried.back(), c.calls ? "name-" + std::to_string(c.calls) : "");
+    }
 }
 
 }  // namespace
