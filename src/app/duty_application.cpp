@@ -15,6 +15,7 @@
 #include "roster/recovery_file.h"
 #include "roster/roster_viewer.h"
 #include "roster/roster_window.h"
+#include "schedule/roster_end.h"
 #include "shared/commands.h"
 #include "shared/duty_day.h"
 #include "shared/program_state.h"
@@ -111,6 +112,8 @@ void DutyApplication::start(const WindowOpener& openWindows, sys::DirectoryLockA
     greetNewFolder();
     if (terminating_) return;
     tellAboutRecoveryFiles();
+    if (terminating_) return;
+    tellAboutRosterEnd();
 }
 
 std::uint16_t DutyApplication::run() {
@@ -190,6 +193,17 @@ void DutyApplication::tellAboutRecoveryFiles() {
         found.size() == 1 ? std::string(kRecoveryOneHead) + found.front() + std::string(kRecoveryOneTail)
                           : std::string(kRecoveryManyHead) + found.back() + std::string(kRecoveryManyTail);
     tv::messageBoxRect(centredOn(*deskTop, kRecoveryBoxSize), text, tv::mfInformation | tv::mfOKButton);
+}
+
+void DutyApplication::tellAboutRosterEnd() {
+    auto* rosterWindow = dynamic_cast<roster::RosterWindow*>(windows_.roster);
+    if (!rosterWindow || !rosterWindow->viewer || !deskTop) return;
+    const std::optional<schedule::RosterEnd> end =
+        schedule::rosterEndOn(rosterWindow->viewer->Duties, shared::dutyDayNow());
+    if (!end) return;
+    const bool ended = end->kind == schedule::RosterEnd::Kind::Ended;
+    tv::messageBox(text::utf8ToCp852(schedule::rosterEndText(*end) + "."),
+                   (ended ? tv::mfError : tv::mfWarning) | tv::mfOKButton);
 }
 
 void DutyApplication::readSettings() {

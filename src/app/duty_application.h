@@ -76,6 +76,8 @@ class DutyApplication : public tv::Application {
     void readSettings();
     void greetNewFolder();
     void tellAboutRecoveryFiles();
+    // Once the windows are up: a box when the roster is about to end or has ended.
+    void tellAboutRosterEnd();
     void finishRun();
     void tellEndNotices();
 

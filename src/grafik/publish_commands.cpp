@@ -14,6 +14,7 @@
 #include "publish/printing.h"
 #include "publish/publish_outputs.h"
 #include "schedule/duty_periods.h"
+#include "schedule/roster_end.h"
 #include "sys/calendar_date.h"
 #include "sys/private_file.h"
 #include "text/cp852.h"
@@ -61,12 +62,19 @@ std::optional<Failure> ownDutyLines(const Tool& tool, std::vector<std::string>& 
     return std::nullopt;
 }
 
-// The day of the notice: --dzien, or today.
+// The day of the notice: --dzien, or the day whose duty is in force now.
 std::optional<Failure> noticeDay(const Tool& tool, publish::Day& d) {
     std::optional<sys::Date> given;
     if (auto failure = tool.dateOption("--dzien", given)) return failure;
-    d = publish::toDay(given ? *given : sys::clock().today());
+    d = publish::toDay(given ? *given : tool.dutyDayNow());
     return std::nullopt;
+}
+
+// A day past the roster's last duty's period: what a notice or page of it would show is no duty in force.
+std::optional<Failure> pastTheRostersEnd(const roster::DutyCollection& duties, publish::Day d) {
+    const auto end = schedule::rosterEndOn(duties, publish::toDate(d));
+    if (!end || end->kind != schedule::RosterEnd::Kind::Ended) return std::nullopt;
+    return Failure{kExitNoDuty, schedule::rosterEndText(*end)};
 }
 
 std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string& bytes, std::string& said) {
@@ -74,6 +82,7 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (auto failure = tool.loadRoster(duties, false)) return failure;
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
+    if (auto failure = pastTheRostersEnd(duties, d)) return failure;
     if (!schedule::dutyInForceOn(duties, d))
         return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
     // What is left is the making of the PDF (the format module), as for the other printed forms.
@@ -137,7 +146,7 @@ std::optional<Failure> pharmacyOptionFits(const Tool& tool, const ExportFormat& 
 // A schedule of the chosen days written by render: the PDF for printing or the web page.
 template <class Render>
 std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest& request, std::string& said,
-                                           Render render) {
+                                           Render render, bool refusedPastTheEnd = false) {
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
     // The days first, from the roster's first and last duty where they are open; then only the duties
@@ -145,6 +154,8 @@ std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest
     publish::DayRange range;
     if (auto failure = scheduleRange(publish::publishedEnds(request.duties, own), request, range))
         return failure;
+    if (refusedPastTheEnd)
+        if (auto failure = pastTheRostersEnd(request.duties, range.from)) return failure;
     const auto duties = publish::publishedDutiesBetween(request.duties, own, range.from, range.to);
     sys::Result<std::string> bytes = render(duties, range);
     if (!bytes) return formatFailure(bytes.error(), kExitWriteFailed);
@@ -158,7 +169,8 @@ std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& req
 }
 
 std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said) {
-    return writeScheduleExport(tool, request, said, publish::scheduleHtml);
+    // A web page is read as what is on duty now: one that starts past the roster's end shows none.
+    return writeScheduleExport(tool, request, said, publish::scheduleHtml, true);
 }
 
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request,

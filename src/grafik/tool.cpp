@@ -5,6 +5,7 @@
 #include "grafik/exit_codes.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "roster/roster_file.h"
+#include "shared/duty_day.h"
 #include "shared/settings_file.h"
 #include "sys/calendar_date.h"
 #include "sys/directory.h"
@@ -73,6 +74,11 @@ std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
                                                              : text::quoted(path) + " nie ustala trybu";
     return Failure{kExitNoMode,
                    why + "; podaj --tryb 2 (apteka na linię) albo --tryb 4 (apteka na dwie linie)"};
+}
+
+sys::Date Tool::dutyDayNow() const {
+    const shared::SettingsRead settings = shared::ReadSettings(dataFile(shared::kSettingsFile));
+    return shared::dutyDayAt(sys::clock().localTime(), settings.changeHour);
 }
 
 std::optional<Failure> Tool::loadRoster(roster::DutyCollection& duties, bool mayBeMissing) const {

@@ -46,6 +46,9 @@ class Tool {
     // The operating mode: from apteka.ini, or from --tryb when there is no settings file (or it sets no
     // mode). A --tryb that contradicts the file is refused.
     std::optional<Failure> operatingMode(std::uint8_t& mode) const;
+    // The day whose duty is in force now: before the change hour of apteka.ini (8:00 without one) the
+    // previous day's.
+    sys::Date dutyDayNow() const;
 
     // Reads the roster. A missing file is an empty roster only when mayBeMissing (a roster being made);
     // a file that exists but cannot be read, or is damaged, is a failure and is never overwritten.

@@ -17,7 +17,9 @@
 #include "roster/output_file_question.h"
 #include "schedule/csv_export.h"
 #include "schedule/csv_file_dialogs.h"
+#include "schedule/roster_end.h"
 #include "shared/commands.h"
+#include "shared/duty_day.h"
 #include "sys/calendar_date.h"
 #include "sys/file_name.h"
 #include "sys/private_file.h"
@@ -292,6 +294,10 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(text::trimmed(typed->first));
     if (!date) return fail("Błędna data: " + utf8(text::trimmed(typed->first)) + " (wpisz D.M.RRRR).");
+    // Past the roster's end a notice would name a pharmacy no longer on duty.
+    if (const auto end = schedule::rosterEndOn(duties, *date);
+        end && end->kind == schedule::RosterEnd::Kind::Ended)
+        return fail(schedule::rosterEndText(*end) + ".");
     const auto own = ownDutyLines();
     if (!own) return;
     auto pdf = doorNoticePdf(duties, *own, toDay(*date));
@@ -343,6 +349,10 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     }
     const auto path = typedPath(typed->second);
     if (!path) return;
+    // A page that starts past the roster's end shows no duty in force.
+    if (const auto end = schedule::rosterEndOn(duties, toDate(range.from));
+        end && end->kind == schedule::RosterEnd::Kind::Ended)
+        return fail(schedule::rosterEndText(*end) + ".");
     const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range);
     if (!page) return fail(utf8(page.error().reason) + ".");
     saveAndTell(*path, "grafik " + saidRange(range), *page);
@@ -363,7 +373,8 @@ void ExportCsvFile(const roster::DutyCollection& duties) {
 }
 
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {
-    const sys::Date today = sys::clock().today();
+    // Before the change hour the day of the duty in force is still the previous one.
+    const sys::Date today = shared::dutyDayNow();
     switch (command) {
         case cmExportCsv:
             ExportCsvFile(duties);

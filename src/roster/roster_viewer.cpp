@@ -12,6 +12,7 @@
 #include "roster/roster_file.h"
 #include "roster/roster_file_dialog.h"
 #include "shared/commands.h"
+#include "shared/duty_day.h"
 #include "shared/program_state.h"
 #include "sys/clock.h"
 #include "sys/file_name.h"
@@ -299,7 +300,8 @@ void RosterViewer::ConfirmExit() {
 }
 
 void RosterViewer::SelectDutyInForce() {
-    const std::optional<std::size_t> inForce = DutyInForce(Duties, sys::clock().today());
+    // Before the change hour the previous day's duty is still in force.
+    const std::optional<std::size_t> inForce = DutyInForce(Duties, shared::dutyDayNow());
     if (inForce) focusItem(static_cast<int>(*inForce));
 }
 

@@ -71,6 +71,27 @@ TEST_F(PublishMenuTest, TheDoorNoticeIsForTheDayOfferedAndSaysItsPeriod) {
     EXPECT_EQ(dir.read("ogloszenie-2024-03-20.pdf").substr(0, 5), "%PDF-");
 }
 
+// Before the change hour the day offered is the previous one, whose duty is still in force.
+TEST_F(PublishMenuTest, AtThreeInTheMorningTheNoticeOffersThePreviousDay) {
+    clock.hour = 3;
+    choose(3);
+    term.pushKey(tv::kbEnter);
+    run();
+    // The file's name follows the day offered.
+    EXPECT_EQ(dir.read("ogloszenie-2024-03-19.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(dir.exists("ogloszenie-2024-03-20.pdf"));
+}
+
+// The roster's last duty (1.4.) lasts one period of 14 days: a notice for a later day is refused.
+TEST_F(PublishMenuTest, ANoticePastTheRostersEndIsRefused) {
+    choose(3);
+    term.pushText("15.4.2024");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Lista dyżurów skończyła się 14.04.2024")) << seen.substr(seen.size() - 2100);
+    EXPECT_FALSE(dir.exists("ogloszenie-2024-03-20.pdf"));
+}
+
 TEST_F(PublishMenuTest, WithoutAPrinterTheMonthIsSavedAndItsPlaceSaid) {
     choose(4);
     term.pushKey(tv::kbEnter);

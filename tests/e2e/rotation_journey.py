@@ -72,6 +72,11 @@ def make_march(program, folder):
 def start_again(program, folder):
     with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
+        # March's rotation ends in eleven days: the program says so once its windows are up.
+        session.wait_for("Lista dyżurów kończy się")
+        assert "31.03.2024: dopisz następne" in session.screen(), session.screen()
+        session.keys("Enter")
+        session.wait_gone("Lista dyżurów kończy się")
         session.wait_until(lambda: shows_duty_in_force(session), "the duty in force is not shown again")
         assert "20. 3.2024" in driver.roster_rows(session), session.screen()
         session.keys("M-x")

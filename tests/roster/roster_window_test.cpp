@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "roster_screen.h"
+#include "shared/duty_day.h"
 #include "tv/core/keys.h"
 #include "tv/views/scroll_bar.h"
 
@@ -88,13 +89,24 @@ struct InForceCase {
     const char* what;
     sys::Date today;
     int focusedRow;  // -1: nothing focused
+    int hour = 12;   // the clock's, and the hour the duty changes at
+    shared::ChangeHour change = shared::kDefaultChangeHour;
 };
 
 // Duties on 1.3., 15.3. and 1.4.2024.
 const InForceCase kInForceCases[] = {
-    {"between two duties", {2024, 3, 20}, 1},    {"on a duty's own date", {2024, 3, 15}, 1},
-    {"the day before a duty", {2024, 3, 14}, 0}, {"only the first has begun", {2024, 3, 1}, 0},
-    {"after the last", {2025, 1, 1}, 2},         {"before the first", {2024, 2, 29}, -1},
+    {"between two duties", {2024, 3, 20}, 1},
+    {"on a duty's own date", {2024, 3, 15}, 1},
+    {"the day before a duty", {2024, 3, 14}, 0},
+    {"only the first has begun", {2024, 3, 1}, 0},
+    {"after the last", {2025, 1, 1}, 2},
+    {"before the first", {2024, 2, 29}, -1},
+    // Before the change hour the previous day's duty is still in force.
+    {"at 3:00 on a duty's date", {2024, 3, 15}, 0, 3},
+    {"at 8:00 on it", {2024, 3, 15}, 1, 8},
+    {"at 7:00 on the first duty's date", {2024, 3, 1}, -1, 7},
+    {"at 19:00 with the change at 20:00", {2024, 4, 1}, 1, 19, {20, 0}},
+    {"at 20:00 with the change at 20:00", {2024, 4, 1}, 2, 20, {20, 0}},
 };
 
 TEST_F(RosterWindowTest, LoadingAtStartUpFocusesTheDutyInForce) {
@@ -106,6 +118,8 @@ TEST_F(RosterWindowTest, LoadingAtStartUpFocusesTheDutyInForce) {
         receiver->heard.clear();
         CurrentDuty.Line1.setText("EDYTOR");
         clock.date = c.today;
+        clock.hour = c.hour;
+        shared::ChangeHourInForce = c.change;
         startWith(rosterBytes({{1, 3, 2024}, {15, 3, 2024}, {1, 4, 2024}}));
         ASSERT_EQ(list->range, 3) << c.what;
         EXPECT_FALSE(list->Modified) << c.what;

@@ -12,6 +12,7 @@
 #include "grafik/exit_codes.h"
 #include "schedule_fixture.h"
 #include "support/temp_dir.h"
+#include "support/test_clock.h"
 #include "sys/directory_lock.h"
 #include "sys/file_faults.h"
 #include "text/cp852.h"
@@ -143,9 +144,19 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 21.03.2027 do pliku d.pdf.\n");
     EXPECT_NE(pdfText("d.pdf").find("od 15.03.2027 do 21.03.2027"), std::string::npos) << pdfText("d.pdf");
+    // Past the roster's end a notice would name a pharmacy no longer on duty: refused with the roster's end.
     r = runTool({"ogloszenie", "--dzien", "22.3.2027", "e.pdf"});
     EXPECT_EQ(r.code, grafik::kExitNoDuty);
-    EXPECT_EQ(r.err, "dyzury-grafik: brak dyżuru w mocy w dniu 22.03.2027\n");
+    EXPECT_EQ(
+        r.err,
+        "dyzury-grafik: Lista dyżurów skończyła się 21.03.2027: brak dyżuru w mocy, pilnie dopisz następne "
+        "dyżury\n");
+    EXPECT_FALSE(std::filesystem::exists("e.pdf"));
+    // So is a web page that starts past it; one that starts within the roster is made.
+    r = runTool({"eksport", "p.html", "--miesiac", "4.2027"});
+    EXPECT_EQ(r.code, grafik::kExitNoDuty);
+    EXPECT_NE(r.err.find("Lista dyżurów skończyła się 21.03.2027"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("p.html"));
 
     r = runTool({"eksport", "m.pdf", "--miesiac", "3.2027"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
@@ -156,6 +167,31 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
     r = runTool({"eksport", "w.html"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_EQ(r.out, "Zapisano grafik od 01.03.2027 do 21.03.2027 (21 dni) do pliku w.html.\n");
+}
+
+// Without --dzien the notice is for the day whose duty is in force now: before the change hour of
+// apteka.ini, the previous day's.
+TEST_F(PublishCommandsTest, TheNoticeOfNowFollowsTheChangeHour) {
+    testing_support::TestClock clock({2027, 3, 16});
+    testing_support::ClockGuard guard(clock);
+    struct Moment {
+        const char* settings;
+        int hour;
+        const char* said;
+    } moments[] = {
+        {"Port COM=1\r\nTryb=2\r\n", 3, "od 15.03.2027 do 15.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\n", 8, "od 16.03.2027 do 16.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 19, "od 15.03.2027 do 15.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 20, "od 16.03.2027 do 16.03.2027"},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.said);
+        dir.write("apteka.ini", m.settings);
+        clock.hour = m.hour;
+        const ToolRun r = runTool({"ogloszenie", "n.pdf"});
+        ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+        EXPECT_EQ(r.out, std::string("Zapisano ogłoszenie o dyżurze ") + m.said + " do pliku n.pdf.\n");
+    }
 }
 
 TEST_F(PublishCommandsTest, TheMonthIsTakenInEachFormTheManualPageGives) {
