@@ -17,8 +17,8 @@ std::uint64_t multiplyFold(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
 }
 
-// The same amount of work for every line, long or short: no branch on its length to guess wrong. The
-// three multiplications run side by side.
+// Hashes all six words of every line, whatever its length, so there is no branch on the length for the
+// processor to mispredict; the three 128-bit multiplications do not depend on each other and overlap.
 template <std::size_t N>
 std::uint64_t hashWords(const std::uint64_t (&w)[N]) {
     static_assert(N == 6);
@@ -28,7 +28,7 @@ std::uint64_t hashWords(const std::uint64_t (&w)[N]) {
     return multiplyFold(h ^ 0x94D049BB133111EBull, 0x2D358DCCAA6C78A5ull);
 }
 
-// The first `valid` bytes of a word (all of them from 8 on, none from 0 down).
+// A mask of the first `valid` bytes of a little-endian word: all eight from 8 on, none from 0 down.
 std::uint64_t firstBytes(std::ptrdiff_t valid) {
     if (valid >= 8) return ~0ull;
     if (valid <= 0) return 0;
@@ -47,7 +47,7 @@ bool earlier(const CompactDuty& a, const CompactDuty& b) {
     return compareDates(a.date(), b.date()) < 0;
 }
 
-// A date field as an unsigned number in the same order as the signed one.
+// A date field with its sign bit flipped: as an unsigned number it sorts as the signed field does.
 std::uint32_t ordered(std::int32_t value) {
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
@@ -120,22 +120,24 @@ LinePool::Id LinePool::intern(std::uint8_t lengthByte, std::string_view text) {
 void LinePool::fieldKey(const char* field, Key& key) {
     static_assert(std::endian::native == std::endian::little, "a word's first bytes are its low bytes");
     static_assert(kLineFieldSize == 5 * 8 + 1);
-    // The bytes after the text mean nothing: they do not take part.
+    // The bytes after the text are whatever the writer left there: masked off, so two fields with the
+    // same length byte and text make the same key.
     const auto size = static_cast<std::ptrdiff_t>(textSize(static_cast<std::uint8_t>(field[0])) + 1);
     for (std::size_t w = 0; w + 1 < kKeyWords; ++w) {
         std::uint64_t word;
         std::memcpy(&word, field + 8 * w, 8);
         key.words[w] = word & firstBytes(size - static_cast<std::ptrdiff_t>(8 * w));
     }
-    // The 41st byte alone: the field ends there.
+    // The sixth word holds only the 41st byte: an 8-byte read there would run past the field.
     key.words[kKeyWords - 1] = size > 40 ? static_cast<std::uint8_t>(field[40]) : 0u;
     key.count = wordsFor(static_cast<std::size_t>(size) - 1);
     key.hash = hashWords(key.words);
 }
 
 void LinePool::internFields(const char* const* fields, std::size_t count, Id* out) {
-    // Every field's slot is asked of memory before the first is looked at: in a big table each is a
-    // cache miss, and waiting for them one after another was most of the time a big roster took to load.
+    // All the fields' hashes are made and their slots prefetched before any slot is probed: in a table
+    // bigger than the cache each probe is a miss, and the misses then overlap instead of coming one
+    // after another.
     Key keys[kFieldsAtOnce];
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
@@ -146,7 +148,8 @@ void LinePool::internFields(const char* const* fields, std::size_t count, Id* ou
 }
 
 bool LinePool::holds(Id id, const Key& key) const {
-    // The length bytes are in the first words: lines of one length byte take the same number of words.
+    // The length byte is in the first word, and it alone sets how many words a line takes: when the first
+    // words match, so do the counts, and key.count's mask covers the stored line too.
     const std::uint64_t* stored = words_.data() + id;
     std::uint64_t differ = 0;
     for (std::size_t w = 0; w < kKeyWords; ++w)
@@ -155,7 +158,8 @@ bool LinePool::holds(Id id, const Key& key) const {
 }
 
 std::size_t LinePool::slotOf(const Key& key) const {
-    // Only the hash's high half is used: it places the line and tells lines apart in the table.
+    // A slot keeps the hash's high 32 bits beside the line number: they choose the first slot and,
+    // compared before the line's bytes, rule out most other lines without reading them.
     const std::uint64_t tag = key.hash & 0xFFFFFFFF00000000ull;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = (tag >> 32) & mask;; slot = (slot + 1) & mask) {
@@ -168,17 +172,18 @@ LinePool::Id LinePool::internKey(const Key& key) {
     const std::size_t slot = slotOf(key);
     if (slots_[slot] != 0) return idIn(slots_[slot]);
     const auto id = static_cast<Id>(end());
-    // The new line takes the place of the spare words, and as many zero words come after it.
+    // The new line is written over the zero words at the end, and the block grows by its size, so
+    // kKeyWords - 1 zero words follow it again.
     words_.resize(words_.size() + key.count, 0);
     std::copy_n(key.words, key.count, words_.begin() + static_cast<std::ptrdiff_t>(id));
     slots_[slot] = (key.hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(id) + 1);
-    // Kept at most half full, so a search ends soon at a free slot.
+    // Doubled once more than half full, so a linear probe meets a free slot within a few steps.
     if (++count_ * 2 > slots_.size()) grow();
     return id;
 }
 
 void LinePool::grow() {
-    // A line's place follows from the hash bits its slot keeps, so nothing is hashed again.
+    // An entry's slot in the larger table follows from the hash bits it keeps, so no line is hashed again.
     std::vector<std::uint64_t> larger(slots_.size() * 2, 0);
     const std::size_t mask = larger.size() - 1;
     for (const std::uint64_t entry : slots_) {
@@ -265,7 +270,8 @@ void DutyCollection::Batch::add(const DutyRecord& duty) {
 
 namespace {
 
-// Decodes whole records into compact duties, their lines into pool, handing each duty to take.
+// Decodes whole records into compact duties, their lines interned into pool, handing each duty to take.
+// Sixteen records at a time, so internFields prefetches the hash slots of their 64 lines together.
 template <class Take>
 void decodeRecords(LinePool& pool, std::string_view records, Take take) {
     constexpr std::size_t kRecordsAtOnce = LinePool::kFieldsAtOnce / kLineCount;
@@ -338,7 +344,8 @@ MergeResult DutyCollection::merge(Batch&& batch, SameDate rule) {
         return result;
     }
 
-    // Dates present on both sides, so the roster grows once to its final size.
+    // The dates present on both sides are counted first, so the roster's vector is resized once, to its
+    // final size.
     std::size_t common = 0;
     for (std::size_t i = 0, j = 0; i < n && j < m;) {
         const int c = compareDates(duties_[i].date(), in[j].date());

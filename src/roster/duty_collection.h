@@ -16,11 +16,11 @@ namespace roster {
 
 inline constexpr std::size_t kInitialDutyCapacity = 60;
 
-// Every distinct line of a roster, stored once in one block: its length byte, then its significant
-// characters (at most 40), padded with zeros to whole 8-byte words. Duties refer to lines by number (the
-// word where the line starts, so a lookup goes straight from the hash table to the line), and a roster
-// that repeats the same pharmacies costs little more than its dates. Lines are never taken out; the pool
-// is emptied with the roster.
+// Every distinct line of a roster, stored once in one block of 8-byte words: its length byte, then its
+// significant characters (at most 40), padded with zeros to whole words. A line's number is the index of
+// its first word, so a hash table entry leads straight to the line's bytes; a roster that repeats the same
+// pharmacies costs little more than its dates. Lines are never taken out; the pool is emptied with the
+// roster.
 class LinePool {
   public:
     using Id = std::uint32_t;
@@ -31,8 +31,8 @@ class LinePool {
     Id intern(std::uint8_t lengthByte, std::string_view text);
     Id intern(const ShortString40& line) { return intern(line.lengthByte(), line.text()); }
     // The most line fields internFields takes at once.
-    static constexpr std::size_t kFieldsAtOnce = 4 * kLineCount;
-    // The same for up to kFieldsAtOnce 41-byte line fields of a roster file.
+    static constexpr std::size_t kFieldsAtOnce = 16 * kLineCount;
+    // Interns up to kFieldsAtOnce 41-byte line fields of a roster file, writing their numbers to out.
     void internFields(const char* const* fields, std::size_t count, Id* out);
 
     std::uint8_t lengthByte(Id id) const { return static_cast<std::uint8_t>(bytesOf(id)[0]); }
@@ -50,38 +50,41 @@ class LinePool {
   private:
     static constexpr std::size_t kKeyWords = (kLineFieldSize + 7) / 8;
 
-    // A line as the table compares it: the length byte and text, zeros after it, in all kKeyWords words
-    // (the words that hold it: count), and the hash of all of them.
+    // A line as the hash table compares it: the length byte and the text, zero-padded to kKeyWords
+    // words; count is the number of words the line takes in the pool, hash is computed over all words.
     struct Key {
         std::uint64_t words[kKeyWords];
         std::size_t count;
         std::uint64_t hash;
     };
-    // Inlined where a roster is read: a call returning the key through memory costs as much as making it.
+    // always_inline: a key is built for every line field of a roster file, and a call that returns the
+    // 64-byte key through memory costs as much as building it.
     [[gnu::always_inline]] static inline void fieldKey(const char* field, Key& key);
     // The slot that holds the key's line, or the free slot where it would go. Inlined into the lookups,
     // which loading a roster makes for every line field.
     [[gnu::always_inline]] inline std::size_t slotOf(const Key& key) const;
     static Id idIn(std::uint64_t entry) { return static_cast<Id>((entry & 0xFFFFFFFFull) - 1); }
     Id internKey(const Key& key);
-    // Whether line id is the key's line. Six words are compared whatever the line's length, which the
-    // zero words kept after the last line allow.
+    // Whether line id is the key's line. All six words are compared under a mask, with no branch on the
+    // line's length; the kKeyWords - 1 zero words kept after the last line keep the reads inside the
+    // block.
     [[gnu::always_inline]] inline bool holds(Id id, const Key& key) const;
 
     const char* bytesOf(Id id) const { return reinterpret_cast<const char*>(words_.data() + id); }
-    // Where the next line goes: before the spare words.
+    // The word where the next line goes: just before the zero words at the block's end.
     std::size_t end() const { return words_.size() - (kKeyWords - 1); }
     void grow();
 
     std::vector<std::uint64_t> words_;  // the lines back to back, then kKeyWords - 1 zero words
-    std::size_t count_ = 0;             // distinct lines, which the table is kept twice as large as
-    // Hash table: the hash's high half (which also places the entry) above the line's number + 1; 0 is a
-    // free slot.
+    std::size_t count_ = 0;             // distinct lines; the table has at least twice as many slots
+    // Open addressing with linear probing: each slot holds the hash's high 32 bits (which also choose the
+    // first slot probed) above the line's number + 1; 0 is a free slot.
     std::vector<std::uint64_t> slots_;
 };
 
-// One duty in the roster's compact form: its date and the numbers of its four lines. Made without
-// values (always filled in before use), so room for many of them costs nothing until it is written.
+// One duty in the roster's compact form: its date and the numbers of its four lines. It has no default
+// member values (every one is filled in before use), so with UnclearedAllocator a vector of them is
+// resized without being zeroed first.
 struct CompactDuty {
     std::int32_t Day;
     std::int32_t Month;
@@ -116,8 +119,8 @@ class UnclearedAllocator : public std::allocator<T> {
 
 using CompactDuties = std::vector<CompactDuty, UnclearedAllocator<CompactDuty>>;
 
-// A duty of the roster read out of its compact form. It stands where a pointer to the record stood:
-// at(i)->date(), *at(i). Texts taken from it live as long as it does.
+// A duty of the roster rebuilt from its compact form, returned by value from at(); its operator-> and *
+// let callers write at(i)->date() and *at(i). Texts taken from it live as long as it does.
 class DutyHandle {
   public:
     explicit DutyHandle(DutyRecord record) : record_(std::move(record)) {}
@@ -179,7 +182,8 @@ class DutyCollection {
         lines_.swap(other.lines_);
     }
 
-    // Duties gathered for one merge, decoded straight into the roster's compact form.
+    // Duties gathered for one merge in the roster's compact form, their lines interned in the roster's own
+    // pool as they arrive, so the merge copies no text.
     class Batch {
       public:
         explicit Batch(DutyCollection& duties) : duties_(&duties) {}
@@ -196,12 +200,12 @@ class DutyCollection {
     };
 
     // Bulk insert: merges m duties into the n of the roster in one pass, in O(n + m) (duties arriving out
-    // of order are first put in date order by a radix sort). The result is the same as inserting them one by
-    // one in the given order: with KeepExisting as insert() (a date present keeps its duty; of arriving
-    // duties with one date the first wins), with Replace as a confirmed store (each arriving duty replaces
-    // the one of its date; of arriving duties with one date the last wins). The lines are taken as given (a
-    // store cuts them to 40 characters before). The caller marks the roster modified when the result says it
-    // changed.
+    // of order are first put in date order by a byte-wise radix sort). The result is the same as inserting
+    // them one by one in the given order: with KeepExisting as insert() (a date present keeps its duty; of
+    // arriving duties with one date the first wins), with Replace as a confirmed store (each arriving duty
+    // replaces the one of its date; of arriving duties with one date the last wins). The lines are taken as
+    // given (a store cuts them to 40 characters before). The caller marks the roster modified when the result
+    // says it changed.
     MergeResult merge(std::vector<DutyRecord> arriving, SameDate rule);
     MergeResult merge(Batch&& arriving, SameDate rule);
 

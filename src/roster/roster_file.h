@@ -15,7 +15,7 @@ inline constexpr std::string_view kRosterFilePattern = "*.dyz";
 
 // What loading a roster file did. The caller shows the messages.
 struct RosterReadResult {
-    bool opened = false;              // false: no such file, no access, or a directory in its place
+    bool opened = false;              // false: no such file, no access, or no regular file at the name
     std::optional<sys::Error> error;  // why it could not be opened, or why reading it failed afterwards
     std::size_t recordsRead = 0;      // complete records in the file
     std::size_t recordsInserted = 0;  // of those, the ones whose date was not in the roster yet

@@ -48,7 +48,8 @@ Error notARegularFile(const struct stat& st) {
 // Opens a regular file for reading, or says why not. Non-blocking, so a FIFO opens at once instead of
 // waiting for a writer; the descriptor is made blocking again once fstat has shown a regular file.
 Result<int> openRegularFile(const std::string& path, struct stat& st) {
-    // A first look keeps devices from being opened at all: opening one may already do something.
+    // A stat before the open keeps a device from being opened at all: opening one (a modem line, a tape)
+    // can already act on it.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return notARegularFile(st);
     int fd = -1;
     do {
@@ -66,7 +67,7 @@ Result<int> openRegularFile(const std::string& path, struct stat& st) {
     return fd;
 }
 
-// Closes a descriptor however the read that uses it ends, a throwing consumer included.
+// Closes a descriptor however the work that uses it ends, by a throw too (a consumer out of memory).
 struct DescriptorCloser {
     int fd;
     ~DescriptorCloser() { ::close(fd); }
@@ -220,12 +221,6 @@ Result<SaveTarget> saveTarget(const std::string& path) {
     return target;
 }
 
-// Closes a descriptor when the save ends, however it ends.
-struct FolderCloser {
-    int fd;
-    ~FolderCloser() { ::close(fd); }
-};
-
 }  // namespace
 
 Status writeFileAtomicInPieces(const std::string& path, const std::function<std::string_view()>& next) {
@@ -237,7 +232,7 @@ Status writeFileAtomicInPieces(const std::string& path, const std::function<std:
     // temporary file, the rename or the clean-up anywhere else.
     const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) return errorFromErrno(errno);
-    const FolderCloser closer{folder};
+    const DescriptorCloser closer{folder};
     const char* name = target.name.c_str();
 
     // Only a regular file is replaced: a directory, FIFO or device at the name stays as it is, and so
