@@ -235,7 +235,8 @@ int runPrint(Tool& tool) {
     } else {
         std::optional<sys::Date> from, to;
         if (auto failure = monthOption(tool, from, to)) return tool.fail(*failure);
-        const sys::Date today = sys::clock().today();
+        // The month of the duty in force: at 3:00 on the 1st still the month before.
+        const sys::Date today = tool.dutyDayNow();
         const publish::DayRange range = from ? publish::DayRange{publish::toDay(*from), publish::toDay(*to)}
                                              : publish::monthRange(today.month, today.year);
         roster::DutyCollection duties;
