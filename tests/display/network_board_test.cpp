@@ -174,21 +174,33 @@ std::string reasonOf(const RecordingPort& p) {
     return p.failure ? text::cp852ToUtf8(p.failure->reason) : "";
 }
 
-// A port on 127.0.0.1 where nothing listens: one the system gave and took back.
-std::uint16_t closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
-        ::close(fd);
-        throw std::runtime_error("no port of 127.0.0.1 to take");
+// A port on 127.0.0.1 where nothing listens: bound but never listening, and held while the test runs,
+// so no server of a test running beside it can be given the same port meanwhile.
+class ClosedPort {
+  public:
+    ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
+            ::close(fd_);
+            throw std::runtime_error("no port of 127.0.0.1 to take");
+        }
+        port_ = ntohs(a.sin_port);
     }
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+    ~ClosedPort() { ::close(fd_); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    std::string url(const std::string& scheme) const {
+        return scheme + "://127.0.0.1:" + std::to_string(port_);
+    }
+
+  private:
+    int fd_;
+    std::uint16_t port_ = 0;
+};
 
 class NetworkBoard : public testing::Test {
   protected:
@@ -267,7 +279,7 @@ TEST_F(NetworkBoard, FailuresEndTheFrameWithAReasonAndNeverHang) {
             if (::send(fd, flood.data(), flood.size(), MSG_NOSIGNAL) < 0) break;
         return Bytes{};
     });
-    const std::string nobody = "tcp://127.0.0.1:" + std::to_string(closedPort());
+    const ClosedPort nobody;
     struct Case {
         std::string setting;
         const char* reason;
@@ -278,8 +290,8 @@ TEST_F(NetworkBoard, FailuresEndTheFrameWithAReasonAndNeverHang) {
         {"tcp://127.0.0.1: 4001", "spacja"},
         // Refused by the name server, or not answered in time ("nie znaleziono w porę adresu ...").
         {"tcp://nie-ma-takiej-tablicy.invalid:4001", "adresu nie-ma-takiej-tablicy.invalid"},
-        {nobody, "połączenie odrzucone"},
-        {"rfc2217" + nobody.substr(3), "połączenie odrzucone"},
+        {nobody.url("tcp"), "połączenie odrzucone"},
+        {nobody.url("rfc2217"), "połączenie odrzucone"},
         {refusing.url("rfc2217"), "serwer odrzucił ustawienie portu: parzystość 1 zamiast 2"},
         {noComPort.url("rfc2217"), "serwer nie pozwala ustawić portu"},
         {raw.url("rfc2217"), "serwer nie odpowiedział na ustawienia portu"},
@@ -330,13 +342,13 @@ TEST_F(NetworkBoard, AConnectionDroppedWhileAByteWaitsEndsTheWaitAtOnce) {
 }
 
 TEST_F(NetworkBoard, APortThatCannotBeReachedEndsTheSendingAtOnce) {
-    const std::string nobody = "tcp://127.0.0.1:" + std::to_string(closedPort());
+    const ClosedPort nobody;
     struct Case {
         std::string setting;
         const char* reason;
     } cases[] = {
-        {nobody, "połączenie odrzucone"},
-        {"rfc2217" + nobody.substr(3), "połączenie odrzucone"},
+        {nobody.url("tcp"), "połączenie odrzucone"},
+        {nobody.url("rfc2217"), "połączenie odrzucone"},
         {"tcp://nie-ma-takiej-tablicy.invalid:4001", "adresu nie-ma-takiej-tablicy.invalid"},
         {"tcp://127.0.0.1:0", "numer portu 0"},
         {"tcp://127.0.0.1:65536", "większy niż 65535"},
@@ -466,12 +478,13 @@ TEST_F(NetworkBoard, BytesTheServerDoesNotAcknowledgeFailTheFrameAtItsClose) {
         while (room < 1'000'000 && full.writeByte('x', 50ms).ok()) ++room;
         ASSERT_LT(room, 1'000'000u);
     }
-    // A kilobyte less: all in the socket, but the server's window closed well before. The room of a
-    // second connection differs by some hundred bytes from the first's (the kernel sizes the buffers
-    // as it goes), hence the margin, well below what the sender's own buffer holds. A byte waits for
+    // Less by a margin: all in the socket, but the server's window closed well before. The room of a
+    // second connection is up to about 1,100 bytes smaller than the first's (with one-byte writes the
+    // kernel's accounting of the queued segments depends on timing), and the server's own buffer
+    // takes about 5,000 of the bytes; a margin of 2.5 kB lies safely between. A byte waits for
     // room only while the loopback moves the ones before it, which a loaded machine may take longer
     // than the 50 ms above for: give it a second (only the close, with nothing acknowledged, waits it).
-    constexpr std::size_t kMargin = 1024;
+    constexpr std::size_t kMargin = 2560;
     ASSERT_GT(room, 2 * kMargin);
     sys::NetworkPort p(*sys::parseNetworkAddress(server.url("tcp")));
     ASSERT_TRUE(p.open().ok());
