@@ -92,6 +92,16 @@ TEST_F(PublishMenuTest, ANoticePastTheRostersEndIsRefused) {
     EXPECT_FALSE(dir.exists("ogloszenie-2024-03-20.pdf"));
 }
 
+// A web page whose first day is past the roster's end shows no duty in force: refused the same way.
+TEST_F(PublishMenuTest, AWebPagePastTheRostersEndIsRefused) {
+    choose(1);
+    term.pushText("5.2024");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Lista dyżurów skończyła się 14.04.2024")) << seen.substr(seen.size() - 2100);
+    EXPECT_FALSE(dir.exists("grafik.html"));
+}
+
 TEST_F(PublishMenuTest, WithoutAPrinterTheMonthIsSavedAndItsPlaceSaid) {
     choose(4);
     term.pushKey(tv::kbEnter);

@@ -94,8 +94,9 @@ TEST_F(SenderBinary, UnderFaketimeTheChangeHourChoosesTheDay) {
     const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
     if (!std::filesystem::exists(faketime)) GTEST_SKIP() << "libfaketime is not installed";
     std::string roster;
-    for (int day = 1; day <= 31; ++day)
-        roster += sender_test::record(day, 1, 2027, {"APTEKA " + std::to_string(day)});
+    for (int month : {1, 3})
+        for (int day = 1; day <= 31; ++day)
+            roster += sender_test::record(day, month, 2027, {"APTEKA " + std::to_string(day)});
     data.write("dane/dyzury.dyz", roster);
     const std::pair<const char*, const char*> moments[] = {
         {"2027-01-05 03:00:00",
@@ -104,6 +105,10 @@ TEST_F(SenderBinary, UnderFaketimeTheChangeHourChoosesTheDay) {
          "dnia)\nDyżur w mocy od 04.01.2027\n"},
         {"2027-01-05 08:00:30",
          "Dzień: 05.01.2027 (teraz 05.01.2027 8:00, po zmianie dyżuru o 8:00)\nDyżur w mocy od 05.01.2027\n"},
+        // The morning the clocks go forward: 7:30 summer time is still before the change.
+        {"2027-03-28 07:30:00",
+         "Dzień: 27.03.2027 (teraz 28.03.2027 7:30, przed zmianą dyżuru o 8:00: w mocy jest dyżur "
+         "poprzedniego dnia)\nDyżur w mocy od 27.03.2027\n"},
     };
     for (const auto& [moment, said] : moments) {
         SCOPED_TRACE(moment);
