@@ -26,7 +26,7 @@ void BM_YearOfDailyRotation(benchmark::State& state) {
         auto made = schedule::makeRotation(rotation);
         const auto changes = schedule::compareWithRoster(duties, made->duties);
         benchmark::DoNotOptimize(changes.added);
-        duties.merge(std::move(made->duties), roster::SameDate::Replace);
+        schedule::putIntoRoster(duties, made->duties, true);
         benchmark::DoNotOptimize(duties.count());
     }
 }

@@ -195,10 +195,7 @@ int runRotation(Tool& tool) {
         return tool.fail({kExitUsage, utf8(made.error().reason) + "; niczego nie zmieniono"});
     if (!made) return tool.fail({kExitBadInput, utf8(made.error().reason)});
     const std::size_t limit = mode == shared::kModeTwoLines ? 2 * roster::kLineLength : roster::kLineLength;
-    // Made in date order, one a date: the roster of them is the same duties.
-    roster::DutyCollection duties;
-    duties.merge(std::move(made->duties), roster::SameDate::KeepExisting);
-    return putDuties(tool, duties, made->cutNames.size(), limit);
+    return putDuties(tool, made->duties, made->cutNames.size(), limit);
 }
 
 }  // namespace grafik

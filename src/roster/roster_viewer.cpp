@@ -171,14 +171,6 @@ void RosterViewer::StoreDuty() {
     Modified = true;
 }
 
-MergeResult RosterViewer::StoreDuties(std::vector<DutyRecord> duties, SameDate rule) {
-    DutyCollection::Batch batch(Duties);
-    batch.reserve(duties.size());
-    for (const DutyRecord& duty : duties) batch.add(duty.withLinesCut());
-    duties.clear();
-    return StoreDuties(std::move(batch), rule);
-}
-
 MergeResult RosterViewer::StoreDuties(DutyCollection::Batch&& duties, SameDate rule) {
     const MergeResult result = Duties.merge(std::move(duties), rule);
     if (result.changed()) {

@@ -43,11 +43,9 @@ class RosterViewer : public tv::ListViewer {
     void ClearRoster();
     void ConfirmExit();
     void SelectDutyInForce();
-    // Stores many duties at once (a generated or imported roster) in one merge, each with its lines cut
-    // to 40 characters as a single store does. The roster is marked modified when it changed; the list
-    // shows the new rows, and the caller moves the focus where it wants it.
-    MergeResult StoreDuties(std::vector<DutyRecord> duties, SameDate rule);
-    // The same for duties gathered for this roster, their lines cut already.
+    // Stores many duties at once (a generated or imported roster), gathered for this roster with their
+    // lines cut to 40 characters as a single store does, in one merge. The roster is marked modified when
+    // it changed; the list shows the new rows, and the caller moves the focus where it wants it.
     MergeResult StoreDuties(DutyCollection::Batch&& duties, SameDate rule);
     // The program is being made to end: unsaved duties go to a new recovery file. No box can be shown
     // any more, so a failure is kept for the report after the terminal is restored.

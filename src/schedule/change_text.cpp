@@ -64,12 +64,6 @@ std::string previewOf(std::size_t count, const roster::DutyRecord* first, const 
 
 }  // namespace
 
-std::string previewLine(const std::vector<roster::DutyRecord>& duties, const RosterChanges& changes,
-                        std::size_t cutNames, std::size_t lineLimit) {
-    if (duties.empty()) return previewOf(0, nullptr, nullptr, changes, cutNames, lineLimit);
-    return previewOf(duties.size(), &duties.front(), &duties.back(), changes, cutNames, lineLimit);
-}
-
 std::string previewLine(const roster::DutyCollection& duties, const RosterChanges& changes,
                         std::size_t cutNames, std::size_t lineLimit) {
     if (duties.empty()) return previewOf(0, nullptr, nullptr, changes, cutNames, lineLimit);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
+#include "roster/duty_collection.h"
 #include "roster/duty_record.h"
 #include "schedule/roster_changes.h"
 
@@ -15,8 +15,6 @@ std::string dutiesText(std::size_t count);
 // The line that says what putting duties into the roster will do, before it is done (code page 852):
 // "Powstanie 365 dyżurów od 01.01.2027 do 31.12.2027; 3 zastąpią istniejące". Names that will be cut to
 // fit the lines are mentioned, so are duties already there with the same lines.
-std::string previewLine(const std::vector<roster::DutyRecord>& duties, const RosterChanges& changes,
-                        std::size_t cutNames, std::size_t lineLimit);
 std::string previewLine(const roster::DutyCollection& duties, const RosterChanges& changes,
                         std::size_t cutNames, std::size_t lineLimit);
 

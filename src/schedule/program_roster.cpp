@@ -52,19 +52,6 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes) {
     }
 }
 
-roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, std::vector<roster::DutyRecord> duties,
-                                         bool replace) {
-    // A duty already there with the same lines stays as it is.
-    std::erase_if(duties, [&](const roster::DutyRecord& duty) {
-        std::size_t index = 0;
-        return list.Duties.searchDate(duty.date(), index) && sameLines(list.Duties.record(index), duty);
-    });
-    const roster::MergeResult result = list.StoreDuties(
-        std::move(duties), replace ? roster::SameDate::Replace : roster::SameDate::KeepExisting);
-    list.SelectDutyInForce();
-    return result;
-}
-
 roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, const roster::DutyCollection& duties,
                                          bool replace) {
     roster::DutyCollection::Batch batch(list.Duties);

@@ -22,8 +22,6 @@ ConflictChoice askAboutConflicts(const RosterChanges& changes);
 
 // Puts duties into the program's roster as stored duties: the roster is marked modified, the list shows
 // them, and the duty in force is focused again. Gives what changed.
-roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, std::vector<roster::DutyRecord> duties,
-                                         bool replace);
 roster::MergeResult storeInProgramRoster(roster::RosterViewer& list, const roster::DutyCollection& duties,
                                          bool replace);
 

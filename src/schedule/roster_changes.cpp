@@ -33,11 +33,6 @@ RosterChanges compare(const roster::DutyCollection& duties, std::size_t count, D
 }  // namespace
 
 RosterChanges compareWithRoster(const roster::DutyCollection& duties,
-                                const std::vector<roster::DutyRecord>& arriving) {
-    return compare(duties, arriving.size(), [&](std::size_t i) { return arriving[i]; });
-}
-
-RosterChanges compareWithRoster(const roster::DutyCollection& duties,
                                 const roster::DutyCollection& arriving) {
     return compare(duties, arriving.count(), [&](std::size_t i) { return arriving.record(i); });
 }

@@ -29,8 +29,7 @@ struct RosterChanges {
 // Two duties show the same: the significant text of each line is equal.
 bool sameLines(const roster::DutyRecord& a, const roster::DutyRecord& b);
 
-RosterChanges compareWithRoster(const roster::DutyCollection& duties,
-                                const std::vector<roster::DutyRecord>& arriving);
+// What putting arriving into duties would do, counted before anything is done.
 RosterChanges compareWithRoster(const roster::DutyCollection& duties, const roster::DutyCollection& arriving);
 
 // Puts duties read into a roster of their own into the roster in one pass: new dates are added, and

@@ -140,7 +140,6 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
     const std::size_t count = r.pharmacies.size();
     std::size_t next = r.start;
     int chosenDays = 0;
-    out.duties.reserve(static_cast<std::size_t>((length - 1) / r.daysPerDuty + 1));
     for (Day day = firstDay; day <= lastDay; day += std::chrono::days{1}) {
         const sys::Date date = toDate(day);
         if (!runsOn(r.days, date)) continue;
@@ -156,7 +155,7 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
         duty.Year = date.year;
         for (std::size_t line = 0; line < roster::kLineCount; ++line)
             duty.line(line).setText(placement.lines[line]);
-        out.duties.push_back(duty);
+        out.duties.insert(duty);
     }
     if (out.duties.empty())
         return sys::Error{kNoRotationDay,

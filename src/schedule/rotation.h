@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "roster/duty_record.h"
+#include "roster/duty_collection.h"
 #include "sys/clock.h"
 #include "sys/result.h"
 
@@ -35,9 +35,9 @@ struct Rotation {
 };
 
 // What a rotation makes: one duty per period in date order, its lines placed as the duty editor places
-// chosen pharmacies.
+// chosen pharmacies, as a roster of their own that the roster's comparisons and merges take whole.
 struct RotationDuties {
-    std::vector<roster::DutyRecord> duties;
+    roster::DutyCollection duties;
     // Names that were longer than the lines hold (40 characters in mode 2, 80 in mode 4) and were cut.
     std::vector<std::string> cutNames;
 };

@@ -259,16 +259,14 @@ void RunRotation() {
         tv::errorBox("Lista aptek jest pusta: dodaj apteki, zanim ułożysz rotację"_cp);
         return;
     }
-    RotationDialog dialog(std::move(chosen), sys::clock().today().year + 1, OperatingMode,
-                          [list](const std::vector<roster::DutyRecord>& duties) {
-                              return compareWithRoster(list->Duties, duties);
-                          });
+    RotationDialog dialog(
+        std::move(chosen), sys::clock().today().year + 1, OperatingMode,
+        [list](const roster::DutyCollection& duties) { return compareWithRoster(list->Duties, duties); });
     if (app->executeDialog(dialog) != tv::cmOK || !dialog.duties()) return;
     const ConflictChoice choice = askAboutConflicts(dialog.changes());
     if (choice == ConflictChoice::Cancel) return;
-    RotationDuties duties = *dialog.duties();
     const roster::MergeResult result =
-        storeInProgramRoster(*list, std::move(duties.duties), choice == ConflictChoice::Replace);
+        storeInProgramRoster(*list, dialog.duties()->duties, choice == ConflictChoice::Replace);
     tv::messageBox(storedText(result), tv::mfInformation | tv::mfOKButton);
 }
 

@@ -63,7 +63,7 @@ class RotationList : public tv::ListViewer {
 // it, which days it runs on, and a preview line of what OK will do to the roster.
 class RotationDialog : public tv::Dialog {
   public:
-    using Compare = std::function<RosterChanges(const std::vector<roster::DutyRecord>&)>;
+    using Compare = std::function<RosterChanges(const roster::DutyCollection&)>;
 
     // names: the pharmacy list in its order (code page 852); year: the year the period proposes.
     RotationDialog(std::vector<std::string> names, int year, std::uint8_t mode, Compare compare);

@@ -30,7 +30,7 @@ std::string shownDuty(const roster::DutyRecord& d) {
 
 std::vector<std::string> shown(const RotationDuties& r) {
     std::vector<std::string> out;
-    for (const auto& d : r.duties) out.push_back(shownDuty(d));
+    for (std::size_t i = 0; i < r.duties.count(); ++i) out.push_back(shownDuty(r.duties.record(i)));
     return out;
 }
 
@@ -121,10 +121,10 @@ TEST(RotationTest, DutiesFollowEachOtherRoundTheCycle) {
 TEST(RotationTest, AYearOfDailyDutiesComesOutInDateOrder) {
     auto made = makeRotation(rotation({"A", "B", "C", "D", "E", "F"}, {2027, 1, 1}, {2027, 12, 31}));
     ASSERT_TRUE(made);
-    ASSERT_EQ(made->duties.size(), 365u);
-    EXPECT_EQ(shownDuty(made->duties.back()), "31.12.2027 E///");  // 364 % 6 == 4
-    for (std::size_t i = 1; i < made->duties.size(); ++i)
-        EXPECT_LT(roster::compareDates(made->duties[i - 1].date(), made->duties[i].date()), 0);
+    ASSERT_EQ(made->duties.count(), 365u);
+    EXPECT_EQ(shownDuty(made->duties.record(made->duties.count() - 1)), "31.12.2027 E///");  // 364 % 6 == 4
+    for (std::size_t i = 1; i < made->duties.count(); ++i)
+        EXPECT_LT(roster::compareDates(made->duties.dateAt(i - 1), made->duties.dateAt(i)), 0);
 }
 
 TEST(RotationTest, WorkingDaysAndDaysOffTogetherFillEveryDayOnce) {
@@ -139,14 +139,18 @@ TEST(RotationTest, WorkingDaysAndDaysOffTogetherFillEveryDayOnce) {
         ASSERT_TRUE(a && b);
         std::set<Day> days;
         for (const auto* set : {&a->duties, &b->duties})
-            for (const auto& d : *set)
+            for (std::size_t i = 0; i < set->count(); ++i) {
+                const roster::DutyDate d = set->dateAt(i);
                 EXPECT_TRUE(days.insert(toDay(sys::Date{d.Year, d.Month, d.Day})).second);
+            }
         const auto length = (toDay(sys::Date{year, 12, 31}) - toDay(sys::Date{year, 1, 1})).count() + 1;
         EXPECT_EQ(static_cast<long>(days.size()), length);
         // Easter Monday is a day off, the day after Corpus Christi a working day.
         const sys::Date easterMonday = toDate(toDay(easterSunday(year)) + std::chrono::days{1});
         bool found = false;
-        for (const auto& d : b->duties) found |= d.Day == easterMonday.day && d.Month == easterMonday.month;
+        for (std::size_t i = 0; i < b->duties.count(); ++i)
+            found |= b->duties.dateAt(i).Day == easterMonday.day &&
+                     b->duties.dateAt(i).Month == easterMonday.month;
         EXPECT_TRUE(found);
     }
 }
@@ -157,7 +161,7 @@ TEST(RotationTest, NamesLongerThanTheLinesAreCutAsTheEditorCutsThem) {
     Rotation oneLine = rotation({fifty, "B"}, {2027, 1, 1}, {2027, 1, 1});
     auto a = makeRotation(oneLine);
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->duties[0].Line1.text(), std::string(40, 'X'));
+    EXPECT_EQ(a->duties.record(0).Line1.text(), std::string(40, 'X'));
     EXPECT_EQ(a->cutNames, std::vector<std::string>{fifty});
 
     Rotation twoLines = rotation({fifty, ninety}, {2027, 1, 1}, {2027, 1, 1});
@@ -165,10 +169,10 @@ TEST(RotationTest, NamesLongerThanTheLinesAreCutAsTheEditorCutsThem) {
     twoLines.perDuty = 2;
     auto b = makeRotation(twoLines);
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->duties[0].Line1.text(), std::string(40, 'X'));
-    EXPECT_EQ(b->duties[0].Line2.text(), std::string(10, 'X'));
-    EXPECT_EQ(b->duties[0].Line3.text(), std::string(40, 'Y'));
-    EXPECT_EQ(b->duties[0].Line4.text(), std::string(40, 'Y'));
+    EXPECT_EQ(b->duties.record(0).Line1.text(), std::string(40, 'X'));
+    EXPECT_EQ(b->duties.record(0).Line2.text(), std::string(10, 'X'));
+    EXPECT_EQ(b->duties.record(0).Line3.text(), std::string(40, 'Y'));
+    EXPECT_EQ(b->duties.record(0).Line4.text(), std::string(40, 'Y'));
     EXPECT_EQ(b->cutNames, std::vector<std::string>{ninety});
 }
 
@@ -176,7 +180,7 @@ TEST(RotationTest, TheOwnDutyMarkerTakesADutyOfItsOwn) {
     const std::string marker(pharmacies::OwnDutyMarker);
     auto made = makeRotation(rotation({"A", marker}, {2027, 1, 1}, {2027, 1, 2}));
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->duties[1].Line1.text(), marker);
+    EXPECT_EQ(made->duties.record(1).Line1.text(), marker);
 }
 
 TEST(RotationTest, AnImpossibleRotationIsRefusedWithItsReason) {
