@@ -15,6 +15,7 @@
 #include "publish/door_notice.h"
 #include "publish/publish_outputs.h"
 #include "roster/output_file_question.h"
+#include "schedule/change_text.h"
 #include "schedule/csv_export.h"
 #include "schedule/csv_file_dialogs.h"
 #include "schedule/roster_end.h"
@@ -327,7 +328,7 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
     if (auto library = formats::formatLibrary(); !library) return fail(utf8(library.error().reason) + ".");
     // Written straight from the roster, a piece at a time.
-    saveAndTell(*path, dutiesCountText(*count) + (pharmacy.empty() ? "" : " apteki " + pharmacy),
+    saveAndTell(*path, utf8(schedule::dutiesText(*count)) + (pharmacy.empty() ? "" : " apteki " + pharmacy),
                 [&] { return writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr)); });
 }
 
@@ -368,8 +369,8 @@ void ExportCsvFile(const roster::DutyCollection& duties) {
         return fail("Nie mogę zapisać arkusza: " + utf8(refused->reason), Box::Usual);
     // Written straight from the roster, a piece at a time.
     saveAndTell(
-        *path, dutiesCountText(duties.count()), [&] { return schedule::writeCsvFile(*path, duties, all); },
-        Box::Usual);
+        *path, utf8(schedule::dutiesText(duties.count())),
+        [&] { return schedule::writeCsvFile(*path, duties, all); }, Box::Usual);
 }
 
 bool RunPublishCommand(std::uint16_t command, const roster::DutyCollection& duties) {

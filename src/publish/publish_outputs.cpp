@@ -104,8 +104,4 @@ std::string noticeFileName(Day day) {
     return buffer;
 }
 
-std::string dutiesCountText(std::size_t count) {
-    return text::countText(static_cast<long long>(count), "dyżur", "dyżury", "dyżurów");
-}
-
 }  // namespace publish

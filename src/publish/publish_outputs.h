@@ -54,7 +54,4 @@ sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,
 std::string scheduleFileName(DayRange range);
 std::string noticeFileName(Day day);
 
-// "1 dyżur", "3 dyżury", "12 dyżurów".
-std::string dutiesCountText(std::size_t count);
-
 }  // namespace publish
