@@ -70,6 +70,12 @@ bool dispatchCommand(tv::Desktop* deskTop, std::uint16_t command) {
         case cmHelpCreateList:
             ShowHelp(kHelpCreateListPage);
             break;
+        case cmHelpGrafik:
+            ShowHelp(kGrafikHelpPage);
+            break;
+        case cmHelpPharmacyDetails:
+            ShowHelp(kPharmacyDetailsHelpPage);
+            break;
         case cmAbout:
             showAboutBox();
             break;

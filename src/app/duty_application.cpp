@@ -286,8 +286,10 @@ void DutyApplication::getEvent(tv::Event& event) {
     if (menuBar && menuBar->current >= 0) return;
     clearEvent(event);
     // Within the help the key has nothing more to open.
-    if (dynamic_cast<HelpWindow*>(tv::currentModal())) return;
-    ShowHelp(kFirstHelpPage);
+    tv::View* modal = tv::currentModal();
+    if (dynamic_cast<HelpWindow*>(modal)) return;
+    // A dialog with a page of its own opens the help there.
+    ShowHelpFor(modal ? modal->getHelpCtx() : tv::hcNoContext);
 }
 
 void DutyApplication::handleEvent(tv::Event& event) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "shared/duty_day.h"
+#include "shared/help_contexts.h"
 #include "shared/program_state.h"
 #include "shared/settings_file.h"
 #include "text/cp852.h"
@@ -38,6 +39,7 @@ std::string withoutTrailingBlanks(std::string text) {
 
 DutyHoursDialog::DutyHoursDialog(const std::string& changeHour, const std::string& dutyHours)
     : tv::Dialog(kBounds, kTitle) {
+    helpCtx = hcDutyHours;
     insert(std::make_unique<tv::StaticText>(tv::Rect(3, 2, kWidth - 3, 3), kChangePrompt));
     ChangeInput =
         insert(std::make_unique<tv::InputLine>(tv::Rect(3, 3, 3 + kChangeLength + 2, 4), kChangeLength));

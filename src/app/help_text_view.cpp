@@ -43,6 +43,18 @@ HelpTextView::HelpTextView(const tv::Rect& bounds, tv::ScrollBar* hBar, tv::Scro
     setLimit(kContentWidth, static_cast<int>(kept));
 }
 
+void HelpTextView::scrollToLine(std::string_view line) {
+    for (int i = 0; i < kLineSlots; ++i) {
+        const auto& slot = HelpPageLines[static_cast<std::size_t>(i)];
+        if (slot && *slot == line) {
+            // A part near the page's end still comes to the top: the blank rows below it are shown.
+            setLimit(limit.x, std::max(limit.y, i + size.y));
+            scrollTo(delta.x, i);
+            return;
+        }
+    }
+}
+
 void HelpTextView::draw() {
     const auto color = static_cast<std::uint8_t>(getColor(1));
     tv::DrawBuffer b(size.x);

@@ -34,6 +34,10 @@ class HelpTextView : public tv::Scroller {
 
     void draw() override;
 
+    // Scrolls so that the first line that reads exactly `line` (code page 852) is the top row; a page
+    // without such a line stays at its start.
+    void scrollToLine(std::string_view line);
+
     // Slot n holds line n + 1 of the page; an empty line leaves its slot empty. Lines past the last
     // slot are not kept.
     std::array<std::optional<std::string>, kLineSlots> HelpPageLines;

@@ -52,7 +52,8 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         tv::SubMenu("~P~omoc"_cp, tv::kbAltP) + item("Działanie programu"_cp, cmHelpProgram) +
         item("Opis okienek"_cp, cmHelpWindows) + item("Opis menu"_cp, cmHelpMenu) +
         item("Jak utworzyć dyżur"_cp, cmHelpCreateDuty) + item("Jak utworzyć listę"_cp, cmHelpCreateList) +
-        tv::newLine() + item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
+        item("Menu Grafik"_cp, cmHelpGrafik) + item("Dane apteki"_cp, cmHelpPharmacyDetails) + tv::newLine() +
+        item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
         item("Rotacja..."_cp, cmRotation) + item("Import z arkusza..."_cp, cmImportCsv) +
         item("Eksport do pliku CSV..."_cp, cmExportCsv) + tv::newLine() +
         item("Drukuj grafik miesiąca..."_cp, cmPrintSchedule) +

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shared/help_contexts.h"
 #include "text/trimmed.h"
 #include "tv/core/commands.h"
 #include "tv/views/button.h"
@@ -48,6 +49,7 @@ const tv::Rect kDetailsCancelBounds(37, 10, 47, 12);
 
 PharmacyDetailsDialog::PharmacyDetailsDialog(std::string_view name, const PharmacyDetails& details)
     : tv::Dialog(kDetailsDialogBounds, kDetailsTitle) {
+    helpCtx = hcPharmacyDetails;
     insert(std::make_unique<tv::StaticText>(kDetailsNameBounds, name));
     auto line = [this](int row, std::string_view label, int end, std::size_t maxLen,
                        const std::string& text) {

@@ -21,6 +21,7 @@
 #include "schedule/roster_end.h"
 #include "shared/commands.h"
 #include "shared/duty_day.h"
+#include "shared/help_contexts.h"
 #include "sys/calendar_date.h"
 #include "sys/file_name.h"
 #include "sys/private_file.h"
@@ -57,14 +58,14 @@ constexpr std::string_view kMonthPrompt = "Miesiąc (M.RRRR):"_cp;
 constexpr std::string_view kNoticeTitle = "Ogłoszenie na drzwi"_cp;
 constexpr std::string_view kDayPrompt = "Dzień dyżuru (D.M.RRRR):"_cp;
 constexpr std::string_view kFilePrompt = "Plik:"_cp;
-constexpr std::string_view kCalendarTitle = "Eksport do kalendarza"_cp;
+constexpr std::string_view kCalendarTitle = "Eksport do kalendarza (.ics)"_cp;
 constexpr std::string_view kCalendarFilePrompt = "Plik (.ics):"_cp;
 constexpr std::string_view kPharmacyPrompt = "Dyżury apteki:"_cp;
 constexpr std::string_view kAllPharmacies = "(wszystkie apteki)"_cp;
 constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
 constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
 constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
-constexpr std::string_view kCsvTitle = "EKSPORT DO PLIKU CSV"_cp;
+constexpr std::string_view kCsvTitle = "Eksport do pliku CSV"_cp;
 
 struct Field {
     std::string_view prompt;  // code page 852
@@ -73,13 +74,15 @@ struct Field {
 };
 
 // The values typed, or none when the dialog was cancelled.
-std::optional<std::pair<std::string, std::string>> ask(std::string_view title, const Field& first,
+std::optional<std::pair<std::string, std::string>> ask(std::string_view title, std::uint16_t helpCtx,
+                                                       const Field& first,
                                                        std::optional<Field> second = std::nullopt) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
     const int fields = second ? 2 : 1;
     const int buttonsRow = 2 + fields * kFieldRows;
     tv::Dialog dialog(tv::Rect(kAskLeft, kAskTop, kAskLeft + kAskWidth, kAskTop + buttonsRow + 4), title);
+    dialog.helpCtx = helpCtx;
     auto field = [&](int index, const Field& f) {
         const int row = 2 + index * kFieldRows;
         dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, row, kAskWidth - 3, row + 1), f.prompt));
@@ -137,6 +140,7 @@ std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names)
     const int buttonsRow = listTop + kPharmacyRows + 1;
     tv::Dialog dialog(tv::Rect(kAskLeft, kCalendarTop, kAskLeft + kAskWidth, kCalendarTop + buttonsRow + 4),
                       kCalendarTitle);
+    dialog.helpCtx = hcExportCalendar;
     dialog.insert(std::make_unique<tv::StaticText>(tv::Rect(3, 2, kAskWidth - 3, 3), kCalendarFilePrompt));
     tv::InputLine* file =
         dialog.insert(std::make_unique<tv::InputLine>(tv::Rect(3, 3, kAskWidth - 3, 4), kLineLength));
@@ -266,7 +270,7 @@ std::string saidRange(DayRange range) {
 
 void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
                         const PrintCommands& commands) {
-    auto typed = ask(kPrintTitle, {kMonthPrompt, monthText(today)});
+    auto typed = ask(kPrintTitle, hcPrintSchedule, {kMonthPrompt, monthText(today)});
     if (!typed) return;
     auto month = typedMonth(typed->first);
     if (!month) return;
@@ -290,7 +294,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
 }
 
 void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
-    auto typed = ask(kNoticeTitle, {kDayPrompt, sys::formatDate(today)},
+    auto typed = ask(kNoticeTitle, hcDoorNotice, {kDayPrompt, sys::formatDate(today)},
                      Field{kFilePrompt, noticeFileName(toDay(today)), true});
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(text::trimmed(typed->first));
@@ -333,8 +337,8 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
-    auto typed =
-        ask(kWebTitle, {kWebMonthPrompt, monthText(today)}, Field{kWebFilePrompt, "grafik.html", true});
+    auto typed = ask(kWebTitle, hcExportWebPage, {kWebMonthPrompt, monthText(today)},
+                     Field{kWebFilePrompt, "grafik.html", true});
     if (!typed) return;
     const auto own = ownDutyLines();
     if (!own) return;

@@ -7,6 +7,7 @@
 #include "schedule/change_text.h"
 #include "schedule/program_roster.h"
 #include "schedule/spreadsheet_import.h"
+#include "shared/help_contexts.h"
 #include "shared/program_state.h"
 #include "sys/file_name.h"
 #include "sys/text_file.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr std::string_view kCsvPattern = "*.csv";
 // The import takes workbooks as well.
 constexpr std::string_view kImportPattern = "*.csv;*.xlsx;*.ods";
-constexpr std::string_view kImportTitle = "IMPORT Z ARKUSZA"_cp;
+constexpr std::string_view kImportTitle = "Import z arkusza"_cp;
 
 void tell(std::string_view text) {
     tv::messageBox(text, tv::mfInformation | tv::mfOKButton);
@@ -37,6 +38,7 @@ std::optional<std::string> chooseCsvFile(std::string_view title, bool saving) {
     if (!app) return std::nullopt;
     roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving, title,
                                     saving ? kCsvPattern : kImportPattern);
+    dialog.helpCtx = saving ? hcExportCsv : hcImportSheet;
     if (saving) {
         dialog.NameLine->setText("");
         FileEntryUsable = false;

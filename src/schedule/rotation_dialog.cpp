@@ -11,6 +11,7 @@
 #include "schedule/duty_periods.h"
 #include "schedule/program_roster.h"
 #include "shared/commands.h"
+#include "shared/help_contexts.h"
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
@@ -113,6 +114,7 @@ std::vector<std::string> RotationList::chosen(std::size_t& start) const {
 
 RotationDialog::RotationDialog(std::vector<std::string> names, int year, std::uint8_t mode, Compare compare)
     : tv::Dialog(kRotationDialogBounds, kTitle), mode_(mode), compare_(std::move(compare)) {
+    helpCtx = hcRotation;
     insert(std::make_unique<tv::StaticText>(tv::Rect(2, 2, 33, 3), "Apteki w kolejności rotacji:"_cp));
     auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(33, 3, 34, 11)));
     Pharmacies = insert(std::make_unique<RotationList>(tv::Rect(2, 3, 33, 11), bar, std::move(names)));

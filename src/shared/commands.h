@@ -33,6 +33,9 @@ inline constexpr std::uint16_t cmLoadDefaultRoster = 1030;
 inline constexpr std::uint16_t cmSendOwnDuty = 1031;
 inline constexpr std::uint16_t cmSetOwnDuty = 1032;
 inline constexpr std::uint16_t cmPharmacyDetails = 1033;  // the focused pharmacy's address, phone and note
+// The help pages of the Grafik menu and of the pharmacy details ("Pomoc" menu).
+inline constexpr std::uint16_t cmHelpGrafik = 1034;
+inline constexpr std::uint16_t cmHelpPharmacyDetails = 1035;
 
 // The "Grafik" menu: rotations and spreadsheets (1051-1053); its printed and published forms follow
 // from 1054 on.
@@ -53,7 +56,8 @@ inline constexpr std::uint16_t cmSaveRecovery = 1040;
 // The program ends normally: the windows write what they keep until the end (the pharmacy list) while a
 // box can still tell the user about it. No info.
 inline constexpr std::uint16_t cmSaveAtEnd = 1041;
-// F1 was pressed: the application opens the help at its first page. A command, no info.
+// F1 was pressed: the application opens the help at the part about the dialog in use (a dialog of the
+// Grafik menu, the pharmacy details), elsewhere at its first page. A command, no info.
 inline constexpr std::uint16_t cmHelpKey = 1048;
 // Asks who keeps the roster: the roster window's list (a roster::RosterViewer) handles it, so tv::message
 // returns it, and rotations and imports read and fill the roster in force. No info.

@@ -160,11 +160,11 @@ TEST_F(ExportDialogsTest, TheCsvExportOpensWithTheCursorInAnEmptyName) {
     term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter});
     run();
     // The name line of the dialog at (14, 4) on the desktop: its own (4, 3, 34, 4).
-    ASSERT_TRUE(wasSeen("EKSPORT DO PLIKU CSV"));
+    ASSERT_TRUE(wasSeen("Eksport do pliku CSV"));
     ASSERT_FALSE(cursors.empty());
     EXPECT_EQ(cursors.front(), (tv::Point{19, 8}));
     EXPECT_EQ(term.textAt(18, 8, 30), std::string(30, ' '));
-    const std::string screen = seen.substr(seen.rfind("EKSPORT DO PLIKU CSV"));
+    const std::string screen = seen.substr(seen.rfind("Eksport do pliku CSV"));
     EXPECT_NE(screen.find("stary.csv"), std::string::npos) << screen;  // listed, not in the line
     // What is typed goes into the line, and Enter writes the file and says so.
     term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter});

@@ -25,8 +25,8 @@ std::string pageName(int page, const char* extension) {
     return std::string("dyz0") + static_cast<char>('A' + page) + extension;
 }
 
-TEST(HelpPages, AllElevenAreBuiltAsCp852TextThatFitsTheWindow) {
-    for (int page = 0; page <= 10; ++page) {
+TEST(HelpPages, AllThirteenAreBuiltAsCp852TextThatFitsTheWindow) {
+    for (int page = 0; page <= 12; ++page) {
         const std::string built = std::string(DYZURY_BINARY_DIR) + "/help/" + pageName(page, ".hlp");
         SCOPED_TRACE(built);
         std::ifstream probe(built, std::ios::binary);

@@ -52,7 +52,7 @@ class HelpTest : public ShellFixture {
         });
     }
     void writeAllPages() {
-        for (char letter = 'A'; letter <= 'K'; ++letter)
+        for (char letter = 'A'; letter <= 'M'; ++letter)
             dir.write(std::string("dyz0") + letter + ".hlp", pageFile({std::string("Strona ") + letter}));
     }
     void then(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -82,6 +82,11 @@ TEST_F(HelpTest, PagesTurnWithinTheFirstAndTheLastPage) {
         {cmHelpMenu, {kPrevious}, {"Strona F", "Strona E"}},
         {cmHelpWindows, {kNext, kNext, kPrevious}, {"Strona B", "Strona C", "Strona D", "Strona C"}},
         {cmHelpCreateDuty, {}, {"Strona J"}},
+        // The pages of the Grafik menu and of the pharmacy details turn between themselves.
+        {cmHelpGrafik,
+         {kPrevious, kNext, kNext, kPrevious},
+         {"Strona L", "Strona L", "Strona M", "Strona M", "Strona L"}},
+        {cmHelpPharmacyDetails, {kNext}, {"Strona M", "Strona M"}},
     };
     writeAllPages();
     for (const Case& c : cases) {

@@ -69,7 +69,8 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
          38,
          {"┌──────────────────────┐", "│ Działanie programu   │", "│ Opis okienek         │",
           "│ Opis menu            │", "│ Jak utworzyć dyżur   │", "│ Jak utworzyć listę   │",
-          "├──────────────────────┤", "│ Kontakt telefoniczny │", "└──────────────────────┘"}},
+          "│ Menu Grafik          │", "│ Dane apteki          │", "├──────────────────────┤",
+          "│ Kontakt telefoniczny │", "└──────────────────────┘"}},
         // The widest box, moved left to fit the screen.
         {tv::kbAltG,
          44,

@@ -69,21 +69,21 @@ def journey(program, folder):
         session.wait_stable()
 
         grafik_item(session, downs=1)
-        screen = session.wait_for_all("IMPORT Z ARKUSZA", "źródło.csv", "grafik-?.csv")
+        screen = session.wait_for_all("Import z arkusza", "źródło.csv", "grafik-?.csv")
         assert "┼" not in screen and "├" not in screen, screen
         session.keys("Enter")  # the first entry, grafik-?.csv, is offered: read the real file
         confirm_box(session, "1 dyżur")
         session.wait_for(" 1. 4.2024")
 
         grafik_item(session, downs=1)
-        session.wait_for("IMPORT Z ARKUSZA")
+        session.wait_for("Import z arkusza")
         type_csv_name(session, "źródło.csv")
         session.keys("Enter")
         confirm_box(session, "1 dyżur")
         session.wait_for(" 2. 4.2024")
 
         grafik_item(session, downs=2)
-        session.wait_for("EKSPORT DO PLIKU CSV")
+        session.wait_for("Eksport do pliku CSV")
         type_csv_name(session, "zażółć.csv")
         session.keys("Enter")
         confirm_box(session, "zażółć.csv.")
