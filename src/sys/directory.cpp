@@ -61,6 +61,27 @@ Result<std::string> linkTarget(const std::string& path) {
     return to.front() == '/' ? to : folderOf(path) + "/" + to;
 }
 
+LinkChain followLinks(const std::string& path, int maxLinks) {
+    LinkChain chain;
+    chain.steps.push_back(path);
+    for (int links = 0;; ++links) {
+        struct stat link {};
+        if (::lstat(chain.steps.back().c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+        if (links == maxLinks) {
+            chain.error = errorFromErrno(ELOOP);
+            break;
+        }
+        if (links == 0) chain.firstLinkOwner = link.st_uid;
+        auto to = linkTarget(chain.steps.back());
+        if (!to) {
+            chain.error = to.error();
+            break;
+        }
+        chain.steps.push_back(std::move(*to));
+    }
+    return chain;
+}
+
 Result<bool> isDirectory(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return errorFromErrno(errno);

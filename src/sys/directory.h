@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,20 @@ inline constexpr int kMaxLinks = 40;
 // the two calls, and a cut text names another place. An error when path is no link or its text fills
 // the whole buffer.
 Result<std::string> linkTarget(const std::string& path);
+
+// The names a path passes through to its file: path itself, then the target of each symbolic link in
+// turn (read by linkTarget), up to a name that is no link or cannot be looked at. The one walk of links
+// that the saves and the checks of an output share, so both follow a path to the same file.
+struct LinkChain {
+    std::vector<std::string> steps;
+    std::uint32_t firstLinkOwner = 0;  // the owner of path's first link, when it is one
+    // Why the walk stopped before a name that is no link: ELOOP after maxLinks links, where the kernel
+    // would refuse too, or the error of a link that could not be read. steps end at that link.
+    std::optional<Error> error;
+
+    bool linked() const { return steps.size() > 1; }
+};
+LinkChain followLinks(const std::string& path, int maxLinks = kMaxLinks);
 // Whether path names a directory, a link followed to one; an error when nothing can be looked up there.
 Result<bool> isDirectory(const std::string& path);
 // Makes path the current directory, so every file name relative to it is one of that folder's.

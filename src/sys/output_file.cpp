@@ -25,30 +25,6 @@ constexpr std::string_view kDataFileNames[] = {"apteka.ini", "lista.apt",  "dyzu
                                                "wlasne.apt", "apteki.csv", kDirectoryLockFile};
 constexpr std::string_view kDataFileExtensions[] = {".dyz", ".hlp"};
 
-// The chain of names a save of path resolves: path itself, then the target of each symbolic link in
-// turn, up to a name that is no link (a link that cannot be read is left for the save to report).
-// tooManyLinks: the chain is longer than kMaxLinks, where the kernel would fail with ELOOP.
-struct LinkWay {
-    std::vector<std::string> steps;
-    bool tooManyLinks = false;
-};
-
-LinkWay linkWay(const std::string& path) {
-    LinkWay way{{path}};
-    for (;;) {
-        struct stat link {};
-        if (::lstat(way.steps.back().c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-        if (way.steps.size() > static_cast<std::size_t>(kMaxLinks)) {
-            way.tooManyLinks = true;
-            break;
-        }
-        auto to = linkTarget(way.steps.back());
-        if (!to) break;
-        way.steps.push_back(std::move(*to));
-    }
-    return way;
-}
-
 OutputCheck refused(OutputKind kind, std::string_view reason) {
     return {kind, std::string(reason)};
 }
@@ -67,7 +43,7 @@ bool replacesOtherDataFile(const std::string& path) {
     const auto noRoster = [](std::string_view name) {
         return isDataFileName(name) && !(name.size() > 4 && endsWithIgnoringAsciiCase(name, ".dyz"));
     };
-    const LinkWay way = linkWay(path);
+    const LinkChain way = followLinks(path);
     return std::any_of(way.steps.begin(), way.steps.end(),
                        [&](const std::string& step) { return noRoster(nameOf(step)); });
 }
@@ -76,11 +52,13 @@ OutputCheck checkOutputFile(const std::string& path) {
     if (isDataFileName(nameOf(path))) return refused(OutputKind::DataFile, "to plik danych programu"_cp);
     // Every name on the chain counts: writing through a link to a link named dyzury.dyz would replace the
     // roster.
-    const LinkWay way = linkWay(path);
+    // A link that cannot be read is left for the save to report.
+    const LinkChain way = followLinks(path);
     for (std::size_t step = 1; step < way.steps.size(); ++step)
         if (isDataFileName(nameOf(way.steps[step])))
             return refused(OutputKind::DataFile, "prowadzi do pliku danych programu"_cp);
-    if (way.tooManyLinks) return refused(OutputKind::Unwritable, "zbyt wiele dowiązań"_cp);
+    if (way.error && way.error->code == ELOOP)
+        return refused(OutputKind::Unwritable, "zbyt wiele dowiązań"_cp);
     struct stat st {};
     // Nothing there (or a folder that cannot be looked into): the save itself says what is wrong.
     if (::stat(way.steps.back().c_str(), &st) != 0) return {};

@@ -190,34 +190,20 @@ struct SaveTarget {
 
 Result<SaveTarget> saveTarget(const std::string& path) {
     SaveTarget target;
-    std::string current = path;
-    int hops = 0;
-    auto follow = [&](const std::string& at, std::string& into) -> Result<bool> {
-        struct stat link {};
-        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
-        if (++hops > kMaxLinks) return errorFromErrno(ELOOP);
-        if (!target.linked) target.linkOwner = link.st_uid;
-        target.linked = true;
-        auto to = linkTarget(at);
-        if (!to) return to.error();
-        into = *to;
-        return true;
-    };
-    for (;;) {
-        auto followed = follow(current, current);
-        if (!followed) return followed.error();
-        if (!*followed) break;
-    }
-    target.name = std::string(nameOf(current));
+    const LinkChain toFile = followLinks(path);
+    if (toFile.error) return *toFile.error;
+    target.linked = toFile.linked();
+    target.linkOwner = toFile.firstLinkOwner;
+    const std::string& file = toFile.steps.back();
+    target.name = std::string(nameOf(file));
     if (target.name.empty() || target.name == "." || target.name == "..") return errorFromErrno(EISDIR);
-    target.folder = folderOf(current);
-    for (;;) {
-        std::string folder = target.folder;
-        auto followed = follow(target.folder, folder);
-        if (!followed) return followed.error();
-        if (!*followed) break;
-        target.folder = folder;
-    }
+    // The folder's links count against the same limit as the file's, as in one path of the kernel's.
+    const LinkChain toFolder =
+        followLinks(folderOf(file), kMaxLinks - static_cast<int>(toFile.steps.size() - 1));
+    if (toFolder.error) return *toFolder.error;
+    if (!target.linked && toFolder.linked()) target.linkOwner = toFolder.firstLinkOwner;
+    target.linked = target.linked || toFolder.linked();
+    target.folder = toFolder.steps.back();
     return target;
 }
 

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -112,6 +114,44 @@ TEST_F(ListDirectory, AMissingOrUnreadableDirectoryIsAnError) {
     auto notDir = sys::listDirectory("plain.dyz", "*");
     ASSERT_FALSE(notDir.ok());
     EXPECT_EQ(notDir.error().code, ENOTDIR);
+}
+
+// The one walk of links that saves and output checks share: every name on the way, the walk's end where
+// a link cannot be followed, and no more links than the kernel follows in one path.
+class FollowLinks : public testing::Test {
+  protected:
+    testing_support::TempDir dir;
+};
+
+TEST_F(FollowLinks, GivesEveryNameOnTheWayUpToTheKernelsLimit) {
+    namespace fs = std::filesystem;
+    dir.write("plik.csv", "x");
+    fs::create_symlink("plik.csv", "a");
+    fs::create_symlink("a", "b");
+    fs::create_symlink("nie-ma", "wiszacy");
+    fs::create_symlink("l0", "l40");  // a chain of 41 links, l40 -> l0 -> l1 ... -> l39 -> plik.csv
+    for (int i = 0; i < 40; ++i)
+        fs::create_symlink(i == 39 ? "plik.csv" : "l" + std::to_string(i + 1), "l" + std::to_string(i));
+    struct Case {
+        const char* path;
+        std::vector<std::string> steps;  // the first and the last, and how many
+        std::size_t count;
+        int error;
+    } cases[] = {
+        {"plik.csv", {"plik.csv", "plik.csv"}, 1, 0}, {"b", {"b", "./plik.csv"}, 3, 0},
+        {"wiszacy", {"wiszacy", "./nie-ma"}, 2, 0},   {"l1", {"l1", "./plik.csv"}, 40, 0},
+        {"l0", {"l0", "./plik.csv"}, 41, 0},          {"l40", {"l40", "./l39"}, 41, ELOOP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const sys::LinkChain chain = sys::followLinks(c.path);
+        ASSERT_EQ(chain.steps.size(), c.count);
+        EXPECT_EQ(chain.steps.front(), c.steps.front());
+        EXPECT_EQ(chain.steps.back(), c.steps.back());
+        EXPECT_EQ(chain.error ? chain.error->code : 0, c.error);
+        EXPECT_EQ(chain.linked(), c.count > 1);
+        EXPECT_EQ(chain.firstLinkOwner, chain.linked() ? ::getuid() : 0u);
+    }
 }
 
 TEST(ListDirectoryRoot, HasNoParentEntry) {
