@@ -55,7 +55,7 @@ std::unique_ptr<tv::MenuBar> buildMenuBar(tv::Rect r) {
         item("Menu Grafik"_cp, cmHelpGrafik) + item("Dane apteki"_cp, cmHelpPharmacyDetails) + tv::newLine() +
         item("Kontakt telefoniczny"_cp, cmAbout) + tv::SubMenu("~G~rafik"_cp, tv::kbAltG) +
         item("Rotacja..."_cp, cmRotation) + item("Import z arkusza..."_cp, cmImportCsv) +
-        item("Eksport do pliku CSV..."_cp, cmExportCsv) + tv::newLine() +
+        item("Eksport do arkusza..."_cp, cmExportCsv) + tv::newLine() +
         item("Drukuj grafik miesiąca..."_cp, cmPrintSchedule) +
         item("Ogłoszenie na drzwi..."_cp, cmDoorNotice) +
         item("Eksport do kalendarza (.ics)..."_cp, cmExportCalendar) +

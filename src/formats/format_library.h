@@ -5,10 +5,11 @@
 
 // The table of C function pointers through which the program calls the format libraries: cairo and pango
 // for PDF pages, libical for iCalendar, uchardet for guessing a text file's encoding, liborcus for reading
-// workbooks. They are linked only into the module formaty.so, which the program dlopens on first use, so a
-// session that never prints, exports a calendar or imports a spreadsheet maps none of them. Only C types
-// cross the table: the module and the program are linked each with its own copy of the C++ runtime, so a
-// C++ object, an allocation or an exception made on one side must not reach the other.
+// workbooks and libxlsxwriter for writing them. They are linked only into the module formaty.so, which the
+// program dlopens on first use, so a session that never prints, exports a calendar or imports a spreadsheet
+// maps none of them. Only C types cross the table: the module and the program are linked each with its own
+// copy of the C++ runtime, so a C++ object, an allocation or an exception made on one side must not reach the
+// other.
 
 namespace formats {
 
@@ -100,6 +101,27 @@ struct WorkbookReader {
     bool (*cell)(void* context, const SheetCellData* cell);
 };
 
+// One cell of a table written as a workbook: a text (UTF-8) or a date (shown DD.MM.RRRR); a text of
+// length 0 is an empty cell.
+struct TableCellData {
+    CellKind kind;  // Text or Date
+    const char* text;
+    std::size_t length;
+    CalendarDate date;
+};
+
+// A table written as one sheet of a workbook: a header row, then rows of cells, row by row; each row may
+// be shaded (a day off). The sheet prints on A4 portrait pages, fitted to the page's width, the header
+// repeated on every page and frozen on the screen; the columns are as wide as their longest text.
+struct WorkbookTableData {
+    const char* sheetName;  // UTF-8, at most 31 characters
+    const char* const* header;
+    std::size_t columns;
+    const TableCellData* cells;   // rows * columns
+    const unsigned char* shaded;  // one per row
+    std::size_t rows;
+};
+
 struct FormatLibrary {
     std::uint32_t version;
     std::size_t size;  // sizeof(FormatLibrary) as the module was built
@@ -134,6 +156,10 @@ struct FormatLibrary {
     WorkbookFault (*readWorkbook)(const char* bytes, std::size_t length, WorkbookKind kind,
                                   const WorkbookLimits* limits, const WorkbookReader* reader, ByteSink detail,
                                   void* detailContext);
+
+    // Writes a table as an .xlsx workbook and hands its bytes to the sink; null when done, else why not
+    // (ASCII English, a text of the library's that lives as long as the module).
+    const char* (*writeWorkbook)(const WorkbookTableData* table, ByteSink sink, void* context);
 };
 
 // The module's entry function: its table when the caller's version is the one the module was built with,

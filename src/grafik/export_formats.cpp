@@ -6,7 +6,9 @@
 
 #include "formats/format_module.h"
 #include "grafik/exit_codes.h"
+#include "pharmacies/pharmacy_details.h"
 #include "schedule/csv_export.h"
+#include "schedule/xlsx_export.h"
 #include "sys/directory.h"
 #include "sys/output_file.h"
 #include "sys/text_file.h"
@@ -20,6 +22,7 @@ namespace {
 // One row per format; a new format adds its row and its writer.
 constexpr ExportFormat kFormats[] = {
     {".csv", "arkusz kalkulacyjny (UTF-8, średniki)", writeCsvExport},
+    {".xlsx", "skoroszyt (Excel, LibreOffice)", writeXlsxExport},
     {".pdf", "grafik do druku (A4)", writePdfExport},
     {".html", "strona WWW", writeHtmlExport},
     {".htm", "strona WWW", writeHtmlExport},
@@ -89,6 +92,18 @@ std::optional<Failure> writeCsvExport(const Tool&, const ExportRequest& request,
     const sys::Status written = schedule::writeCsvFile(request.path, request.duties, request.range);
     if (!written) return saveFailure(request.path, written.error());
     return std::nullopt;
+}
+
+std::optional<Failure> writeXlsxExport(const Tool& tool, const ExportRequest& request, std::string&) {
+    if (auto refused = schedule::csvExportRefusal(request.duties, request.range))
+        return Failure{kExitUsage, text::cp852ToUtf8(refused->reason) + "; niczego nie zapisano"};
+    auto details = pharmacies::LoadPharmacyDetails(tool.dataDir);
+    if (!details)
+        return Failure{kExitUnreadable,
+                       "nie mogę odczytać danych aptek " + text::cp852ToUtf8(details.error().reason)};
+    auto bytes = schedule::exportXlsx(request.duties, request.range, &*details);
+    if (!bytes) return formatFailure(bytes.error(), kExitFailure);
+    return writeOutputFile(request.path, *bytes);
 }
 
 }  // namespace grafik

@@ -38,6 +38,7 @@ const ExportFormat* exportFormatFor(std::string_view path);
 
 // The formats' writers.
 std::optional<Failure> writeCsvExport(const Tool& tool, const ExportRequest& request, std::string& said);
+std::optional<Failure> writeXlsxExport(const Tool& tool, const ExportRequest& request, std::string& said);
 std::optional<Failure> writePdfExport(const Tool& tool, const ExportRequest& request, std::string& said);
 std::optional<Failure> writeHtmlExport(const Tool& tool, const ExportRequest& request, std::string& said);
 std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest& request, std::string& said);

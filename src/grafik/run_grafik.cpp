@@ -41,6 +41,8 @@ constexpr std::string_view kCommandOptions =
     "    --arkusz NAZWA|N  arkusz o tej nazwie albo numerze (od 1)\n"
     "  eksport PLIK      dyżury do pliku w formacie z rozszerzenia nazwy:\n"
     "                    .csv  arkusz UTF-8: Od;Do;Linia 1;Linia 2;Linia 3;Linia 4\n"
+    "                    .xlsx ten arkusz jako skoroszyt: komórki daty, dni wolne szare,\n"
+    "                          z Adres i Telefon, gdy są dane aptek; do druku na A4\n"
     "                    .pdf  grafik do druku, dzień w wierszu, na stronach A4\n"
     "                    .html (.htm) ten grafik jako jedna strona WWW\n"
     "                    .ics  kalendarz: wydarzenie na każdy dyżur\n"

@@ -26,7 +26,8 @@ constexpr Subcommand kSubcommands[] = {
     {"import", "dyzury-grafik import PLIK.csv|PLIK.xlsx|PLIK.ods [--arkusz NAZWA|N] [--zastap] [--proba]",
      kImportOptions, 1, 1, runImport},
     {"eksport",
-     "dyzury-grafik eksport PLIK.csv|PLIK.pdf|PLIK.html|PLIK.ics [--od D] [--do D] [--miesiac M.RRRR] "
+     "dyzury-grafik eksport PLIK.csv|PLIK.xlsx|PLIK.pdf|PLIK.html|PLIK.ics [--od D] [--do D] [--miesiac "
+     "M.RRRR] "
      "[--apteka NAZWA]",
      kExportOptions, 1, 1, runExport},
     {"ogloszenie", "dyzury-grafik ogloszenie [--dzien D] PLIK.pdf", kNoticeOptions, 1, 1, runNotice},

@@ -10,6 +10,7 @@
 #include "display/own_duty_text.h"
 #include "formats/format_module.h"
 #include "pharmacies/pharmacy_collection.h"
+#include "pharmacies/pharmacy_details.h"
 #include "pharmacies/pharmacy_list_viewer.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
@@ -19,9 +20,11 @@
 #include "schedule/csv_export.h"
 #include "schedule/csv_file_dialogs.h"
 #include "schedule/roster_end.h"
+#include "schedule/xlsx_export.h"
 #include "shared/commands.h"
 #include "shared/duty_day.h"
 #include "shared/help_contexts.h"
+#include "sys/ascii_case.h"
 #include "sys/calendar_date.h"
 #include "sys/file_name.h"
 #include "sys/private_file.h"
@@ -65,7 +68,7 @@ constexpr std::string_view kAllPharmacies = "(wszystkie apteki)"_cp;
 constexpr std::string_view kWebTitle = "Eksport strony WWW"_cp;
 constexpr std::string_view kWebMonthPrompt = "Miesiąc (M.RRRR; puste: cały grafik):"_cp;
 constexpr std::string_view kWebFilePrompt = "Plik (.html):"_cp;
-constexpr std::string_view kCsvTitle = "Eksport do pliku CSV"_cp;
+constexpr std::string_view kCsvTitle = "Eksport do arkusza"_cp;
 
 struct Field {
     std::string_view prompt;  // code page 852
@@ -371,6 +374,19 @@ void ExportCsvFile(const roster::DutyCollection& duties) {
     // Checked before the file is asked about or touched, as a refusal is no failed save.
     if (auto refused = schedule::csvExportRefusal(duties, all))
         return fail("Nie mogę zapisać arkusza: " + utf8(refused->reason), Box::Usual);
+    // A name ending in .xlsx asks for a workbook, with the pharmacies' addresses and phones when the
+    // folder has them; any other name gets the CSV file.
+    if (sys::endsWithIgnoringAsciiCase(*path, ".xlsx")) {
+        auto details = pharmacies::LoadPharmacyDetails();
+        if (!details)
+            return fail("Nie mogę odczytać danych aptek " + utf8(details.error().reason), Box::Usual);
+        auto bytes = schedule::exportXlsx(duties, all, &*details);
+        if (!bytes) return fail("Nie mogę zapisać skoroszytu: " + utf8(bytes.error().reason), Box::Usual);
+        saveAndTell(
+            *path, utf8(schedule::dutiesText(duties.count())),
+            [&] { return sys::writeFileAtomic(*path, *bytes); }, Box::Usual);
+        return;
+    }
     // Written straight from the roster, a piece at a time.
     saveAndTell(
         *path, utf8(schedule::dutiesText(duties.count())),

@@ -22,7 +22,8 @@ using namespace text::literals;
 
 namespace {
 
-constexpr std::string_view kCsvPattern = "*.csv";
+// The export writes a CSV file or a workbook, by the name typed.
+constexpr std::string_view kCsvPattern = "*.csv;*.xlsx";
 // The import takes workbooks as well.
 constexpr std::string_view kImportPattern = "*.csv;*.xlsx;*.ods";
 constexpr std::string_view kImportTitle = "Import z arkusza"_cp;

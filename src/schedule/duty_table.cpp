@@ -62,6 +62,7 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
     // What each column means, as one word per meaning ("OD" for Od, Data, ...), to find one given twice;
     // empty for the columns that may repeat.
     std::vector<std::string> meanings;
+    bool exported = false;  // a "Do" column, as the exports write
     for (const std::string& cell : header.cells) {
         const std::string key = headerKey(cell);
         std::string meaning;
@@ -71,6 +72,7 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
             meaning = "OD";
         } else if (key == "DO" || key == "KONIEC") {
             layout.columns.push_back(Column::Ignored);
+            exported = true;
             meaning = "DO";
         } else if (key.empty()) {
             layout.columns.push_back(Column::Ignored);
@@ -109,6 +111,18 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
     if (std::find(layout.columns.begin(), layout.columns.end(), Column::Start) == layout.columns.end())
         return refused(concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
     layout.detailOf.resize(layout.columns.size(), DetailColumn::None);
+    // An exported roster (its "Do" column tells it) gives its lines, and beside them the details of the
+    // pharmacies they name, which the details file already holds: without a pharmacy column they are
+    // passed over.
+    if (layout.details && std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) == 0 &&
+        std::count(layout.columns.begin(), layout.columns.end(), Column::Line) > 0 && exported) {
+        for (std::size_t c = 0; c < layout.columns.size(); ++c) {
+            if (layout.columns[c] != Column::Detail) continue;
+            layout.columns[c] = Column::Ignored;
+            layout.detailOf[c] = DetailColumn::None;
+        }
+        layout.details = false;
+    }
     if (layout.details && std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) != 1)
         return refused(
             concat(at, "kolumny Adres, Telefon i Uwagi wymagają dokładnie jednej kolumny apteki"_cp));

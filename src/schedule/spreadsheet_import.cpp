@@ -173,14 +173,12 @@ sys::Result<bool> toTableRow(const SheetRow& row, TableRow& out, const std::stri
         std::string& text = out.cells[cell.column];
         if (const auto lacking = appendCp852(cell.text, FileEncoding::Utf8, text))
             return refused(at + lackingCharacter(cell.text, *lacking, FileEncoding::Utf8));
-        // Blanks around a cell's text are not part of it, as around a CSV field.
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-        std::size_t blanks = 0;
-        while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
-        text.erase(0, blanks);
     }
+    // A cell's text is taken as it is, blanks included, as a quoted CSV field is: a line of a duty may end
+    // in blanks (the blank second line of a name in mode 4). A row of blanks alone is no row.
     bool blank = true;
-    for (const std::string& text : out.cells) blank = blank && text.empty();
+    for (const std::string& text : out.cells)
+        blank = blank && text.find_first_not_of(" \t") == std::string::npos;
     return !blank;
 }
 

@@ -160,11 +160,11 @@ TEST_F(ExportDialogsTest, TheCsvExportOpensWithTheCursorInAnEmptyName) {
     term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter});
     run();
     // The name line of the dialog at (14, 4) on the desktop: its own (4, 3, 34, 4).
-    ASSERT_TRUE(wasSeen("Eksport do pliku CSV"));
+    ASSERT_TRUE(wasSeen("Eksport do arkusza"));
     ASSERT_FALSE(cursors.empty());
     EXPECT_EQ(cursors.front(), (tv::Point{19, 8}));
     EXPECT_EQ(term.textAt(18, 8, 30), std::string(30, ' '));
-    const std::string screen = seen.substr(seen.rfind("Eksport do pliku CSV"));
+    const std::string screen = seen.substr(seen.rfind("Eksport do arkusza"));
     EXPECT_NE(screen.find("stary.csv"), std::string::npos) << screen;  // listed, not in the line
     // What is typed goes into the line, and Enter writes the file and says so.
     term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter});
@@ -173,6 +173,13 @@ TEST_F(ExportDialogsTest, TheCsvExportOpensWithTheCursorInAnEmptyName) {
     run();
     EXPECT_TRUE(boxSaid("Zapisano 3 dyżury do pliku nowy.csv.")) << boxWords;
     EXPECT_EQ(dir.read("nowy.csv").substr(0, 3), "\xEF\xBB\xBF");
+    // A name ending in .xlsx gets a workbook (a ZIP package).
+    term.pushKeys({tv::kbAltG, tv::kbDown, tv::kbDown, tv::kbEnter});
+    term.pushText("grafik.xlsx");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(boxSaid("Zapisano 3 dyżury do pliku grafik.xlsx.")) << boxWords;
+    EXPECT_EQ(dir.read("grafik.xlsx").substr(0, 4), "PK\x03\x04");
 }
 
 TEST_F(ExportDialogsTest, EveryWayOutOfTheCsvExportSaysWhyNothingWasWritten) {

@@ -75,7 +75,7 @@ TEST_F(MenusTest, EachSubmenuOpensByItsAltKeyWithItsItemsAndKeyTexts) {
         {tv::kbAltG,
          44,
          {"┌─────────────────────────────────┐", "│ Rotacja...                      │",
-          "│ Import z arkusza...             │", "│ Eksport do pliku CSV...         │",
+          "│ Import z arkusza...             │", "│ Eksport do arkusza...           │",
           "├─────────────────────────────────┤", "│ Drukuj grafik miesiąca...       │",
           "│ Ogłoszenie na drzwi...          │", "│ Eksport do kalendarza (.ics)... │",
           "│ Eksport strony WWW...           │", "├─────────────────────────────────┤",

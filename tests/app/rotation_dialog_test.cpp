@@ -125,7 +125,7 @@ TEST_F(RotationDialogTest, TheSpreadsheetDialogsListCsvFiles) {
         if (down) term.pushKey(tv::kbDown);
         term.pushKeys({tv::kbDown, tv::kbEnter});
         run();
-        EXPECT_TRUE(wasSeen(down ? "Eksport do pliku CSV" : "Import z arkusza")) << seen;
+        EXPECT_TRUE(wasSeen(down ? "Eksport do arkusza" : "Import z arkusza")) << seen;
         EXPECT_TRUE(wasSeen("grafik.csv")) << seen;
         EXPECT_FALSE(wasSeen("inny.dyz")) << seen;
     }

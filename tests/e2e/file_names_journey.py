@@ -83,7 +83,7 @@ def journey(program, folder):
         session.wait_for(" 2. 4.2024")
 
         grafik_item(session, downs=2)
-        session.wait_for("Eksport do pliku CSV")
+        session.wait_for("Eksport do arkusza")
         type_csv_name(session, "zażółć.csv")
         session.keys("Enter")
         confirm_box(session, "zażółć.csv.")

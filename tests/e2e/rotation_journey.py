@@ -46,7 +46,7 @@ def make_march(program, folder):
         session.wait_stable()
         assert driver.editor_lines(session)[0] == "APTEKA Q", session.screen()
         session.keys("M-g")
-        session.wait_for("Eksport do pliku CSV")
+        session.wait_for("Eksport do arkusza")
         session.keys("Enter")
         session.wait_for("Apteki w kolejności rotacji")
         for _ in range(5):

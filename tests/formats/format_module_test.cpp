@@ -88,6 +88,7 @@ TEST(FormatModuleTest, TheTableIsOfThisVersionAndWhole) {
         reinterpret_cast<const void*>(table.pdfFinish),     reinterpret_cast<const void*>(table.calendarHead),
         reinterpret_cast<const void*>(table.calendarEvent), reinterpret_cast<const void*>(table.calendarTail),
         reinterpret_cast<const void*>(table.detectCharset), reinterpret_cast<const void*>(table.readWorkbook),
+        reinterpret_cast<const void*>(table.writeWorkbook),
     };
     for (const void* entry : entries) EXPECT_NE(entry, nullptr);
 }

@@ -31,7 +31,7 @@ if printf '%s\n' "$@" | grep -qx 'bin/dyzury'; then
   depends=$(dpkg-deb -f "$deb" Depends)
   # The format module's libraries are found from the module, which the programs open only on demand.
   for lib in libc6 libncursesw6 libstdc++6 libcairo2 libpangocairo-1.0-0 libical3 libuchardet0 libtelnet2 \
-             liborcus-0.17-0; do
+             liborcus-0.17-0 libxlsxwriter4; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
   done
 fi

@@ -5,6 +5,7 @@
 #include "formats/module/charset_detection.h"
 #include "formats/module/pdf_drawing.h"
 #include "formats/module/workbook_reading.h"
+#include "formats/module/workbook_writing.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ constexpr formats::FormatLibrary kLibrary{
     m::calendarTail,
     m::detectCharset,
     m::readWorkbook,
+    m::writeWorkbook,
 };
 
 }  // namespace
