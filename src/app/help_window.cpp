@@ -33,7 +33,7 @@ struct HelpPart {
 constexpr HelpPart kHelpParts[] = {
     {hcRotation, kGrafikHelpPage, "Rotacja..."_cp},
     {hcImportSheet, kGrafikHelpPage, "Import z arkusza..."_cp},
-    {hcExportCsv, kGrafikHelpPage, "Eksport do pliku CSV..."_cp},
+    {hcExportCsv, kGrafikHelpPage, "Eksport do arkusza..."_cp},
     {hcPrintSchedule, kGrafikHelpPage, "Drukuj grafik miesiąca..."_cp},
     {hcDoorNotice, kGrafikHelpPage, "Ogłoszenie na drzwi..."_cp},
     {hcExportCalendar, kGrafikHelpPage, "Eksport do kalendarza (.ics)..."_cp},

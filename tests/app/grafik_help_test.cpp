@@ -42,7 +42,7 @@ TEST_F(GrafikHelpTest, F1InEachDialogOpensTheHelpAtThePartAboutIt) {
     } cases[] = {
         {cmRotation, "Rotacja", "Rotacja..."},
         {cmImportCsv, "Import z arkusza", "Import z arkusza..."},
-        {cmExportCsv, "Eksport do pliku CSV", "Eksport do pliku CSV..."},
+        {cmExportCsv, "Eksport do arkusza", "Eksport do arkusza..."},
         {cmPrintSchedule, "Drukuj grafik miesiąca", "Drukuj grafik miesiąca..."},
         {cmDoorNotice, "Ogłoszenie na drzwi", "Ogłoszenie na drzwi..."},
         {cmExportCalendar, "Eksport do kalendarza (.ics)", "Eksport do kalendarza (.ics)..."},
