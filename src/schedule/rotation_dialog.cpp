@@ -6,7 +6,6 @@
 #include "pharmacies/own_duty_marker.h"
 #include "pharmacies/pharmacy_collection.h"
 #include "pharmacies/pharmacy_list_viewer.h"
-#include "roster/date_input_line.h"
 #include "schedule/change_text.h"
 #include "schedule/duty_periods.h"
 #include "schedule/program_roster.h"
@@ -15,6 +14,7 @@
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
 #include "text/cp852.h"
+#include "text/trimmed.h"
 #include "tv/core/commands.h"
 #include "tv/views/application.h"
 #include "tv/views/button.h"
@@ -32,8 +32,10 @@ using namespace text::literals;
 namespace {
 
 constexpr std::string_view kTitle = "Rotacja"_cp;
-constexpr std::string_view kLeftOut = " (pominięta)"_cp;
+constexpr std::string_view kListLabel = "Apteki w kolejności rotacji (> zaczyna, - pominięta):"_cp;
 constexpr int kDateLength = 10;
+constexpr std::string_view kBadFirstDate = "Błędna data początku (wpisz D.M.RRRR albo RRRR-MM-DD)"_cp;
+constexpr std::string_view kBadLastDate = "Błędna data końca (wpisz D.M.RRRR albo RRRR-MM-DD)"_cp;
 constexpr int kNumberLength = 3;
 
 // The number typed in a line, or -1 for anything else.
@@ -63,9 +65,8 @@ RotationList::RotationList(const tv::Rect& bounds, tv::ScrollBar* scrollBar, std
 std::string RotationList::getText(int item, int maxLen) {
     if (item < 0 || static_cast<std::size_t>(item) >= entries.size()) return {};
     const Entry& entry = entries[static_cast<std::size_t>(item)];
-    std::string text = static_cast<std::size_t>(item) == first ? "> " : "  ";
+    std::string text = !entry.included ? "- " : static_cast<std::size_t>(item) == first ? "> " : "  ";
     text += entry.name;
-    if (!entry.included) text += kLeftOut;
     if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen))
         text.resize(static_cast<std::size_t>(maxLen));
     return text;
@@ -115,39 +116,38 @@ std::vector<std::string> RotationList::chosen(std::size_t& start) const {
 RotationDialog::RotationDialog(std::vector<std::string> names, int year, std::uint8_t mode, Compare compare)
     : tv::Dialog(kRotationDialogBounds, kTitle), mode_(mode), compare_(std::move(compare)) {
     helpCtx = hcRotation;
-    insert(std::make_unique<tv::StaticText>(tv::Rect(2, 2, 33, 3), "Apteki w kolejności rotacji:"_cp));
-    auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(33, 3, 34, 11)));
-    Pharmacies = insert(std::make_unique<RotationList>(tv::Rect(2, 3, 33, 11), bar, std::move(names)));
+    // The list holds "> " and a name of up to 40 characters; the period and the numbers stand right of it.
+    insert(std::make_unique<tv::StaticText>(tv::Rect(2, 1, 60, 2), kListLabel));
+    auto* bar = insert(std::make_unique<tv::ScrollBar>(tv::Rect(45, 2, 46, 11)));
+    Pharmacies = insert(std::make_unique<RotationList>(tv::Rect(2, 2, 45, 11), bar, std::move(names)));
     insert(std::make_unique<tv::Button>(tv::Rect(2, 11, 12, 13), "W ~g~órę"_cp, cmRotationUp, tv::bfNormal));
     insert(
         std::make_unique<tv::Button>(tv::Rect(12, 11, 22, 13), "W ~d~ół"_cp, cmRotationDown, tv::bfNormal));
     insert(
         std::make_unique<tv::Button>(tv::Rect(22, 11, 34, 13), "~P~omiń"_cp, cmRotationSkip, tv::bfNormal));
-    insert(
-        std::make_unique<tv::Button>(tv::Rect(2, 13, 18, 15), "~Z~aczyna"_cp, cmRotationFirst, tv::bfNormal));
+    insert(std::make_unique<tv::Button>(tv::Rect(34, 11, 46, 13), "~Z~aczyna"_cp, cmRotationFirst,
+                                        tv::bfNormal));
 
-    insert(std::make_unique<tv::StaticText>(tv::Rect(37, 2, 52, 3), "Od dnia"_cp));
-    FromInput = insert(std::make_unique<roster::DateInputLine>(tv::Rect(56, 2, 68, 3), kDateLength));
-    insert(std::make_unique<tv::StaticText>(tv::Rect(37, 4, 52, 5), "Do dnia"_cp));
-    ToInput = insert(std::make_unique<roster::DateInputLine>(tv::Rect(56, 4, 68, 5), kDateLength));
-    insert(std::make_unique<tv::StaticText>(tv::Rect(37, 6, 56, 7), "Dni jednego dyżuru"_cp));
-    DaysInput = insert(std::make_unique<tv::InputLine>(tv::Rect(56, 6, 61, 7), kNumberLength));
-    insert(std::make_unique<tv::StaticText>(tv::Rect(37, 8, 56, 9), "Aptek na dyżur"_cp));
-    PerDutyInput = insert(std::make_unique<tv::InputLine>(tv::Rect(56, 8, 61, 9), kNumberLength));
-    insert(std::make_unique<tv::StaticText>(tv::Rect(37, 10, 42, 11), "Dni:"_cp));
+    insert(std::make_unique<tv::StaticText>(tv::Rect(48, 2, 62, 3), "Od dnia:"_cp));
+    FromInput = insert(std::make_unique<tv::InputLine>(tv::Rect(63, 2, 75, 3), kDateLength));
+    insert(std::make_unique<tv::StaticText>(tv::Rect(48, 4, 62, 5), "Do dnia:"_cp));
+    ToInput = insert(std::make_unique<tv::InputLine>(tv::Rect(63, 4, 75, 5), kDateLength));
+    insert(std::make_unique<tv::StaticText>(tv::Rect(48, 6, 68, 7), "Dni jednego dyżuru:"_cp));
+    DaysInput = insert(std::make_unique<tv::InputLine>(tv::Rect(70, 6, 75, 7), kNumberLength));
+    insert(std::make_unique<tv::StaticText>(tv::Rect(48, 8, 68, 9), "Aptek na dyżur:"_cp));
+    PerDutyInput = insert(std::make_unique<tv::InputLine>(tv::Rect(70, 8, 75, 9), kNumberLength));
+    insert(std::make_unique<tv::StaticText>(tv::Rect(48, 10, 53, 11), "Dni:"_cp));
     DayKinds = insert(std::make_unique<tv::RadioButtons>(
-        tv::Rect(43, 10, 68, 13),
+        tv::Rect(53, 10, 76, 13),
         std::vector<std::string>{std::string("wszystkie"_cp), std::string("robocze"_cp),
                                  std::string("wolne (+ święta)"_cp)}));
 
-    Preview = insert(std::make_unique<tv::StaticText>(tv::Rect(2, 15, 70, 17), ""));
-    insert(std::make_unique<tv::Button>(tv::Rect(44, 17, 56, 19), "OK"_cp, tv::cmOK, tv::bfDefault));
-    insert(std::make_unique<tv::Button>(tv::Rect(57, 17, 69, 19), "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
+    Preview = insert(std::make_unique<tv::StaticText>(tv::Rect(2, 14, 76, 16), ""));
+    insert(std::make_unique<tv::Button>(tv::Rect(50, 17, 62, 19), "OK"_cp, tv::cmOK, tv::bfDefault));
+    insert(std::make_unique<tv::Button>(tv::Rect(63, 17, 75, 19), "Anuluj"_cp, tv::cmCancel, tv::bfNormal));
 
-    roster::DutyDate from{1, 1, year};
-    roster::DutyDate to{31, 12, year};
-    FromInput->setData(&from);
-    ToInput->setData(&to);
+    FromInput->setText(sys::formatDate({year, 1, 1}));
+    ToInput->setText(sys::formatDate({year, 12, 31}));
     DaysInput->setText("1");
     PerDutyInput->setText("1");
     Pharmacies->select();
@@ -158,13 +158,12 @@ sys::Result<Rotation> RotationDialog::rotation() {
     Rotation r;
     r.mode = mode_;
     r.pharmacies = Pharmacies->chosen(r.start);
-    roster::DutyDate from, to;
-    FromInput->getData(&from);
-    ToInput->getData(&to);
-    if (!isRealDate(from)) return refused("Błędna data początku"_cp);
-    if (!isRealDate(to)) return refused("Błędna data końca"_cp);
-    r.first = toDate(from);
-    r.last = toDate(to);
+    const std::optional<sys::Date> from = sys::parseDate(text::trimmed(FromInput->text()));
+    const std::optional<sys::Date> to = sys::parseDate(text::trimmed(ToInput->text()));
+    if (!from) return refused(kBadFirstDate);
+    if (!to) return refused(kBadLastDate);
+    r.first = *from;
+    r.last = *to;
     for (const sys::Date& end : {r.first, r.last})
         if (!sys::inDateRange(end)) return refused(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
     const long long days = typedNumber(DaysInput->text());
@@ -245,6 +244,10 @@ bool RotationDialog::valid(std::uint16_t command) {
     return tv::Dialog::valid(command);
 }
 
+int proposedRotationYear(const roster::DutyCollection& duties, const sys::Date& today) {
+    return dutyInForceOn(duties, toDay(today)) ? today.year + 1 : today.year;
+}
+
 void RunRotation() {
     tv::Application* app = tv::application();
     roster::RosterViewer* list = programRoster();
@@ -262,7 +265,7 @@ void RunRotation() {
         return;
     }
     RotationDialog dialog(
-        std::move(chosen), sys::clock().today().year + 1, OperatingMode,
+        std::move(chosen), proposedRotationYear(list->Duties, sys::clock().today()), OperatingMode,
         [list](const roster::DutyCollection& duties) { return compareWithRoster(list->Duties, duties); });
     if (app->executeDialog(dialog) != tv::cmOK || !dialog.duties()) return;
     const ConflictChoice choice = askAboutConflicts(dialog.changes());

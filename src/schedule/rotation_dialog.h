@@ -20,10 +20,6 @@ class RadioButtons;
 class StaticText;
 }  // namespace tv
 
-namespace roster {
-class DateInputLine;
-}  // namespace roster
-
 namespace schedule {
 
 // The dialog's own commands, from its buttons.
@@ -32,9 +28,11 @@ inline constexpr std::uint16_t cmRotationDown = 1063;
 inline constexpr std::uint16_t cmRotationSkip = 1064;
 inline constexpr std::uint16_t cmRotationFirst = 1065;
 
-inline const tv::Rect kRotationDialogBounds(4, 1, 76, 21);
+// Wide enough for a whole pharmacy name in the list beside the period.
+inline const tv::Rect kRotationDialogBounds(1, 1, 79, 21);
 
-// The pharmacies of a rotation in their order: each can be left out, and one starts (marked ">").
+// The pharmacies of a rotation in their order, whole names: each can be left out (marked "-"), and one
+// starts (marked ">").
 class RotationList : public tv::ListViewer {
   public:
     struct Entry {
@@ -80,8 +78,9 @@ class RotationDialog : public tv::Dialog {
     void updatePreview();
 
     RotationList* Pharmacies = nullptr;
-    roster::DateInputLine* FromInput = nullptr;
-    roster::DateInputLine* ToInput = nullptr;
+    // The period's ends, typed as on the command line (D.M.RRRR, DD.MM.RRRR, RRRR-MM-DD), shown DD.MM.RRRR.
+    tv::InputLine* FromInput = nullptr;
+    tv::InputLine* ToInput = nullptr;
     tv::InputLine* DaysInput = nullptr;
     tv::InputLine* PerDutyInput = nullptr;
     tv::RadioButtons* DayKinds = nullptr;
@@ -94,6 +93,10 @@ class RotationDialog : public tv::Dialog {
     RosterChanges changes_;
     std::string error_;
 };
+
+// The year a new rotation proposes: the current one while the roster has no duty in force today, the
+// next one otherwise.
+int proposedRotationYear(const roster::DutyCollection& duties, const sys::Date& today);
 
 // "Rotacja...": runs the dialog over the program's pharmacy list and puts what it makes into the roster,
 // asking first about duties it would replace.

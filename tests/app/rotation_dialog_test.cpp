@@ -38,11 +38,11 @@ TEST_F(RotationDialogTest, ShowsThePharmaciesInOrderAndWhatOkWillDo) {
     run();
     const std::string dialog = term.text(tv::Rect(0, 0, 80, 25));
     for (std::string_view shown :
-         {"Rotacja", "Apteki w kolejności rotacji:", "> APTEKA A", "  APTEKA B", "  APTEKA C", "Od dnia",
-          "01.03.2024", "Do dnia", "31.03.2024", "Dni jednego dyżuru  1", "Aptek na dyżur      1",
-          "(•) wszystkie", "( ) robocze",
+         {"Rotacja", "Apteki w kolejności rotacji (> zaczyna, - pominięta):", "> APTEKA A", "  APTEKA B",
+          "  APTEKA C", "Od dnia:", "01.03.2024", "Do dnia:", "31.03.2024", "Dni jednego dyżuru:    1",
+          "Aptek na dyżur:        1", "(•) wszystkie", "( ) robocze",
           // The preview line, wrapped in its two rows.
-          "Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024; 1 zastąpi", "istniejący; 1 bez zmian"}) {
+          "Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024; 1 zastąpi istniejący; 1", "bez zmian"}) {
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << "\n" << dialog;
     }
     EXPECT_EQ(dialog.find("DYŻUR WŁASNY"), std::string::npos);
@@ -156,6 +156,86 @@ TEST_F(RotationDialogTest, ImportingATableWithAddressesWritesThePharmaciesDetail
     EXPECT_EQ(dir.read("apteki.csv"),
               "\xEF\xBB\xBFNazwa;Adres;Telefon;Uwagi\r\nAPTEKA C;ul. Długa 5;58 123;\r\n");
     EXPECT_EQ(dir.read("lista.apt"), list);
+}
+
+// The period's lines take a date as the command line does, and show it as DD.MM.RRRR.
+TEST_F(RotationDialogTest, ThePeriodTakesTheCommandLinesDateForms) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"1.3.2024", "31.3.2024", "Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024"},
+        {"01.03.2024", "2024-03-31", "Powstanie 31 dyżurów od 01.03.2024 do 31.03.2024"},
+        {"2024-03-01", "2.3.2024", "Powstaną 2 dyżury od 01.03.2024 do 02.03.2024"},
+        {"1.13.2024", "31.3.2024", "Błędna data początku (wpisz D.M.RRRR albo RRRR-MM-DD)"},
+        {"1.3.2024", "31.3.24", "Błędna data końca (wpisz D.M.RRRR albo RRRR-MM-DD)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        program.reset();
+        clean();
+        seen.clear();
+        startProgram();
+        term.pushKeys({tv::kbAltG, tv::kbEnter});
+        for (int i = 0; i < 5; ++i) term.pushKey(tv::kbTab);
+        term.pushText(c.from);
+        term.pushKey(tv::kbTab);
+        term.pushText(c.to);
+        term.pushKey(tv::kbTab);
+        run();
+        EXPECT_NE(term.text(tv::Rect(0, 0, 80, 25)).find(c.says), std::string::npos)
+            << term.text(tv::Rect(0, 0, 80, 25));
+    }
+}
+
+// Today (20.3.2024) the roster has no duty in force: the period proposed is this year's.
+TEST_F(RotationDialogTest, TheProposedPeriodIsThisYearsWhenTheRosterHasNoDutyToday) {
+    startProgram();
+    term.pushKeys({tv::kbAltG, tv::kbEnter});
+    run();
+    EXPECT_TRUE(wasSeen("Od dnia:        01.01.2024")) << seen;
+    EXPECT_TRUE(wasSeen("Do dnia:        31.12.2024")) << seen;
+}
+
+TEST(RotationYear, IsThisYearUnlessTheRosterHasADutyInForceToday) {
+    const sys::Date today{2024, 3, 20};
+    struct Case {
+        const char* what;
+        std::vector<roster::DutyDate> starts;
+        int year;
+    } cases[] = {
+        {"no duties", {}, 2024},
+        {"ended before today", {{1, 3, 2024}, {2, 3, 2024}}, 2024},
+        {"a duty in force", {{1, 3, 2024}, {19, 3, 2024}, {20, 3, 2024}, {21, 3, 2024}}, 2025},
+        {"only later duties", {{1, 4, 2024}, {2, 4, 2024}}, 2024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        roster::DutyCollection duties;
+        for (const roster::DutyDate& start : c.starts) {
+            roster::DutyRecord duty;
+            duty.setDate(start);
+            duties.insert(duty);
+        }
+        EXPECT_EQ(schedule::proposedRotationYear(duties, today), c.year);
+    }
+}
+
+// Each name is shown whole, with the mark of the one that starts or of one left out before it.
+TEST(RotationListText, ShowsWholeNamesAndTheirMarks) {
+    const std::string longest(40, 'N');
+    schedule::RotationList list(tv::Rect(0, 0, 43, 8), nullptr, {"APTEKA A", longest, "APTEKA C"});
+    list.focusItemNum(2);
+    list.toggleFocused();
+    const int width = list.size.x;
+    EXPECT_EQ(list.getText(0, width), "> APTEKA A");
+    EXPECT_EQ(list.getText(1, width), "  " + longest);
+    EXPECT_EQ(list.getText(2, width), "- APTEKA C");
+    list.focusItemNum(1);
+    list.startAtFocused();
+    EXPECT_EQ(list.getText(0, width), "  APTEKA A");
+    EXPECT_EQ(list.getText(1, width), "> " + longest);
 }
 
 }  // namespace
