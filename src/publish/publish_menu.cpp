@@ -48,7 +48,8 @@ using namespace text::literals;
 
 namespace {
 
-// The one dialog of the four: a prompt and a line, a second pair when asked for, OK and Anuluj.
+// The dialog of the typed values (the month, the day, the file): a prompt and a line, a second pair when
+// asked for, OK and Anuluj. The calendar's dialog adds a list of the pharmacies below its file line.
 constexpr int kAskLeft = 8;
 constexpr int kAskWidth = 64;
 constexpr int kAskTop = 6;
@@ -76,6 +77,14 @@ struct Field {
     bool fileName = false;    // a file's name: a character the screen cannot hold is refused, not dropped
 };
 
+// The OK and Anuluj buttons of the menu's dialogs, at row.
+void insertOkAndCancel(tv::Dialog& dialog, int row) {
+    dialog.insert(
+        std::make_unique<tv::Button>(tv::Rect(18, row, 28, row + 2), "OK", tv::cmOK, tv::bfDefault));
+    dialog.insert(
+        std::make_unique<tv::Button>(tv::Rect(34, row, 44, row + 2), "Anuluj", tv::cmCancel, tv::bfNormal));
+}
+
 // The values typed, or none when the dialog was cancelled.
 std::optional<std::pair<std::string, std::string>> ask(std::string_view title, std::uint16_t helpCtx,
                                                        const Field& first,
@@ -97,10 +106,7 @@ std::optional<std::pair<std::string, std::string>> ask(std::string_view title, s
     };
     tv::InputLine* firstLine = field(0, first);
     tv::InputLine* secondLine = second ? field(1, *second) : nullptr;
-    dialog.insert(std::make_unique<tv::Button>(tv::Rect(18, buttonsRow, 28, buttonsRow + 2), "OK", tv::cmOK,
-                                               tv::bfDefault));
-    dialog.insert(std::make_unique<tv::Button>(tv::Rect(34, buttonsRow, 44, buttonsRow + 2), "Anuluj",
-                                               tv::cmCancel, tv::bfNormal));
+    insertOkAndCancel(dialog, buttonsRow);
     firstLine->select();
     if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
     return std::make_pair(firstLine->text(), secondLine ? secondLine->text() : std::string());
@@ -157,10 +163,7 @@ std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names)
     std::vector<std::string> rows{std::string(kAllPharmacies)};
     rows.insert(rows.end(), names.begin(), names.end());
     list->newList(std::make_unique<TextRows>(std::move(rows)));
-    dialog.insert(std::make_unique<tv::Button>(tv::Rect(18, buttonsRow, 28, buttonsRow + 2), "OK", tv::cmOK,
-                                               tv::bfDefault));
-    dialog.insert(std::make_unique<tv::Button>(tv::Rect(34, buttonsRow, 44, buttonsRow + 2), "Anuluj",
-                                               tv::cmCancel, tv::bfNormal));
+    insertOkAndCancel(dialog, buttonsRow);
     file->select();
     if (app->executeDialog(dialog) != tv::cmOK) return std::nullopt;
     CalendarChoice choice{file->text(), std::nullopt};
@@ -169,8 +172,9 @@ std::optional<CalendarChoice> askCalendar(const std::vector<std::string>& names)
     return choice;
 }
 
-// Where an export speaks. The dialogs with a typed file line use a wide box, in which a long path fits;
-// the CSV export, whose file dialog is the roster's own, uses the usual box, as the roster's dialogs do.
+// The box an output speaks in. After a dialog with a typed file line it is the wide box, in which a
+// long path fits; after the CSV export, whose file dialog is the roster's own, the usual box, as the
+// roster's dialogs use.
 enum class Box { Wide, Usual };
 
 void show(Box box, std::string_view utf8, std::uint16_t kind) {
@@ -221,8 +225,8 @@ std::optional<std::string> typedPath(const std::string& typed) {
 }
 
 // The one way every output of the menu reaches its file: outputMayBeSaved first (no data file of the
-// folder; an existing file only when the user answered Tak), then write; false (and the user told why in
-// box) when nothing was saved.
+// folder; an existing file only when the user answered Tak), then write; false, and the user told why
+// in box, when nothing was saved.
 bool saved(const std::string& path, const std::function<sys::Status()>& write, Box box = Box::Wide) {
     if (!roster::outputMayBeSaved(path)) return false;
     const sys::Status status = write();
