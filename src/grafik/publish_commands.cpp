@@ -10,6 +10,7 @@
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
 #include "grafik/texts.h"
+#include "pharmacies/pharmacy_details.h"
 #include "publish/calendar_export.h"
 #include "publish/printing.h"
 #include "publish/publish_outputs.h"
@@ -77,7 +78,9 @@ std::optional<Failure> pastTheRostersEnd(const roster::DutyCollection& duties, p
     return Failure{kExitNoDuty, schedule::rosterEndText(*end)};
 }
 
-std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string& bytes, std::string& said) {
+// The notice's PDF, what it is, and which of its pharmacies lack an address or a phone.
+std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string& bytes, std::string& said,
+                                   std::vector<std::string>& missing) {
     roster::DutyCollection duties;
     if (auto failure = tool.loadRoster(duties, false)) return failure;
     std::vector<std::string> own;
@@ -85,12 +88,23 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (auto failure = pastTheRostersEnd(duties, d)) return failure;
     if (!schedule::dutyInForceOn(duties, d))
         return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
+    auto facts = publish::readPharmacyFacts(tool.dataDir);
+    if (!facts) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + utf8(facts.error())};
     // What is left is the making of the PDF (the format module), as for the other printed forms.
-    auto pdf = publish::doorNoticePdf(duties, own, d);
+    auto pdf = publish::doorNoticePdf(duties, own, d, *facts);
     if (!pdf) return formatFailure(pdf.error(), kExitWriteFailed);
     bytes = std::move(pdf->pdf);
     said = std::move(pdf->said);
+    missing = std::move(pdf->missing);
     return std::nullopt;
+}
+
+// The notice is made all the same: a pharmacy without details shows its name alone, and the user is told
+// once the notice is saved.
+void warnOfMissingDetails(const Tool& tool, const std::vector<std::string>& missing) {
+    for (const std::string& what : missing)
+        tool.err << kProgramName << ": uwaga: " << what << " w pliku " << pharmacies::kPharmacyDetailsFile
+                 << "\n";
 }
 
 // Saves the PDF to print where dataFolderPrintPath says and gives where it went.
@@ -214,9 +228,11 @@ int runNotice(Tool& tool) {
     publish::Day d;
     if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
     std::string bytes, said;
-    if (auto failure = noticeBytes(tool, d, bytes, said)) return tool.fail(*failure);
+    std::vector<std::string> missing;
+    if (auto failure = noticeBytes(tool, d, bytes, said, missing)) return tool.fail(*failure);
     if (auto failure = writeOutputFile(path, bytes)) return tool.fail(*failure);
     tool.out << "Zapisano " << said << " do pliku " << text::quoted(path) << ".\n";
+    warnOfMissingDetails(tool, missing);
     return kExitOk;
 }
 
@@ -227,10 +243,11 @@ int runPrint(Tool& tool) {
     if (!notice && tool.args.value("--dzien"))
         return tool.fail({kExitUsage, "--dzien dotyczy tylko --ogloszenie"});
     std::string bytes, said, name;
+    std::vector<std::string> missing;
     if (notice) {
         publish::Day d;
         if (auto failure = noticeDay(tool, d)) return tool.fail(*failure);
-        if (auto failure = noticeBytes(tool, d, bytes, said)) return tool.fail(*failure);
+        if (auto failure = noticeBytes(tool, d, bytes, said, missing)) return tool.fail(*failure);
         name = publish::noticeFileName(d);
     } else {
         std::optional<sys::Date> from, to;
@@ -252,6 +269,7 @@ int runPrint(Tool& tool) {
     if (auto failure = savePrintFile(tool, name, bytes, path)) return tool.fail(*failure);
     const publish::PrintOutcome printed = publish::printPdf(path);
     tool.out << printed.message << "\n";
+    warnOfMissingDetails(tool, missing);
     return kExitOk;
 }
 

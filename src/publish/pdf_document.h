@@ -39,6 +39,8 @@ class TextBlock {
     double heightMm() const { return extent_.heightMm; }
     // True when some line was wider than the width and had to wrap.
     bool wrapped() const { return extent_.lines > paragraphs_; }
+    // The lines it takes, wrapped ones included.
+    int lines() const { return extent_.lines; }
     void draw(double xMm, double yMm) const;
 
   private:

@@ -14,6 +14,7 @@
 #include "pharmacies/pharmacy_list_viewer.h"
 #include "publish/calendar_export.h"
 #include "publish/door_notice.h"
+#include "publish/pharmacy_facts.h"
 #include "publish/publish_outputs.h"
 #include "roster/output_file_question.h"
 #include "schedule/change_text.h"
@@ -301,8 +302,9 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
 }
 
 void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
+    const std::string proposed = noticeFileName(toDay(today));
     auto typed = ask(kNoticeTitle, hcDoorNotice, {kDayPrompt, sys::formatDate(today)},
-                     Field{kFilePrompt, noticeFileName(toDay(today)), true});
+                     Field{kFilePrompt, proposed, true});
     if (!typed) return;
     const std::optional<sys::Date> date = sys::parseDate(text::trimmed(typed->first));
     if (!date) return fail("Błędna data: " + utf8(text::trimmed(typed->first)) + " (wpisz D.M.RRRR).");
@@ -312,9 +314,14 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
         return fail(schedule::rosterEndText(*end) + ".");
     const auto own = ownDutyLines();
     if (!own) return;
-    auto pdf = doorNoticePdf(duties, *own, toDay(*date));
+    auto facts = readPharmacyFacts();
+    if (!facts) return fail("Nie mogę odczytać pliku " + utf8(facts.error().reason) + ".");
+    auto pdf = doorNoticePdf(duties, *own, toDay(*date), *facts);
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
-    if (const auto path = typedPath(typed->second)) saveAndTell(*path, pdf->said, pdf->pdf);
+    // The name proposed for today follows the day typed; a name the user typed stays as typed.
+    const std::string name =
+        text::trimmed(typed->second) == proposed ? noticeFileName(toDay(*date)) : typed->second;
+    if (const auto path = typedPath(name)) saveAndTell(*path, pdf->said, pdf->pdf);
 }
 
 void ExportCalendarFile(const roster::DutyCollection& duties) {

@@ -75,12 +75,15 @@ sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, 
 }
 
 sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,
-                                          const std::vector<std::string>& ownDutyCp852, Day day) {
-    auto notice = doorNoticeFor(duties, ownDutyCp852, day);
+                                          const std::vector<std::string>& ownDutyCp852, Day day,
+                                          const PharmacyFacts& facts) {
+    auto notice = doorNoticeFor(duties, ownDutyCp852, day, facts);
     if (!notice) return notice.error();
-    auto pdf = renderDoorNoticePdf(*notice);
-    if (!pdf) return pdf.error();
-    return DoorNoticeFile{std::move(*pdf), "ogłoszenie o dyżurze " + periodText(notice->from, notice->to)};
+    auto drawn = drawDoorNotice(*notice);
+    if (!drawn) return drawn.error();
+    return DoorNoticeFile{std::move(drawn->pdf),
+                          "ogłoszenie o dyżurze " + periodText(notice->inForce.from, notice->inForce.to),
+                          missingDetails(*notice, drawn->nextDutiesShown)};
 }
 
 std::string scheduleFileName(DayRange range) {

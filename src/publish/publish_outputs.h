@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/pharmacy_facts.h"
 #include "publish/published_duty.h"
 #include "roster/duty_collection.h"
 #include "sys/result.h"
@@ -43,12 +44,16 @@ sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, 
 struct DoorNoticeFile {
     std::string pdf;
     std::string said;
+    // The pharmacies on it without an address or a phone (missingDetails).
+    std::vector<std::string> missing;
 };
 
 // The door notice of the duty in force on the day (doorNoticeFor), the one way both the menu and
-// dyzury-grafik make it; an own duty shows the own-duty text (code page 852 lines, as read from its file).
+// dyzury-grafik make it; an own duty shows the own-duty text (code page 852 lines, as read from its file),
+// each pharmacy its address and phone, the duty its hours (readPharmacyFacts).
 sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,
-                                          const std::vector<std::string>& ownDutyCp852, Day day);
+                                          const std::vector<std::string>& ownDutyCp852, Day day,
+                                          const PharmacyFacts& facts = {});
 
 // "grafik-2027-03.pdf", "ogloszenie-2027-03-15.pdf": the names under which printing saves its PDF.
 std::string scheduleFileName(DayRange range);

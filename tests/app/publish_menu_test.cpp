@@ -102,6 +102,17 @@ TEST_F(PublishMenuTest, AWebPagePastTheRostersEndIsRefused) {
     EXPECT_FALSE(dir.exists("grafik.html"));
 }
 
+// The file name offered is today's until another day is typed: then it is that day's.
+TEST_F(PublishMenuTest, TheDoorNoticesOfferedNameFollowsTheDayTyped) {
+    choose(3);
+    term.pushText("2.4.2024");
+    term.pushKey(tv::kbEnter);
+    run();
+    EXPECT_TRUE(wasSeen("Zapisano ogłoszenie o dyżurze od 01.04.2024 do")) << seen.substr(seen.size() - 2100);
+    EXPECT_EQ(dir.read("ogloszenie-2024-04-02.pdf").substr(0, 5), "%PDF-");
+    EXPECT_FALSE(dir.exists("ogloszenie-2024-03-20.pdf"));
+}
+
 TEST_F(PublishMenuTest, WithoutAPrinterTheMonthIsSavedAndItsPlaceSaid) {
     choose(4);
     term.pushKey(tv::kbEnter);

@@ -111,8 +111,9 @@ def journey(program, folder, bin_dir):
     notice = pdf_text(os.path.join(folder, "ogloszenie-2027-03-15.pdf"))
     assert "APTEKA DYŻURUJĄCA" in notice, notice
     assert pharmacy_on(datetime.date(2027, 3, 15)) in notice, notice
-    for day in range(16, 19):
-        assert f"od {day}.03.2027" in notice, notice
+    assert "poniedziałek, 15 marca 2027" in notice, notice
+    for day, weekday in ((16, "wtorek"), (17, "środa"), (18, "czwartek")):
+        assert f"{weekday}, {day} marca 2027" in notice, notice
 
     month = pdf_text(os.path.join(folder, "grafik-2027-03.pdf"))
     assert "Dyżury aptek — marzec 2027" in month, month

@@ -103,7 +103,7 @@ TEST_F(DateRangeTest, TheFirstAndTheLastDayAreWrittenByEveryOutput) {
 
     r = runTool({"ogloszenie", "--dzien", "31.12.2999", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
-    EXPECT_NE(pdfText("d.pdf").find("od 31.12.2999 do 31.12.2999"), std::string::npos) << pdfText("d.pdf");
+    EXPECT_NE(pdfText("d.pdf").find("wtorek, 31 grudnia 2999"), std::string::npos) << pdfText("d.pdf");
 }
 
 // Every way a date comes in: refused past either edge with the same words, the edges themselves taken.

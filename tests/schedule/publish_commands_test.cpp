@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -68,19 +69,45 @@ class PublishCommandsTest : public testing::Test {
     testing_support::TempDir dir;
 };
 
-TEST_F(PublishCommandsTest, TheDoorNoticeNamesTheDutyOfTheDayAndTheNextThree) {
+// pdftotext's text with every blank and line end left out: a notice wraps its large lines where it must.
+std::string unwrapped(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == ' '; }),
+               text.end());
+    return text;
+}
+
+std::string unwrapped(const char* text) {
+    return unwrapped(std::string(text));
+}
+
+// The notice shows each pharmacy's address and phone from apteki.csv and the duty's hours from apteka.ini,
+// and says on standard error, once it is saved, which pharmacies have none.
+TEST_F(PublishCommandsTest, TheDoorNoticeNamesTheDutyOfTheDayWithItsDetailsAndTheNextOnes) {
+    static constexpr std::string_view kSettings =
+        "Port COM=1\r\nTryb=2\r\nZmiana dyżuru=8:00\r\nGodziny dyżuru=20:00-8:00\r\n"_cp;
+    dir.write("apteka.ini", kSettings);
+    dir.write("apteki.csv",
+              "\xEF\xBB\xBFNazwa;Adres;Telefon;Uwagi\r\n"
+              "APTEKA ŻÓŁTA;ul. Źródlana 5;12 345 67 89;\r\n"
+              "APTEKA ŚW. ŁUKASZA;os. Złote 1;;\r\n");
+    ASSERT_EQ(pharmacyOn(15, 3), "APTEKA ŻÓŁTA");
     const ToolRun r = runTool({"ogloszenie", "--dzien", "15.03.2027", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 15.03.2027 do pliku d.pdf.\n");
-    const std::string text = pdfText("d.pdf");
-    EXPECT_NE(text.find("APTEKA DYŻURUJĄCA"), std::string::npos) << text;
-    EXPECT_NE(text.find(pharmacyOn(15, 3)), std::string::npos) << text;
-    EXPECT_NE(text.find("od 15.03.2027 do 15.03.2027"), std::string::npos) << text;
-    for (int d = 16; d <= 18; ++d) {
-        EXPECT_NE(text.find(pharmacyOn(d, 3)), std::string::npos) << d << text;
-        EXPECT_NE(text.find("od " + dateText(d, 3, 2027)), std::string::npos) << d << text;
-    }
-    EXPECT_EQ(text.find("od 19.03.2027"), std::string::npos) << text;
+    const std::string text = unwrapped(pdfText("d.pdf"));
+    for (const char* expected :
+         {"APTEKA DYŻURUJĄCA", "poniedziałek, 15 marca 2027", "APTEKA ŻÓŁTA", "ul. Źródlana 5",
+          "tel. 12 345 67 89", "Godziny dyżuru: 20:00-8:00", "Następne dyżury", "wtorek, 16 marca 2027",
+          "APTEKA ŚW. ŁUKASZA, os. Złote 1", "środa, 17 marca 2027", "APTEKA GĘŚ", "czwartek, 18 marca 2027"})
+        EXPECT_NE(text.find(unwrapped(expected)), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find(unwrapped("niedziela, 14 marca")), std::string::npos) << text;
+    // One line each, in the notice's order, for those shown with no address or no phone.
+    EXPECT_EQ(
+        r.err.find("dyzury-grafik: uwaga: brak telefonu apteki APTEKA ŚW. ŁUKASZA w pliku apteki.csv\n"
+                   "dyzury-grafik: uwaga: brak adresu i telefonu apteki APTEKA GĘŚ w pliku apteki.csv\n"),
+        0u)
+        << r.err;
+    EXPECT_EQ(r.err.find("ŻÓŁTA"), std::string::npos) << r.err;
 }
 
 TEST_F(PublishCommandsTest, AnOwnDutysNoticeShowsTheOwnDutyText) {
@@ -90,9 +117,10 @@ TEST_F(PublishCommandsTest, AnOwnDutysNoticeShowsTheOwnDutyText) {
               "ABĘDŹ\r\nUL. RYNEK 1\r\n\r\n\r\n");
     const ToolRun r = runTool({"ogloszenie", "--dzien", "3.3.2027", "w.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
-    const std::string text = pdfText("w.pdf");
-    EXPECT_NE(text.find("UL. RYNEK 1"), std::string::npos) << text;
-    EXPECT_NE(text.find("od 01.03.2027 do 07.03.2027"), std::string::npos) << text;
+    const std::string text = unwrapped(pdfText("w.pdf"));
+    EXPECT_NE(text.find("UL.RYNEK1"), std::string::npos) << text;
+    EXPECT_NE(text.find(unwrapped("od poniedziałku 1 marca do niedzieli 7 marca 2027")), std::string::npos)
+        << text;
     EXPECT_EQ(text.find("DYŻUR WŁASNY"), std::string::npos) << text;
 }
 
@@ -143,7 +171,10 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
     r = runTool({"ogloszenie", "--dzien", "21.3.2027", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
     EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 21.03.2027 do pliku d.pdf.\n");
-    EXPECT_NE(pdfText("d.pdf").find("od 15.03.2027 do 21.03.2027"), std::string::npos) << pdfText("d.pdf");
+    EXPECT_NE(
+        unwrapped(pdfText("d.pdf")).find(unwrapped("od poniedziałku 15 marca do niedzieli 21 marca 2027")),
+        std::string::npos)
+        << pdfText("d.pdf");
     // Past the roster's end a notice would name a pharmacy no longer on duty: refused with the roster's end.
     r = runTool({"ogloszenie", "--dzien", "22.3.2027", "e.pdf"});
     EXPECT_EQ(r.code, grafik::kExitNoDuty);
