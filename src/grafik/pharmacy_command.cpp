@@ -7,6 +7,7 @@
 #include "grafik/exit_codes.h"
 #include "grafik/export_formats.h"
 #include "grafik/texts.h"
+#include "pharmacies/own_duty_marker.h"
 #include "pharmacies/pharmacy_details.h"
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
@@ -16,6 +17,7 @@
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
+#include "text/trimmed.h"
 
 namespace grafik {
 
@@ -82,9 +84,17 @@ std::optional<Failure> saveList(const Tool& tool, const pharmacies::PharmacyColl
     return std::nullopt;
 }
 
+// The own-duty marker never compares equal in the list (it may be there more than once), so the search
+// cannot find it; being first in order, it is listed when the first entry is one.
 bool onList(const pharmacies::PharmacyCollection& names, std::string_view name) {
+    if (pharmacies::isOwnDutyMarker(name)) return !names.empty() && names.at(0) == name;
     std::size_t index = 0;
     return names.search(name, index);
+}
+
+// Adds a name the list lacks; false when it is listed already.
+bool addToList(pharmacies::PharmacyCollection& names, std::string_view name) {
+    return !onList(names, name) && names.insertName(name);
 }
 
 int showPharmacies(Tool& tool) {
@@ -123,7 +133,7 @@ std::optional<Failure> detailOption(const Tool& tool, std::string_view option, s
 int addPharmacy(Tool& tool) {
     if (tool.args.positional.size() != 2) return tool.fail({kExitUsage, "apteki dodaj wymaga nazwy apteki"});
     const std::string& typed = tool.args.positional[1];
-    const auto name = typedName(typed);
+    const auto name = typedName(text::trimmed(typed));
     if (!name)
         return tool.fail(
             {kExitUsage, "nazwa " + text::quoted(typed) + ": znak, którego nie ma w stronie kodowej 852"});
@@ -148,7 +158,7 @@ int addPharmacy(Tool& tool) {
     pharmacies::PharmacyDetailsTable table;
     if (auto failure = loadDetails(tool, table)) return tool.fail(*failure);
 
-    const bool added = names.insertName(*name);
+    const bool added = addToList(names, *name);
     const bool changed = table.update(*name, given);
     tool.out << utf8(*name) << (added ? ": dopisana do listy aptek" : ": już jest na liście aptek")
              << (changed ? ", dane zmienione" : ", dane bez zmian") << ".\n";
@@ -192,7 +202,7 @@ int importPharmacies(Tool& tool) {
 
     std::size_t added = 0, changed = 0;
     for (const schedule::TableDetails& row : read->pharmacies) {
-        if (names.insertName(row.name)) ++added;
+        if (addToList(names, row.name)) ++added;
         if (table.update(row.name, row.given)) ++changed;
     }
     if (!read->ignored.empty()) {

@@ -68,6 +68,35 @@ TEST_F(GrafikPharmaciesTest, AddMakesANewFoldersListAndSetsOnlyTheDetailsGiven) 
     EXPECT_EQ(dir.read("lista.apt"), list);
 }
 
+TEST_F(GrafikPharmaciesTest, AddFindsANameAlreadyListedAsTheListHoldsIt) {
+    // The own-duty marker never compares equal in the list, and blanks round a typed name mean the same name.
+    const std::string withMarker = cp("DYŻUR WŁASNY") + "\r\n" + list;
+    dir.write("lista.apt", withMarker);
+    dir.write("apteki.csv", kHeader + "DYŻUR WŁASNY;Rynek 1;;\r\n");
+    struct Case {
+        std::string name;
+        int code;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"dyżur własny", grafik::kExitOk, "DYŻUR WŁASNY: już jest na liście aptek, dane bez zmian.\n", ""},
+        {"  zdrowie\t", grafik::kExitOk, "ZDROWIE: już jest na liście aptek, dane bez zmian.\n", ""},
+        {"   ", grafik::kExitUsage, "", "dyzury-grafik: pusta nazwa apteki\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = runTool({"apteki", "dodaj", c.name});
+        EXPECT_EQ(r.code, c.code) << c.name << " " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(dir.read("lista.apt"), withMarker) << c.name;
+    }
+    const ToolRun r = runTool({"apteki", "pokaz"});
+    EXPECT_EQ(r.out,
+              "DYŻUR WŁASNY | Rynek 1 |  | \n"
+              "APTEKA POD ŁABĘDZIEM  (brak adresu i telefonu)\n"
+              "ZDROWIE  (brak adresu i telefonu)\n");
+}
+
 TEST_F(GrafikPharmaciesTest, ImportTakesACountysTableIntoTheListAndTheDetails) {
     dir.write("lista.apt", list);
     dir.write("apteki.csv", kHeader + "ZDROWIE;;58 000;czynne 8-20\r\nSTARA;Rynek 1;;\r\n");
