@@ -379,7 +379,7 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
 
 void ExportCsvFile(const roster::DutyCollection& duties) {
     if (duties.empty()) return fail("Lista dyżurów jest pusta", Box::Usual);
-    const auto path = schedule::chooseCsvFile(kCsvTitle, true);
+    const auto path = schedule::chooseSheetFile(kCsvTitle, true);
     if (!path) return;
     const schedule::DutyRange all{0, duties.count()};
     // Checked before the file is asked about or touched, as a refusal is no failed save.

@@ -13,7 +13,7 @@ namespace publish {
 // on the desktop, saves through one path (roster::outputMayBeSaved, then the writer, which replaces the
 // file atomically) and says in a box what was written where, or why nothing was. A new output (another
 // spreadsheet format, say) is one more function here: it picks its file as its kind does (the file
-// dialog of schedule::chooseCsvFile, or a typed file line), hands its writer to saveAndTell, and gets
+// dialog of schedule::chooseSheetFile, or a typed file line), hands its writer to saveAndTell, and gets
 // one more case of RunPublishCommand and an item of the Grafik menu (app/menus.cpp).
 void ExportCsvFile(const roster::DutyCollection& duties);
 void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,

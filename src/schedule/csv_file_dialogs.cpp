@@ -34,7 +34,7 @@ void tell(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> chooseCsvFile(std::string_view title, bool saving) {
+std::optional<std::string> chooseSheetFile(std::string_view title, bool saving) {
     tv::Application* app = tv::application();
     if (!app) return std::nullopt;
     roster::RosterFileDialog dialog(roster::kRosterFileDialogBounds, saving, title,
@@ -60,7 +60,7 @@ std::optional<std::string> chooseCsvFile(std::string_view title, bool saving) {
 void ImportCsvFile() {
     roster::RosterViewer* list = programRoster();
     if (!list) return;
-    const auto name = chooseCsvFile(kImportTitle, false);
+    const auto name = chooseSheetFile(kImportTitle, false);
     if (!name) return;
     auto bytes = sys::readFile(*name);
     if (!bytes) {
