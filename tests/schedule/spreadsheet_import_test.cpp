@@ -62,7 +62,10 @@ std::vector<std::string> shown(const TableDuties& read) {
     for (std::size_t at = 0; at < read.duties.count(); ++at) {
         const roster::DutyRecord d = read.duties.record(at);
         std::string s = std::to_string(d.Day) + "." + std::to_string(d.Month) + "." + std::to_string(d.Year);
-        for (std::size_t i = 0; i < roster::kLineCount; ++i) s += "|" + text::cp852ToUtf8(d.line(i).text());
+        for (std::size_t i = 0; i < roster::kLineCount; ++i) {
+            s += '|';
+            s += text::cp852ToUtf8(d.line(i).text());
+        }
         out.push_back(s);
     }
     return out;
@@ -70,7 +73,7 @@ std::vector<std::string> shown(const TableDuties& read) {
 
 // What reading a file gave: its duties one a line, or "błąd: " and the reason.
 std::string outcome(const sys::Result<TableDuties>& read) {
-    if (!read) return "błąd: " + text::cp852ToUtf8(read.error().reason);
+    if (!read) return std::string("błąd: ").append(text::cp852ToUtf8(read.error().reason));
     std::string out;
     for (const std::string& duty : shown(*read)) out += duty + "\n";
     return out;
@@ -199,8 +202,10 @@ std::string shownDetails(const std::vector<TableDetails>& all) {
     std::string out;
     for (const TableDetails& d : all) {
         out += text::cp852ToUtf8(d.name);
-        for (const auto* detail : {&d.given.address, &d.given.phone, &d.given.note})
-            out += "|" + (*detail ? text::cp852ToUtf8(**detail) : std::string("-"));
+        for (const auto* detail : {&d.given.address, &d.given.phone, &d.given.note}) {
+            out += '|';
+            out += *detail ? text::cp852ToUtf8(**detail) : std::string("-");
+        }
         out += "\n";
     }
     return out;

@@ -48,13 +48,8 @@ class ContentScan : public orcus::sax_handler {
         } else if (attr.ns == "office") {
             if (attr.name == "value-type")
                 valueType_ = attr.value;
-            else if (attr.name == "value")
-                value_ = attr.value;
-            else if (attr.name == "date-value")
-                value_ = attr.value;
-            else if (attr.name == "string-value")
-                value_ = attr.value;
-            else if (attr.name == "boolean-value")
+            else if (attr.name == "value" || attr.name == "date-value" || attr.name == "string-value" ||
+                     attr.name == "boolean-value")
                 value_ = attr.value;
         }
     }
