@@ -91,6 +91,11 @@ if [ -x "$prefix/bin/dyzury-grafik" ]; then
   "${grafik[@]}" eksport "$data/grafik.ics" >"$data/log" 2>&1 || fail "iCalendar: $(cat "$data/log")"
   [ "$(head -c 5 "$data/grafik.pdf" 2>/dev/null)" = %PDF- ] || fail "the installed tool made no PDF"
   grep -q '^SUMMARY:APTEKA ŻÓŁTA' "$data/grafik.ics" 2>/dev/null || fail "the installed tool made no calendar"
+  # Workbooks in and out through liborcus and libxlsxwriter, which only the module links.
+  calc=$(cd "$(dirname "$0")/../schedule/calc" && pwd)
+  "${grafik[@]}" import "$calc/county.ods" --zastap >"$data/log" 2>&1 || fail "import .ods: $(cat "$data/log")"
+  "${grafik[@]}" eksport "$data/grafik.xlsx" >"$data/log" 2>&1 || fail "export .xlsx: $(cat "$data/log")"
+  [ "$(head -c 2 "$data/grafik.xlsx" 2>/dev/null)" = PK ] || fail "the installed tool made no workbook"
   # A module cut short made the loader die of SIGBUS: now each command that needs it says what to do.
   module=$(find "$prefix" -name formaty.so)
   if [ -n "$module" ]; then
