@@ -133,7 +133,7 @@ TEST_F(RosterFile, EmptyRosterSavesAnEmptyFile) {
 
 TEST_F(RosterFile, ShortAndOddLengthsGiveTheCompleteRecordsAndReportTheTail) {
     const std::string one = recordBytes({5, 3, 2024}, "JEDEN");
-    // Big enough to be read in stretches side by side: the tail lies in the last one.
+    // Read in many 64 kB pieces, most of which end inside a record: the tail comes after the last piece.
     std::string big;
     for (int n = 0; n < 20'000; ++n)
         big += recordBytes({n % 28 + 1, n / 28 % 12 + 1, 1900 + n / 336}, "DUZY");
@@ -211,7 +211,7 @@ TEST_F(RosterFile, ABigFileMergedIntoARosterIsWhatInsertingOneByOneGives) {
         file += recordBytes(dateOf(n % 23'000), line);  // the last 7,000 repeat dates: the first wins
         (void)expected.insert(duty(dateOf(n % 23'000), line));
     }
-    ASSERT_GE(file.size(), 2u * 1024 * 1024) << "read in stretches";
+    ASSERT_GE(file.size(), 2u * 1024 * 1024) << "read in many pieces, and sorted by the count table";
     dir.write("duzy.dyz", file);
     auto read = roster::ReadRosterFile("duzy.dyz", duties);
     ASSERT_TRUE(read.ok());
