@@ -29,7 +29,7 @@ void showError(std::string_view what, const std::string& file, const sys::Error&
 std::optional<OwnDutyText> readOrTell(const std::string& file) {
     auto text = ReadOwnDutyText(file);
     if (!text) {
-        showError("Nie mogę odczytać pliku "_cp, file, text.error());
+        showError("Nie można odczytać pliku "_cp, file, text.error());
         return std::nullopt;
     }
     return std::move(*text);
@@ -64,7 +64,7 @@ void EditOwnDuty() {
     OwnDutyText edited;
     edited.lines = *typed;
     if (auto written = WriteOwnDutyText(edited, file); !written)
-        showError("Nie mogę zapisać pliku "_cp, file, written.error());
+        showError("Nie można zapisać pliku "_cp, file, written.error());
 }
 
 }  // namespace display

@@ -27,7 +27,7 @@ int runExport(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     const ExportFormat* format = exportFormatFor(path);
     if (!format)
-        return tool.fail({kExitUsage, "nie znam formatu pliku " + text::quoted(path) +
+        return tool.fail({kExitUsage, "nieznany format pliku " + text::quoted(path) +
                                           " (znane rozszerzenia: " + knownExtensions() + ")"});
     if (auto failure = outputFileFits(tool, path)) return tool.fail(*failure);
     std::optional<sys::Date> from, to;

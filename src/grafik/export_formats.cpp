@@ -58,16 +58,17 @@ std::optional<Failure> outputFileFits(const Tool& tool, const std::string& path)
         case sys::OutputKind::Existing:
             // --plik may name the roster anything, and -C puts it in another folder.
             if (!sys::isSameFile(path, tool.rosterPath())) return std::nullopt;
-            return Failure{kExitUsage, "nie zapiszę do pliku " + text::quoted(path) + ": to plik z dyżurami"};
+            return Failure{kExitUsage,
+                           "nie można zapisać do pliku " + text::quoted(path) + ": to plik z dyżurami"};
         case sys::OutputKind::DataFile:
             // A wrong name given.
-            return Failure{kExitUsage, "nie zapiszę do pliku " + text::quoted(path) + ": " +
+            return Failure{kExitUsage, "nie można zapisać do pliku " + text::quoted(path) + ": " +
                                            text::cp852ToUtf8(check.reason)};
         case sys::OutputKind::Unwritable:
             break;
     }
-    return Failure{kExitWriteFailed,
-                   "nie zapiszę do pliku " + text::quoted(path) + ": " + text::cp852ToUtf8(check.reason)};
+    return Failure{kExitWriteFailed, "nie można zapisać do pliku " + text::quoted(path) + ": " +
+                                         text::cp852ToUtf8(check.reason)};
 }
 
 Failure formatFailure(const sys::Error& error, int otherwise) {
@@ -77,7 +78,7 @@ Failure formatFailure(const sys::Error& error, int otherwise) {
 
 Failure saveFailure(const std::string& path, const sys::Error& error) {
     return Failure{kExitWriteFailed,
-                   "nie mogę zapisać pliku " + text::quoted(path) + ": " + text::cp852ToUtf8(error.reason)};
+                   "nie można zapisać pliku " + text::quoted(path) + ": " + text::cp852ToUtf8(error.reason)};
 }
 
 std::optional<Failure> writeOutputFile(const std::string& path, std::string_view bytes) {
@@ -100,7 +101,7 @@ std::optional<Failure> writeXlsxExport(const Tool& tool, const ExportRequest& re
     auto details = pharmacies::LoadPharmacyDetails(tool.dataDir);
     if (!details)
         return Failure{kExitUnreadable,
-                       "nie mogę odczytać danych aptek " + text::cp852ToUtf8(details.error().reason)};
+                       "nie można odczytać danych aptek " + text::cp852ToUtf8(details.error().reason)};
     auto bytes = schedule::exportXlsx(request.duties, request.range, &*details);
     if (!bytes) return formatFailure(bytes.error(), kExitFailure);
     return writeOutputFile(request.path, *bytes);

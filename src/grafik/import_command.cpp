@@ -17,7 +17,7 @@ int runImport(Tool& tool) {
     const std::string path = tool.args.positional.at(0);
     auto bytes = sys::readFile(path);
     if (!bytes)
-        return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + text::quoted(path) + ": " +
+        return tool.fail({kExitUnreadable, "nie można odczytać pliku " + text::quoted(path) + ": " +
                                                text::cp852ToUtf8(bytes.error().reason)});
     // The mode matters only for columns of pharmacy names; a file of board lines needs none.
     std::uint8_t mode = shared::kModeNone;
@@ -40,7 +40,7 @@ int runImport(Tool& tool) {
     if (read->details.empty()) return putDuties(tool, read->duties, 0, limit);
     // A details file that cannot be read stops the import before the roster is touched.
     if (auto load = pharmacies::LoadPharmacyDetails(tool.dataDir); !load)
-        return tool.fail({kExitUnreadable, "nie mogę odczytać danych aptek " +
+        return tool.fail({kExitUnreadable, "nie można odczytać danych aptek " +
                                                text::cp852ToUtf8(load.error().reason) +
                                                "; niczego nie zmieniono"});
     const auto details = std::move(read->details);

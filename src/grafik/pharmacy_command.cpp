@@ -54,14 +54,15 @@ std::string detailsLine(std::string_view name, const pharmacies::PharmacyDetails
 
 std::optional<Failure> loadDetails(const Tool& tool, pharmacies::PharmacyDetailsTable& table) {
     auto load = pharmacies::LoadPharmacyDetails(tool.dataDir);
-    if (!load) return Failure{kExitUnreadable, "nie mogę odczytać danych aptek " + utf8(load.error().reason)};
+    if (!load)
+        return Failure{kExitUnreadable, "nie można odczytać danych aptek " + utf8(load.error().reason)};
     table = std::move(*load);
     return std::nullopt;
 }
 
 std::optional<Failure> saveDetails(const Tool& tool, const pharmacies::PharmacyDetailsTable& table) {
     if (sys::Status saved = pharmacies::SavePharmacyDetails(table, tool.dataDir); !saved)
-        return Failure{kExitWriteFailed, "nie mogę zapisać danych aptek " + utf8(saved.error().reason)};
+        return Failure{kExitWriteFailed, "nie można zapisać danych aptek " + utf8(saved.error().reason)};
     return std::nullopt;
 }
 
@@ -70,7 +71,7 @@ std::optional<Failure> loadList(const Tool& tool, pharmacies::PharmacyCollection
     const std::string path = tool.dataFile(pharmacies::kPharmacyListFile);
     pharmacies::PharmacyListLoad load = pharmacies::LoadPharmacyList(path);
     if (load.error && load.error->code != ENOENT)
-        return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + text::quoted(path) + ": " +
+        return Failure{kExitUnreadable, "nie można odczytać listy aptek " + text::quoted(path) + ": " +
                                             utf8(load.error->reason)};
     names = std::move(*load.names);
     return std::nullopt;
@@ -79,7 +80,7 @@ std::optional<Failure> loadList(const Tool& tool, pharmacies::PharmacyCollection
 std::optional<Failure> saveList(const Tool& tool, const pharmacies::PharmacyCollection& names) {
     const std::string path = tool.dataFile(pharmacies::kPharmacyListFile);
     if (sys::Status saved = pharmacies::SavePharmacyList(names, path); !saved)
-        return Failure{kExitWriteFailed, "nie mogę zapisać listy aptek " + text::quoted(path) + ": " +
+        return Failure{kExitWriteFailed, "nie można zapisać listy aptek " + text::quoted(path) + ": " +
                                              utf8(saved.error().reason)};
     return std::nullopt;
 }
@@ -178,7 +179,7 @@ int importPharmacies(Tool& tool) {
     const std::string& path = tool.args.positional[1];
     auto bytes = sys::readFile(path);
     if (!bytes)
-        return tool.fail({kExitUnreadable, "nie mogę odczytać pliku " + text::quoted(path) + ": " +
+        return tool.fail({kExitUnreadable, "nie można odczytać pliku " + text::quoted(path) + ": " +
                                                utf8(bytes.error().reason)});
     schedule::SheetChoice sheet;
     if (auto chosen = tool.args.value("--arkusz")) sheet.sheet = text::utf8ToCp852(*chosen);

@@ -58,7 +58,7 @@ std::optional<Failure> ownDutyLines(const Tool& tool, std::vector<std::string>& 
     auto own = display::ReadOwnDutyText(path);
     if (!own)
         return Failure{kExitUnreadable,
-                       "nie mogę odczytać pliku " + text::quoted(path) + ": " + utf8(own.error())};
+                       "nie można odczytać pliku " + text::quoted(path) + ": " + utf8(own.error())};
     lines.assign(own->lines.begin(), own->lines.end());
     return std::nullopt;
 }
@@ -118,7 +118,7 @@ std::optional<Failure> savePrintFile(const Tool& tool, const std::string& name, 
     sys::Result<std::string> saved = sys::writePrivateFile(name, bytes);
     if (!saved)
         return Failure{kExitWriteFailed,
-                       "nie mogę zapisać pliku do druku " + text::quoted(name) + ": " + utf8(saved.error())};
+                       "nie można zapisać pliku do druku " + text::quoted(name) + ": " + utf8(saved.error())};
     path = *saved;
     return std::nullopt;
 }

@@ -56,7 +56,7 @@ std::optional<Failure> Tool::operatingMode(std::uint8_t& mode) const {
     const shared::SettingsRead settings = shared::ReadSettings(path);
     // A file that is there but cannot be read might set another mode than --tryb: nothing is guessed.
     if (settings.readError)
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku ustawień " + text::quoted(path) + ": " +
+        return Failure{kExitUnreadable, "nie można odczytać pliku ustawień " + text::quoted(path) + ": " +
                                             utf8(settings.readError->reason)};
     const bool fileMode = settings.port != shared::kNoPort && settings.mode != shared::kModeNone;
     if (fileMode && modeOption && *modeOption != settings.mode)
@@ -88,10 +88,10 @@ std::optional<Failure> Tool::loadRoster(roster::DutyCollection& duties, bool may
         if (mayBeMissing && read.error && read.error->code == ENOENT) return std::nullopt;
         const std::string why = read.error ? utf8(read.error->reason) : std::string("nieznany błąd");
         return Failure{kExitUnreadable,
-                       "nie mogę odczytać pliku z dyżurami " + text::quoted(path) + ": " + why};
+                       "nie można odczytać pliku z dyżurami " + text::quoted(path) + ": " + why};
     }
     if (read.readFailed())
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + text::quoted(path) + ": " +
+        return Failure{kExitUnreadable, "nie można odczytać pliku z dyżurami " + text::quoted(path) + ": " +
                                             utf8(read.error->reason)};
     if (read.damagedTail())
         return Failure{kExitDamagedRoster, "plik z dyżurami " + text::quoted(path) +
@@ -105,7 +105,7 @@ std::optional<Failure> Tool::loadPharmacies(pharmacies::PharmacyCollection& name
     pharmacies::PharmacyListLoad load = pharmacies::LoadPharmacyList(path);
     if (load.openFailed || load.error) {
         const std::string why = load.error ? utf8(load.error->reason) : std::string("brak pliku");
-        return Failure{kExitUnreadable, "nie mogę odczytać listy aptek " + text::quoted(path) + ": " + why};
+        return Failure{kExitUnreadable, "nie można odczytać listy aptek " + text::quoted(path) + ": " + why};
     }
     names = std::move(*load.names);
     return std::nullopt;
@@ -128,14 +128,14 @@ std::optional<Failure> Tool::lockDataDirectory(sys::DirectoryLock& held) const {
     }
     const std::string why = attempt.error ? utf8(attempt.error->reason) : std::string("nieznany błąd");
     return Failure{kExitWriteFailed,
-                   "nie mogę założyć blokady katalogu danych (" + why + "); niczego nie zmieniono"};
+                   "nie można założyć blokady katalogu danych (" + why + "); niczego nie zmieniono"};
 }
 
 std::optional<Failure> Tool::saveRoster(const roster::DutyCollection& duties) const {
     const std::string path = rosterPath();
     const sys::Status written = roster::WriteRosterFile(path, duties);
     if (!written)
-        return Failure{kExitWriteFailed, "nie mogę zapisać pliku z dyżurami " + text::quoted(path) + ": " +
+        return Failure{kExitWriteFailed, "nie można zapisać pliku z dyżurami " + text::quoted(path) + ": " +
                                              utf8(written.error().reason) + "; plik pozostał bez zmian"};
     return std::nullopt;
 }

@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kCannotRead = "Nie mogę odczytać listy aptek !"_cp;
 constexpr std::string_view kReadFailed = "Błąd odczytu pliku "_cp;
-constexpr std::string_view kWriteFailed = "Nie mogę zapisać listy aptek do pliku "_cp;
+constexpr std::string_view kWriteFailed = "Nie można zapisać listy aptek do pliku "_cp;
 constexpr std::string_view kNotWritten = "Nie zapisano zmian listy aptek: pliku "_cp;
 constexpr std::string_view kNotWrittenWhy = " nie dało się odczytać ("_cp;
 constexpr std::string_view kSideFailed = "), a zapis do pliku "_cp;
@@ -40,8 +40,8 @@ constexpr std::string_view kKeptTail =
     "), więc nie został zastąpiony. Lista aptek z tej sesji jest w pliku "_cp;
 
 // Each followed by the error's reason, which names the details file.
-constexpr std::string_view kDetailsUnreadable = "Nie mogę odczytać danych aptek: "_cp;
-constexpr std::string_view kDetailsNotSaved = "Nie mogę zapisać danych aptek: "_cp;
+constexpr std::string_view kDetailsUnreadable = "Nie można odczytać danych aptek: "_cp;
+constexpr std::string_view kDetailsNotSaved = "Nie można zapisać danych aptek: "_cp;
 constexpr std::string_view kDetailsNotCarried = "Dane apteki nie przeszły na nową nazwę: "_cp;
 
 }  // namespace

@@ -61,7 +61,7 @@ PrintOutcome printPdf(const std::string& savedPath, const PrintCommands& command
     sys::ProcessOutcome printed =
         sys::runProcess({commands.lp, "-d", *printer, "--", savedPath}, commands.printLimit);
     if (!printed.started) {
-        outcome.message = "Nie mogę uruchomić programu lp: zapisano plik " + savedPath + ".";
+        outcome.message = "Nie można uruchomić programu lp: zapisano plik " + savedPath + ".";
     } else if (printed.timedOut) {
         outcome.message = "Drukarka " + *printer + " nie odpowiada: zapisano plik " + savedPath + ".";
     } else if (printed.exitCode != 0) {

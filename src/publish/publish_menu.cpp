@@ -232,7 +232,7 @@ bool saved(const std::string& path, const std::function<sys::Status()>& write, B
     if (!roster::outputMayBeSaved(path)) return false;
     const sys::Status status = write();
     if (!status)
-        fail("Nie mogę zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".", box);
+        fail("Nie można zapisać pliku " + shown(path) + ": " + utf8(status.error().reason) + ".", box);
     return status.ok();
 }
 
@@ -255,7 +255,7 @@ void saveAndTell(const std::string& path, const std::string& what, std::string_v
 std::optional<std::vector<std::string>> ownDutyLines() {
     auto own = display::ReadOwnDutyText();
     if (!own) {
-        fail("Nie mogę odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
+        fail("Nie można odczytać pliku " + std::string(display::kOwnDutyFile) + ": " +
              utf8(own.error().reason) + ".");
         return std::nullopt;
     }
@@ -293,7 +293,7 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
         if (!saved(path, *pdf)) return;
     } else {
         auto kept = sys::writePrivateFile(scheduleFileName(*month), *pdf);
-        if (!kept) return fail("Nie mogę zapisać pliku do druku: " + utf8(kept.error().reason) + ".");
+        if (!kept) return fail("Nie można zapisać pliku do druku: " + utf8(kept.error().reason) + ".");
         path = std::move(*kept);
     }
     // lp may take its time: the screen shows the closed dialog meanwhile.
@@ -384,15 +384,15 @@ void ExportCsvFile(const roster::DutyCollection& duties) {
     const schedule::DutyRange all{0, duties.count()};
     // Checked before the file is asked about or touched, as a refusal is no failed save.
     if (auto refused = schedule::csvExportRefusal(duties, all))
-        return fail("Nie mogę zapisać arkusza: " + utf8(refused->reason), Box::Usual);
+        return fail("Nie można zapisać arkusza: " + utf8(refused->reason), Box::Usual);
     // A name ending in .xlsx asks for a workbook, with the pharmacies' addresses and phones when the
     // folder has them; any other name gets the CSV file.
     if (sys::endsWithIgnoringAsciiCase(*path, ".xlsx")) {
         auto details = pharmacies::LoadPharmacyDetails();
         if (!details)
-            return fail("Nie mogę odczytać danych aptek " + utf8(details.error().reason), Box::Usual);
+            return fail("Nie można odczytać danych aptek " + utf8(details.error().reason), Box::Usual);
         auto bytes = schedule::exportXlsx(duties, all, &*details);
-        if (!bytes) return fail("Nie mogę zapisać skoroszytu: " + utf8(bytes.error().reason), Box::Usual);
+        if (!bytes) return fail("Nie można zapisać skoroszytu: " + utf8(bytes.error().reason), Box::Usual);
         saveAndTell(
             *path, utf8(schedule::dutiesText(duties.count())),
             [&] { return sys::writeFileAtomic(*path, *bytes); }, Box::Usual);

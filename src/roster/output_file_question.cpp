@@ -19,9 +19,9 @@ const tv::Rect kWideBoxBounds(10, 7, 70, 16);
 
 constexpr std::string_view kExistsBefore = "Plik "_cp;
 constexpr std::string_view kExistsAfter = " już istnieje. Zastąpić?"_cp;
-constexpr std::string_view kNotSavedBefore = "Nie zapiszę do pliku "_cp;
+constexpr std::string_view kNotSavedBefore = "Nie można zapisać do pliku "_cp;
 constexpr std::string_view kChooseAnother = " (wybierz inną nazwę)."_cp;
-constexpr std::string_view kCannotUseName = "Nie mogę użyć nazwy "_cp;
+constexpr std::string_view kCannotUseName = "Nie można użyć nazwy "_cp;
 
 }  // namespace
 

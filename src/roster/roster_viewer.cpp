@@ -35,12 +35,12 @@ namespace {
 constexpr std::string_view kDefaultUnreadable = "Nie mogę odczytać pliku z dyżurami"_cp;
 constexpr std::string_view kEmptySave = "Nie mogę zapisać pustej listy"_cp;
 constexpr std::string_view kSaveQuestion = "Czy zapisać listę"_cp;
-constexpr std::string_view kCannotOpen = "Nie mogę otworzyć pliku "_cp;
+constexpr std::string_view kCannotOpen = "Nie można otworzyć pliku "_cp;
 constexpr std::string_view kReadError = "Błąd odczytu pliku "_cp;
-constexpr std::string_view kCannotWrite = "Nie mogę zapisać pliku "_cp;
+constexpr std::string_view kCannotWrite = "Nie można zapisać pliku "_cp;
 constexpr std::string_view kDamagedHead = "Koniec pliku "_cp;
 constexpr std::string_view kDamagedTail = " jest uszkodzony: wczytano tylko pełne dyżury."_cp;
-constexpr std::string_view kRecoveryFailed = "Nie mogę zapisać pliku odzysku z niezapisanymi dyżurami: "_cp;
+constexpr std::string_view kRecoveryFailed = "Nie można zapisać pliku odzysku z niezapisanymi dyżurami: "_cp;
 
 // The question before a duty is replaced or deleted.
 constexpr std::string_view kConfirmTitle = "Potwierdzenie"_cp;

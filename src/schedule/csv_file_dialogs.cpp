@@ -64,7 +64,7 @@ void ImportCsvFile() {
     if (!name) return;
     auto bytes = sys::readFile(*name);
     if (!bytes) {
-        tv::errorBox(std::string("Nie mogę odczytać pliku "_cp) + sys::shownFileName(*name) + ": " +
+        tv::errorBox(std::string("Nie można odczytać pliku "_cp) + sys::shownFileName(*name) + ": " +
                      bytes.error().reason);
         return;
     }
@@ -80,7 +80,7 @@ void ImportCsvFile() {
     if (!read->details.empty()) {
         auto load = pharmacies::LoadPharmacyDetails();
         if (!load) {
-            tv::errorBox(std::string("Nie mogę odczytać danych aptek: "_cp) + load.error().reason);
+            tv::errorBox(std::string("Nie można odczytać danych aptek: "_cp) + load.error().reason);
             return;
         }
         details = std::move(*load);
@@ -95,7 +95,7 @@ void ImportCsvFile() {
         if (details.update(row.name, row.given)) ++changed;
     if (changed > 0) {
         if (sys::Status saved = pharmacies::SavePharmacyDetails(details); !saved) {
-            tv::errorBox(std::string("Nie mogę zapisać danych aptek: "_cp) + saved.error().reason);
+            tv::errorBox(std::string("Nie można zapisać danych aptek: "_cp) + saved.error().reason);
             return;
         }
     }

@@ -260,7 +260,7 @@ sys::Result<std::vector<SheetData>> readSheets(std::string_view bytes, DutyFileK
         case formats::WorkbookFault::Damaged:
         case formats::WorkbookFault::Stopped:
             return refused(std::string("arkusz ") + name +
-                           std::string(" jest uszkodzony, nie mogę go odczytać"_cp));
+                           std::string(" jest uszkodzony, nie można go odczytać"_cp));
     }
     if (collector.sheets.empty()) return refused(std::string("plik nie zawiera żadnego arkusza"_cp));
     return std::move(collector.sheets);

@@ -107,7 +107,7 @@ sys::Result<std::string> exportXlsx(const roster::DutyCollection& duties, DutyRa
     formats::StringSink bytes;
     if (const char* why = (*library)->writeWorkbook(&table, formats::StringSink::append, &bytes)) {
         if (bytes.outOfMemory) return sys::Error{ENOMEM, std::string("brak pamięci"_cp)};
-        return sys::Error{EIO, std::string("nie mogę utworzyć skoroszytu: "_cp) + why};
+        return sys::Error{EIO, std::string("nie można utworzyć skoroszytu: "_cp) + why};
     }
     return std::move(bytes.bytes);
 }

@@ -35,7 +35,9 @@ class WatchedPort final : public sys::Port {
     sys::Status open() override {
         refusedThisFrame_ = false;
         frameError.reset();
-        return watch(inner_->open());
+        sys::Status opened = inner_->open();
+        lastOpenFailed = !opened;
+        return watch(std::move(opened));
     }
     sys::Status configure() override { return watch(inner_->configure()); }
     sys::Status writeByte(std::uint8_t byte, std::chrono::milliseconds timeout) override {
@@ -47,6 +49,8 @@ class WatchedPort final : public sys::Port {
     bool unreachable() const override { return inner_->unreachable(); }
 
     int refusedFrames = 0;
+    // The frame sent last found no port to open (a missing device, no access).
+    bool lastOpenFailed = false;
     // The first failure of the frame sent last.
     std::optional<sys::Error> frameError;
 
@@ -144,12 +148,17 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
                     "Błędne ustawienie portu COM: " + portName(plan) + ": " +
                         text::cp852ToUtf8(result.portRefused->reason) + "; nic nie wysłano");
     if (result.portError()) {
-        std::string reason =
-            "Błędne ustawienie portu COM: " + portName(plan) + " nie przyjął ostatniej ramki";
-        if (port.frameError) reason += " (" + text::cp852ToUtf8(port.frameError->reason) + ")";
-        if (port.refusedFrames > 1)
-            reason += "; nieprzyjęte: " + std::to_string(port.refusedFrames) + " z " +
-                      std::to_string(result.framesSent);
+        // A port that does not open is named by what is wrong with it, not by a frame it never saw.
+        std::string reason = "Błędne ustawienie portu COM: " + portName(plan);
+        if (port.lastOpenFailed && port.frameError) {
+            reason += ": " + text::cp852ToUtf8(port.frameError->reason);
+        } else {
+            reason += " nie przyjął ostatniej ramki";
+            if (port.frameError) reason += " (" + text::cp852ToUtf8(port.frameError->reason) + ")";
+            if (port.refusedFrames > 1)
+                reason += "; nieprzyjęte: " + std::to_string(port.refusedFrames) + " z " +
+                          std::to_string(result.framesSent);
+        }
         if (result.cutShort) reason += "; dalszych ramek nie wysłano";
         return fail(err, kExitPortError, reason);
     }

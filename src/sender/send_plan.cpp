@@ -34,7 +34,8 @@ std::optional<Failure> takeOwnDutyText(const Options& options, SendPlan& plan) {
     const std::string path = dataFile(options, display::kOwnDutyFile);
     auto text = display::ReadOwnDutyText(path);
     if (!text)
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku " + path + ": " + utf8(text.error().reason)};
+        return Failure{kExitUnreadable,
+                       "nie można odczytać pliku " + path + ": " + utf8(text.error().reason)};
     for (std::size_t i = 0; i < display::kSendLineCount; ++i) plan.lines[i] = text->lines[i];
     plan.base = display::kOwnDutyBase;
     // The program sends nothing for a missing or empty file; unattended, that must not pass for a sending.
@@ -82,7 +83,7 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, const sys::
     const std::string settingsPath = dataFile(options, shared::kSettingsFile);
     const shared::SettingsRead settings = shared::ReadSettings(settingsPath);
     if (settings.readError)
-        return Failure{kExitNoSettings, "nie mogę odczytać pliku ustawień " + settingsPath + ": " +
+        return Failure{kExitNoSettings, "nie można odczytać pliku ustawień " + settingsPath + ": " +
                                             utf8(settings.readError->reason)};
     if (settings.port == shared::kNoPort)
         return Failure{kExitNoSettings,
@@ -112,7 +113,7 @@ std::variant<SendPlan, Failure> makeSendPlan(const Options& options, const sys::
     const roster::RosterReadResult read = roster::ReadRosterFile(rosterPath, duties);
     if (!read.opened || read.readFailed()) {
         std::string why = read.error ? utf8(read.error->reason) : std::string("nieznany błąd");
-        return Failure{kExitUnreadable, "nie mogę odczytać pliku z dyżurami " + rosterPath + ": " + why};
+        return Failure{kExitUnreadable, "nie można odczytać pliku z dyżurami " + rosterPath + ": " + why};
     }
     // The program keeps the complete records of such a file and warns; nobody is there to read a warning
     // here, and a cut file may have lost the very duty that should be in force.

@@ -32,7 +32,7 @@ std::optional<std::string> becomeDataFolderOwner(const std::string& dataDir) {
     const std::string folder = dataDir.empty() ? "." : dataDir;
     const std::optional<sys::IdentityFailure> failed = sys::becomeOwnerOf(folder, kPortGroup);
     if (!failed) return std::nullopt;
-    return "nie mogę " + stepText(failed->step) + " (katalog " + folder +
+    return "nie można " + stepText(failed->step) + " (katalog " + folder +
            "): " + text::cp852ToUtf8(sys::describeErrno(failed->code));
 }
 

@@ -49,6 +49,25 @@ std::string describeErrno(int code) {
         case ECONNRESET:
         case EPIPE:
             return std::string("połączenie zerwane"_cp);
+        case EEXIST:
+            return std::string("plik już istnieje"_cp);
+        case ENODEV:
+        case ENXIO:
+            return std::string("nie ma takiego urządzenia"_cp);
+        case ENOTEMPTY:
+            return std::string("katalog nie jest pusty"_cp);
+        case EXDEV:
+            return std::string("to inny system plików"_cp);
+        case ETXTBSY:
+            return std::string("plik jest w użyciu"_cp);
+        case EAGAIN:
+            return std::string("zasób chwilowo niedostępny"_cp);
+        case EINVAL:
+            return std::string("błędny argument"_cp);
+        case EADDRINUSE:
+            return std::string("adres jest już zajęty"_cp);
+        case ECONNABORTED:
+            return std::string("połączenie przerwane"_cp);
         case EHOSTUNREACH:
         case ENETUNREACH:
             return std::string("brak drogi do tego komputera w sieci"_cp);

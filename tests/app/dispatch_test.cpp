@@ -115,7 +115,7 @@ TEST_F(DispatchTest, TheApplicationAnswersHelpAboutAndTheOwnDutyItself) {
         {cmAbout, "═ Informacja ═", false},
         {cmSetOwnDuty, "Ustalenie własnego dyżuru", false},
         // An own-duty text that cannot be read is reported before anything is sent.
-        {cmSendOwnDuty, "Nie mogę odczytać pliku", true},
+        {cmSendOwnDuty, "Nie można odczytać pliku", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -101,7 +101,7 @@ TEST_F(ExportDialogsTest, NoDialogWritesOverADataFileOfTheFolder) {
             run();
             const std::string why = std::string(name) == "wyniki.pdf" ? "prowadzi do pliku danych programu"
                                                                       : "to plik danych programu";
-            EXPECT_TRUE(saidInBox("Nie zapiszę do pliku " + std::string(name) + ": " + why)) << said;
+            EXPECT_TRUE(saidInBox("Nie można zapisać do pliku " + std::string(name) + ": " + why)) << said;
             EXPECT_FALSE(saidInBox("Zapisano")) << said;
             EXPECT_EQ(files(), before);
         }

@@ -112,7 +112,7 @@ TEST_F(FileFaultTest, AFailedWriteIsToldAndNoFileIsDamaged) {
                 EXPECT_NE(message.find(w.file), std::string::npos) << message;
                 EXPECT_NE(message.find(reason(f.code)), std::string::npos) << message;
             } else {
-                EXPECT_TRUE(boxSaid(std::string("Nie mogę zapisać pliku ") + w.file + ": " + reason(f.code)))
+                EXPECT_TRUE(boxSaid(std::string("Nie można zapisać pliku ") + w.file + ": " + reason(f.code)))
                     << boxWords;
                 EXPECT_TRUE(shared::shutdownErrors().empty());
             }
@@ -129,9 +129,9 @@ TEST_F(FileFaultTest, ARosterFileReplacedByADirectoryAfterTheListingIsToldAndNot
         const char* told;
     } cases[] = {
         {"loading", cmOpenRoster, "WCZYTANIE",
-         "Nie mogę otworzyć pliku inny.dyz: to jest katalog, a nie plik"},
+         "Nie można otworzyć pliku inny.dyz: to jest katalog, a nie plik"},
         {"saving over it", cmSaveRoster, "ZAPISANIE",
-         "Nie mogę zapisać pliku inny.dyz: to jest katalog, a nie plik"},
+         "Nie można zapisać pliku inny.dyz: to jest katalog, a nie plik"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

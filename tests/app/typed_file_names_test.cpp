@@ -161,7 +161,7 @@ TEST_F(TypedFileNamesTest, ANameTheLocalesEncodingCannotHoldIsRefused) {
         term.pushText("a╬b.txt");
         term.pushKey(tv::kbEnter);
         run();
-        EXPECT_TRUE(wasSeen("Nie mogę użyć nazwy a╬b.txt:")) << c.what << seen;
+        EXPECT_TRUE(wasSeen("Nie można użyć nazwy a╬b.txt:")) << c.what << seen;
     }
     EXPECT_EQ(files().size(), 3u) << "apteka.ini, dyzury.dyz and the folder's lock, nothing written";
 }

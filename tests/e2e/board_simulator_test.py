@@ -65,7 +65,7 @@ def on_the_network(_, folder):
 def refusals(_, folder):
     missing = subprocess.run([board(), "/nonexistent/tty"], capture_output=True, text=True, timeout=10)
     assert missing.returncode == 1, missing
-    assert missing.stderr == "dyzury-tablica: nie można otworzyć /nonexistent/tty: nie ma takiego pliku\n", missing
+    assert missing.stderr == "dyzury-tablica: nie ma takiego urządzenia: /nonexistent/tty\n", missing
     # One line that names the wrong value, not the whole usage.
     usage = subprocess.run([board(), "--ramki", "0"], capture_output=True, text=True, timeout=10)
     assert usage.returncode == 2, usage

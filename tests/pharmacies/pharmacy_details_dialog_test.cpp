@@ -184,7 +184,7 @@ TEST_F(PharmacyDetailsDialogTest, ADetailsFileThatCannotBeReadIsReportedAndNever
     const std::string file = "Nazwa;Kod\r\nZDROWIE;1\r\n";
     dir.write("apteki.csv", file);
     detailsOf(1, [] {});
-    EXPECT_TRUE(onScreen("Nie mogę odczytać danych aptek:")) << "an error box";
+    EXPECT_TRUE(onScreen("Nie można odczytać danych aptek:")) << "an error box";
     EXPECT_TRUE(onScreen("apteki.csv, wiersz 1:"));
     EXPECT_TRUE(onScreen("nagłówka: Kod"));
     EXPECT_FALSE(onScreen("Dane apteki"));

@@ -414,7 +414,7 @@ TEST_F(PharmacyListViewerTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
         const std::string message = text::cp852ToUtf8(shared::shutdownErrors()[0]);
         EXPECT_NE(message.find("lista.apt"), std::string::npos) << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        EXPECT_NE(message.find("Nie mogę zapisać listy aptek"), std::string::npos) << message;
+        EXPECT_NE(message.find("Nie można zapisać listy aptek"), std::string::npos) << message;
         for (const auto& entry : std::filesystem::directory_iterator("."))
             EXPECT_EQ(entry.path().filename(), "lista.apt") << "no temporary file left behind";
     }

@@ -91,7 +91,7 @@ TEST_F(PrintingTest, AFailingOrSilentPrinterIsToldAndTheFileKept) {
     EXPECT_EQ(silent.message, "Drukarka Biuro nie odpowiada: zapisano plik g.pdf.");
 
     std::remove((dir_.path() + "/lp").c_str());
-    EXPECT_EQ(printPdf("g.pdf", commands_).message, "Nie mogę uruchomić programu lp: zapisano plik g.pdf.");
+    EXPECT_EQ(printPdf("g.pdf", commands_).message, "Nie można uruchomić programu lp: zapisano plik g.pdf.");
 }
 
 TEST_F(PrintingTest, APrinterChosenInTheEnvironmentIsUsedWithoutAsking) {

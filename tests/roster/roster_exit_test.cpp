@@ -115,7 +115,9 @@ TEST_F(RosterExitTest, ASaveThatFailsAfterYesKeepsTheProgramRunning) {
     const std::uint16_t ended = broadcastInLoop(cmExit);
     sys::fileFaults() = {};
     EXPECT_NE(ended, tv::cmQuit);
-    EXPECT_TRUE(onScreen("Nie mogę zapisać pliku koniec.dyz"));
+    // The box breaks the line after the word "pliku".
+    EXPECT_TRUE(onScreen("Nie można zapisać pliku"));
+    EXPECT_TRUE(onScreen("koniec.dyz"));
     EXPECT_FALSE(dir.exists("koniec.dyz"));
     EXPECT_TRUE(list->Modified);
 }

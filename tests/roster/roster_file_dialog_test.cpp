@@ -404,7 +404,7 @@ TEST_F(RosterFileDialogTest, InALocaleOfAnotherEncodingNamesGoToTheFileSystemInI
     term.pushKey(tv::kbEnter);
     idleWaits = 0;
     broadcast(cmSaveRoster);
-    EXPECT_TRUE(onScreen("Nie mogę użyć nazwy a╬b.dyz:")) << term.text(tv::Rect(0, 0, 80, 25));
+    EXPECT_TRUE(onScreen("Nie można użyć nazwy a╬b.dyz:")) << term.text(tv::Rect(0, 0, 80, 25));
     EXPECT_EQ(idleWaits, 1) << "the box waited, over the dialog still open";
     EXPECT_TRUE(list->Modified) << "nothing written";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "only zażółć.dyz";

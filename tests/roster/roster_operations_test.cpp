@@ -88,10 +88,10 @@ struct LoadFaultCase {
 };
 
 const LoadFaultCase kLoadFaults[] = {
-    {"vanished", [](testing_support::TempDir&) {}, "brak.dyz", "Nie mogę otworzyć pliku"},
+    {"vanished", [](testing_support::TempDir&) {}, "brak.dyz", "Nie można otworzyć pliku"},
     {"a directory",
      [](testing_support::TempDir& d) { std::filesystem::create_directory(d.path() + "/katalog.dyz"); },
-     "katalog.dyz", "Nie mogę otworzyć pliku"},
+     "katalog.dyz", "Nie można otworzyć pliku"},
     {"a read error after opening",
      [](testing_support::TempDir& d) {
          d.write("zly.dyz", rosterBytes({{9, 9, 2024}}));
@@ -212,7 +212,7 @@ TEST_F(RosterOperationsTest, AFailedSaveIsReportedLeavesTheOldFileAndKeepsTheMar
         c.inject();
         save("stara.dyz");
         sys::fileFaults() = {};
-        EXPECT_TRUE(onScreen("Nie mogę zapisać pliku stara.dyz")) << c.what;
+        EXPECT_TRUE(onScreen("Nie można zapisać pliku stara.dyz")) << c.what;
         EXPECT_TRUE(onScreen("Błąd")) << c.what;
         EXPECT_EQ(dir.read("stara.dyz"), old) << c.what << ": the old roster is whole";
         EXPECT_TRUE(list->Modified) << c.what;

@@ -62,26 +62,27 @@ TEST_F(GrafikOutputFilesTest, NoOutputReplacesADataFileWhateverItsNameOrLink) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"eksport", "dyzury.dyz"}, "nie znam formatu pliku dyzury.dyz"},
-        {{"eksport", "DYZURY.DYZ"}, "nie znam formatu pliku DYZURY.DYZ"},
-        {{"eksport", "lista.apt"}, "nie znam formatu pliku lista.apt"},
-        {{"eksport", "apteka.ini"}, "nie znam formatu pliku apteka.ini"},
-        {{"eksport", "wlasne.apt"}, "nie znam formatu pliku wlasne.apt"},
-        {{"eksport", "STARY.DYZ"}, "nie znam formatu pliku STARY.DYZ"},
-        {{"eksport", "DYZ0A.HLP"}, "nie znam formatu pliku DYZ0A.HLP"},
-        {{"eksport", "../outside/victim.txt"}, "nie znam formatu pliku ../outside/victim.txt"},
+        {{"eksport", "dyzury.dyz"}, "nieznany format pliku dyzury.dyz"},
+        {{"eksport", "DYZURY.DYZ"}, "nieznany format pliku DYZURY.DYZ"},
+        {{"eksport", "lista.apt"}, "nieznany format pliku lista.apt"},
+        {{"eksport", "apteka.ini"}, "nieznany format pliku apteka.ini"},
+        {{"eksport", "wlasne.apt"}, "nieznany format pliku wlasne.apt"},
+        {{"eksport", "STARY.DYZ"}, "nieznany format pliku STARY.DYZ"},
+        {{"eksport", "DYZ0A.HLP"}, "nieznany format pliku DYZ0A.HLP"},
+        {{"eksport", "../outside/victim.txt"}, "nieznany format pliku ../outside/victim.txt"},
         {{"ogloszenie", "--dzien", "9.3.2027", "dyzury.dyz"}, "ogłoszenie zapisuję tylko do pliku PDF"},
         {{"ogloszenie", "--dzien", "9.3.2027", "lista.apt"}, "ogłoszenie zapisuję tylko do pliku PDF"},
         // A name of the output's kind that leads to a data file by a link.
-        {{"eksport", "grafik.csv"}, "nie zapiszę do pliku grafik.csv: prowadzi do pliku danych programu"},
-        {{"eksport", "lista.ics"}, "nie zapiszę do pliku lista.ics: prowadzi do pliku danych programu"},
+        {{"eksport", "grafik.csv"},
+         "nie można zapisać do pliku grafik.csv: prowadzi do pliku danych programu"},
+        {{"eksport", "lista.ics"}, "nie można zapisać do pliku lista.ics: prowadzi do pliku danych programu"},
         {{"ogloszenie", "--dzien", "9.3.2027", "notice.pdf"},
-         "nie zapiszę do pliku notice.pdf: prowadzi do pliku danych programu"},
+         "nie można zapisać do pliku notice.pdf: prowadzi do pliku danych programu"},
         // The roster the tool reads, whatever --plik names it.
         {{"--plik", "roster.pdf", "ogloszenie", "--dzien", "9.3.2027", "roster.pdf"},
-         "nie zapiszę do pliku roster.pdf: to plik z dyżurami"},
+         "nie można zapisać do pliku roster.pdf: to plik z dyżurami"},
         {{"--plik", "roster.pdf", "eksport", "../dane/roster.pdf"},
-         "nie zapiszę do pliku ../dane/roster.pdf: to plik z dyżurami"},
+         "nie można zapisać do pliku ../dane/roster.pdf: to plik z dyżurami"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -108,7 +109,7 @@ TEST_F(GrafikOutputFilesTest, AReadOnlyOutputIsNotReplaced) {
     ::chmod("stary.csv", 0444);
     const ToolRun r = runTool({"eksport", "stary.csv"});
     EXPECT_EQ(r.code, grafik::kExitWriteFailed);
-    EXPECT_EQ(r.err, "dyzury-grafik: nie zapiszę do pliku stary.csv: plik tylko do odczytu\n");
+    EXPECT_EQ(r.err, "dyzury-grafik: nie można zapisać do pliku stary.csv: plik tylko do odczytu\n");
     EXPECT_EQ(dir.read("dane/stary.csv"), "old");
 }
 

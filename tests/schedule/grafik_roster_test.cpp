@@ -149,7 +149,7 @@ TEST_F(GrafikRosterTest, FailuresChangeNothing) {
         {"no spreadsheet",
          {"import", "brak.csv"},
          grafik::kExitUnreadable,
-         "nie mogę odczytać pliku brak.csv"},
+         "nie można odczytać pliku brak.csv"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +239,7 @@ TEST_F(GrafikRosterTest, AnUnreadableSettingsFileIsToldAsUnreadable) {
         dir.write("apteki.csv", "Data;Apteka\r\n06.01.2027;APTEKA C\r\n");
         const ToolRun r = runTool(args);
         EXPECT_EQ(r.code, grafik::kExitUnreadable);
-        EXPECT_TRUE(r.err.starts_with("dyzury-grafik: nie mogę odczytać pliku ustawień apteka.ini: "))
+        EXPECT_TRUE(r.err.starts_with("dyzury-grafik: nie można odczytać pliku ustawień apteka.ini: "))
             << r.err;
         EXPECT_EQ(r.err.find("brak pliku"), std::string::npos) << r.err;
         EXPECT_FALSE(dir.exists("dyzury.dyz"));

@@ -102,12 +102,12 @@ TEST_F(GrafikTest, FailuresGiveTheirExitCodeAndOneLine) {
         {{"pokaz", "--od", "1.4.2024", "--od", "1.3.2024"}, grafik::kExitUsage, "więcej niż raz"},
         {{"pokaz", "nadmiar"}, grafik::kExitUsage, "zbędny argument"},
         {{"eksport"}, grafik::kExitUsage, "wymaga argumentu"},
-        {{"eksport", "grafik.xls"}, grafik::kExitUsage, "nie znam formatu pliku grafik.xls"},
+        {{"eksport", "grafik.xls"}, grafik::kExitUsage, "nieznany format pliku grafik.xls"},
         {{"pokaz", "--tryb", "3"}, grafik::kExitUsage, "--tryb przyjmuje 2 albo 4"},
         {{"pokaz", "--plik", "../inny.dyz"}, grafik::kExitUsage, "samą nazwę pliku"},
         {{"pokaz", "--plik", "brak.dyz"},
          grafik::kExitUnreadable,
-         "nie mogę odczytać pliku z dyżurami brak.dyz"},
+         "nie można odczytać pliku z dyżurami brak.dyz"},
         {{"-C", "nie-ma-takiego", "pokaz"}, grafik::kExitUnreadable, "nie-ma-takiego/dyzury.dyz"},
         {{"pokaz", "-C\x1b[2J"}, grafik::kExitUnreadable, "\\x1B[2J/dyzury.dyz"},
         {{"-C", "apteka.ini", "pokaz"}, grafik::kExitUsage, "-C apteka.ini: nie jest katalogiem"},
@@ -178,7 +178,7 @@ TEST_F(GrafikTest, AnIdentityThatCannotBeTakenStopsBeforeAnyFile) {
     std::vector<std::string> asked;
     const grafik::BecomeOwner refuse = [&](const std::string& folder) -> std::optional<std::string> {
         asked.push_back(folder);
-        return "nie mogę przejść na użytkownika właściciela (katalog " + folder + "): brak dostępu";
+        return "nie można przejść na użytkownika właściciela (katalog " + folder + "): brak dostępu";
     };
     std::filesystem::create_directory("inny");
     std::ostringstream out, err;
@@ -187,7 +187,7 @@ TEST_F(GrafikTest, AnIdentityThatCannotBeTakenStopsBeforeAnyFile) {
     EXPECT_EQ(code, grafik::kExitPrivileges);
     EXPECT_EQ(
         err.str(),
-        "dyzury-grafik: nie mogę przejść na użytkownika właściciela (katalog inny): brak dostępu; niczego "
+        "dyzury-grafik: nie można przejść na użytkownika właściciela (katalog inny): brak dostępu; niczego "
         "nie zmieniono\n");
     EXPECT_EQ(asked, std::vector<std::string>{"inny"});
     EXPECT_TRUE(std::filesystem::is_empty("inny")) << "not even the lock file was made";

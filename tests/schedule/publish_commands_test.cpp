@@ -313,7 +313,7 @@ TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {
          "dyzury-grafik: --ogloszenie nie łączy się z --miesiac\n"},
         {{"eksport", "brak/m.pdf", "--miesiac", "3.2027"},
          grafik::kExitWriteFailed,
-         "dyzury-grafik: nie mogę zapisać pliku brak/m.pdf: nie ma takiego pliku\n"},
+         "dyzury-grafik: nie można zapisać pliku brak/m.pdf: nie ma takiego pliku\n"},
     };
     for (const Case& c : cases) {
         const ToolRun r = runTool(c.args);
@@ -363,7 +363,7 @@ TEST_F(PublishCommandsTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryOne) 
         const ToolRun r = runTool(args);
         sys::fileFaults().writeErrno = 0;
         EXPECT_EQ(r.code, grafik::kExitWriteFailed) << name;
-        EXPECT_EQ(r.err, "dyzury-grafik: nie mogę zapisać pliku " + name + ": brak miejsca na dysku\n");
+        EXPECT_EQ(r.err, "dyzury-grafik: nie można zapisać pliku " + name + ": brak miejsca na dysku\n");
         EXPECT_EQ(dir.read(name), "old");
     }
     int files = 0;

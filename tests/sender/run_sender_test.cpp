@@ -219,7 +219,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {},
          sender::kExitNoSettings,
          {},
-         "nie mogę odczytać pliku ustawień apteka.ini: "},
+         "nie można odczytać pliku ustawień apteka.ini: "},
         {"no settings file with --wlasny",
          {{"wlasne.apt", kOwnDuty}},
          {"--wlasny"},
@@ -243,7 +243,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {},
          sender::kExitUnreadable,
          {},
-         "nie mogę odczytać pliku z dyżurami dyzury.dyz: "},
+         "nie można odczytać pliku z dyżurami dyzury.dyz: "},
         {"a directory instead of the roster",
          {{"apteka.ini", settings()}, {"dyzury.dyz/", ""}},
          {},
@@ -317,7 +317,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {},
          sender::kExitPortError,
          {{}, {}},
-         "Błędne ustawienie portu COM: COM1 (com1) nie przyjął ostatniej ramki (fake); nieprzyjęte: 2 z 2",
+         "Błędne ustawienie portu COM: COM1 (com1): fake\n",
          [](FakeLink& l) { l.openFails = [](std::size_t) { return true; }; }},
         {"the port refuses the first byte of the last frame",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
@@ -655,7 +655,7 @@ TEST_F(SenderTest, ADataFileThatIsNoRegularFileIsOneThatCannotBeRead) {
         int code;
         const char* errHas;
     } cases[] = {
-        {"apteka.ini", {}, sender::kExitNoSettings, "nie mogę odczytać pliku ustawień apteka.ini: to nie"},
+        {"apteka.ini", {}, sender::kExitNoSettings, "nie można odczytać pliku ustawień apteka.ini: to nie"},
         {"dyzury.dyz", {}, sender::kExitUnreadable, "dyzury.dyz: to nie jest zwykły plik"},
         {"wlasne.apt", {"--wlasny"}, sender::kExitNothingToSend, "brak pliku wlasne.apt"},
     };
@@ -714,11 +714,11 @@ TEST_F(SenderTest, TheStepBeforeTheFilesRunsFirstAndItsFailureEndsTheRun) {
     const int code = sender::runSender({"-C", "dane"}, out, err, [&](const sender::Options& options) {
         seenDir = options.dataDir;
         std::filesystem::remove("dane/apteka.ini");  // had it been read already, the send would go on
-        return std::optional<sender::Failure>(sender::Failure{sender::kExitPrivileges, "nie mogę"});
+        return std::optional<sender::Failure>(sender::Failure{sender::kExitPrivileges, "nie można"});
     });
     EXPECT_EQ(seenDir, "dane");
     EXPECT_EQ(code, sender::kExitPrivileges);
-    EXPECT_EQ(err.str(), "dyzury-wyslij: nie mogę\n");
+    EXPECT_EQ(err.str(), "dyzury-wyslij: nie można\n");
     EXPECT_TRUE(link.frames.empty());
 
     write({{"dane/apteka.ini", settings()}});

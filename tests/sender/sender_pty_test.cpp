@@ -157,3 +157,17 @@ TEST_F(SenderOnAPseudoTerminal, RefusesWhileAnotherSenderHoldsThePort) {
 }
 
 }  // namespace
+
+namespace {
+
+// A port device that is not there (an adapter unplugged) is named as such, not as a frame refused.
+TEST_F(SenderOnAPseudoTerminal, AMissingPortDeviceIsNamed) {
+    const std::string missing = dir.path() + "/ttyUSB9";
+    dir.write("dane/apteka.ini", sender_test::settings('1', missing));
+    std::string err;
+    EXPECT_EQ(run(err), sender::kExitPortError);
+    EXPECT_EQ(err, "dyzury-wyslij: Błędne ustawienie portu COM: COM1 (" + missing +
+                       "): nie ma takiego urządzenia: " + missing + "\n");
+}
+
+}  // namespace

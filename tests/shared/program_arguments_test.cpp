@@ -128,7 +128,7 @@ TEST_F(ProgramArguments, TwoDashesEndTheOptionsSoANameMayStartWithADash) {
         // The file named after "--" is read.
         {kPrograms[1], {"--tryb", "2", "import", "--", "-marzec.csv"}, 0, ""},
         // The simulator opens the device named after "--".
-        {kPrograms[3], {"--raz", "--", "-brak"}, 1, "dyzury-tablica: nie można otworzyć -brak"},
+        {kPrograms[3], {"--raz", "--", "-brak"}, 1, "dyzury-tablica: nie ma takiego urządzenia: -brak"},
         // The programs that take no file say that it is one argument too many.
         {kPrograms[0], {"--", "-x"}, 2, "dyzury: zbędny argument: -x"},
         {kPrograms[2], {"--proba", "--", "-x"}, 2, "dyzury-wyslij: zbędny argument: -x"},

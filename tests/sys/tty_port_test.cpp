@@ -15,6 +15,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "sys/port/com_devices.h"
+#include "text/cp852.h"
 
 namespace {
 
@@ -87,12 +88,14 @@ TEST(TtyPort, TellsWhyADeviceCannotBeOpened) {
         std::string path;
         int code;
         bool needsNonRoot;
+        std::string reason;  // empty: the system's error as the program words it
     } cases[] = {
-        {"missing", dir.path() + "/none", ENOENT, false},
-        {"directory", dir.path() + "/dir", EISDIR, false},
-        {"regular file", dir.path() + "/plain", ENOTTY, false},
-        {"no permission", dir.path() + "/locked", EACCES, true},
-        {"no device named", "", ENOENT, false},
+        {"missing", dir.path() + "/none", ENOENT, false,
+         "nie ma takiego urządzenia: " + dir.path() + "/none"},
+        {"directory", dir.path() + "/dir", EISDIR, false, ""},
+        {"regular file", dir.path() + "/plain", ENOTTY, false, ""},
+        {"no permission", dir.path() + "/locked", EACCES, true, ""},
+        {"no device named", "", ENOENT, false, "nie ma takiego urządzenia: "},
     };
     std::vector<std::string> reasons;
     for (const auto& c : cases) {
@@ -103,7 +106,8 @@ TEST(TtyPort, TellsWhyADeviceCannotBeOpened) {
         if (s) s = port.configure();
         ASSERT_FALSE(s.ok());
         EXPECT_EQ(s.error().code, c.code);
-        EXPECT_EQ(s.error().reason, sys::describeErrno(c.code));
+        EXPECT_EQ(s.error().reason,
+                  c.reason.empty() ? sys::describeErrno(c.code) : text::utf8ToCp852(c.reason));
         EXPECT_TRUE(port.close().ok());
         EXPECT_FALSE(port.writeByte(0xFA, 0ms).ok());
     }

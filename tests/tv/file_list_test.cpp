@@ -222,7 +222,7 @@ TEST_F(FileListTest, AnUnreadableDirectoryIsReportedAndLeavesTheListEmpty) {
     sys::directoryFaults().openErrno = 0;
     EXPECT_EQ(list->range, 0);
     EXPECT_EQ(recorder->count(cmFileFocused), 0) << "an empty list announces nothing";
-    EXPECT_NE(seen.find("Nie mogę odczytać katalogu"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Nie można odczytać katalogu"), std::string::npos) << seen;
     EXPECT_NE(seen.find("dostępu"), std::string::npos) << "the reason" << seen;
 }
 

@@ -208,7 +208,11 @@ bool openDevice(const Options& opt, Input& in) {
     in.port = opt.device;
     in.fd = ::open(opt.device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (in.fd < 0) {
-        complain("nie można otworzyć " + opt.device + ": " + polish(sys::errorFromErrno(errno)));
+        const int code = errno;
+        if (code == ENOENT || code == ENODEV || code == ENXIO)
+            complain("nie ma takiego urządzenia: " + opt.device);
+        else
+            complain("nie można otworzyć " + opt.device + ": " + polish(sys::errorFromErrno(code)));
         return false;
     }
     if (int code = configure(in.fd)) {

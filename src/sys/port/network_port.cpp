@@ -22,6 +22,31 @@ namespace sys {
 namespace {
 
 using namespace text::literals;
+
+// Why a name was not found, in the program's words rather than the resolver's English ones (code page
+// 852).
+std::string lookupFailure(int status) {
+    switch (status) {
+        case EAI_NONAME:
+#ifdef EAI_NODATA
+        case EAI_NODATA:
+#endif
+            return std::string("nie ma takiej nazwy w sieci"_cp);
+        case EAI_AGAIN:
+            return std::string("serwer nazw chwilowo nie odpowiada"_cp);
+        case EAI_FAIL:
+            return std::string("błąd serwera nazw"_cp);
+        case EAI_SERVICE:
+            return std::string("nieznany port"_cp);
+        case EAI_MEMORY:
+            return describeErrno(ENOMEM);
+        case EAI_SYSTEM:
+            return describeErrno(errno);
+        default:
+            return std::string("błąd wyszukiwania adresu nr "_cp) + std::to_string(status);
+    }
+}
+
 using Steady = std::chrono::steady_clock;
 
 // A board takes 60 bytes a second; a large send buffer would only hide a server that stopped reading.
@@ -98,7 +123,7 @@ Result<int> lookUp(const NetworkAddress& address, Steady::time_point deadline, A
     const int status = ::gai_error(&lookup->request);
     if (status != 0)
         return Error{EHOSTUNREACH, std::string("nie znaleziono adresu "_cp) + address.host + " (" +
-                                       ::gai_strerror(status) + ")"};
+                                       lookupFailure(status) + ")"};
     found.first = lookup->request.ar_result;
     return 0;
 }

@@ -6,8 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "text/cp852.h"
+#include "text/quoted.h"
 
 namespace sys {
+
+using namespace text::literals;
 
 namespace {
 constexpr speed_t kLineSpeed = B600;
@@ -39,6 +45,8 @@ bool alreadyInEffect(int fd, const termios& want) {
            have.c_cc[VMIN] == want.c_cc[VMIN] && have.c_cc[VTIME] == want.c_cc[VTIME];
 }
 
+constexpr std::string_view kNoSuchDevice = "nie ma takiego urządzenia: "_cp;
+
 Error timedOut() {
     return errorFromErrno(ETIMEDOUT);
 }
@@ -58,7 +66,13 @@ Status TtyPort::open() {
     // No controlling terminal, and no waiting for a carrier while opening. The descriptor stays
     // non-blocking: writeByte waits with poll, so a stuck port never blocks past its time-out.
     int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errorFromErrno(errno);
+    if (fd < 0) {
+        const int code = errno;
+        // The device the settings name is not there (an adapter unplugged, a wrong name).
+        if (code == ENOENT || code == ENODEV || code == ENXIO)
+            return Error{code, std::string(kNoSuchDevice) + text::quoted(device_, text::Encoding::Cp852)};
+        return errorFromErrno(code);
+    }
     fd_ = fd;
     return {};
 }

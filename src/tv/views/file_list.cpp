@@ -69,7 +69,7 @@ void FileList::readDirectory(std::string_view pattern) {
     auto listed = sys::listDirectory(".", "*");
     if (!listed) {
         // An empty list alone would look like a directory without files.
-        messageBox(std::string("Nie mogę odczytać katalogu: "_cp) + listed.error().reason,
+        messageBox(std::string("Nie można odczytać katalogu: "_cp) + listed.error().reason,
                    mfError | mfOKButton);
     } else {
         for (const sys::DirEntry& e : *listed) {

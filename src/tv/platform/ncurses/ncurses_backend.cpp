@@ -26,6 +26,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "sys/result.h"
 #include "text/cp852.h"
 #include "tv/core/keys.h"
 #include "tv/platform/ncurses/ascii_fallback.h"
@@ -218,7 +219,8 @@ struct NcursesBackend::Impl {
         }
         int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
-            throw std::runtime_error(std::string("Brak terminala: /dev/tty: ") + std::strerror(errno));
+            throw std::runtime_error("Brak terminala: /dev/tty: " +
+                                     text::cp852ToUtf8(sys::describeErrno(errno)));
         int outFd = ::dup(fd);
         in = ::fdopen(fd, "r");
         out = outFd >= 0 ? ::fdopen(outFd, "w") : nullptr;

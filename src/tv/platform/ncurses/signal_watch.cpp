@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "sys/result.h"
+#include "text/cp852.h"
+
 namespace tv {
 
 namespace {
@@ -91,7 +94,8 @@ void installUnlessIgnored(int sig, void (*handler)(int), int flags, struct sigac
 SignalWatch::SignalWatch() {
     if (gWatchExists) throw std::runtime_error("terminal signals are already watched");
     if (::pipe2(gWakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        throw std::runtime_error("nie można utworzyć potoku: " +
+                                 text::cp852ToUtf8(sys::describeErrno(errno)));
     gWatchExists = true;
     gTerminate = 0;
     gResize = 0;
