@@ -89,7 +89,7 @@ std::optional<Failure> noticeBytes(const Tool& tool, publish::Day d, std::string
     if (!schedule::dutyInForceOn(duties, d))
         return Failure{kExitNoDuty, "brak dyżuru w mocy w dniu " + dayText(d)};
     auto facts = publish::readPharmacyFacts(tool.dataDir);
-    if (!facts) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + utf8(facts.error())};
+    if (!facts) return Failure{kExitUnreadable, "nie można odczytać pliku " + utf8(facts.error())};
     // What is left is the making of the PDF (the format module), as for the other printed forms.
     auto pdf = publish::doorNoticePdf(duties, own, d, *facts);
     if (!pdf) return formatFailure(pdf.error(), kExitWriteFailed);

@@ -315,7 +315,7 @@ void WriteDoorNotice(const roster::DutyCollection& duties, sys::Date today) {
     const auto own = ownDutyLines();
     if (!own) return;
     auto facts = readPharmacyFacts();
-    if (!facts) return fail("Nie mogę odczytać pliku " + utf8(facts.error().reason) + ".");
+    if (!facts) return fail("Nie można odczytać pliku " + utf8(facts.error().reason) + ".");
     auto pdf = doorNoticePdf(duties, *own, toDay(*date), *facts);
     if (!pdf) return fail("Nie ma ogłoszenia: " + utf8(pdf.error().reason) + ".");
     // The name proposed for today follows the day typed; a name the user typed stays as typed.
