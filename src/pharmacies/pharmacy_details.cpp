@@ -308,6 +308,9 @@ sys::Result<PharmacyDetailsTable> readPharmacyDetailsText(std::string_view text)
                     break;
             }
         }
+        // A row a spreadsheet keeps after its cells were emptied holds nothing; a detail without a name
+        // is a fault.
+        if (read.name.empty() && read.details.empty()) continue;
         if (read.name.empty()) return refused(row, "brak nazwy apteki"_cp);
         table.append(std::move(read));
     }
