@@ -84,10 +84,10 @@ constexpr std::string_view kCommonOptions =
     "apteka.ini, plik wejściowy), 5 plik z dyżurami uszkodzony, 6 dyżury tych samych dni różnią się (bez "
     "--zastap)\n"
     "albo brak dyżuru w mocy w dniu ogłoszenia (też gdy lista dyżurów skończyła się przed nim\n"
-    "albo przed pierwszym dniem strony WWW), 7 błędny wiersz pliku CSV albo rotacji nie da się\n"
-    "ułożyć, 8 inny program pakietu pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny\n"
-    "błąd (np. brak pamięci, brak modułu formaty.so), 11 uruchomiony jako root nie mógł przejść\n"
-    "na właściciela katalogu danych.\n";
+    "albo przed pierwszym dniem strony WWW), 7 błędny wiersz pliku CSV albo arkusza, skoroszyt,\n"
+    "którego nie da się przeczytać, albo rotacji nie da się ułożyć, 8 inny program pakietu\n"
+    "pracuje w tym katalogu, 9 nie można zapisać pliku, 10 inny błąd (np. brak pamięci, brak\n"
+    "modułu formaty.so), 11 uruchomiony jako root nie mógł przejść na właściciela katalogu danych.\n";
 
 constexpr AcceptedOption kGlobalOptions[] = {{"-C", true},      {"--plik", true},     {"--tryb", true},
                                              {"--help", false}, {"--version", false}, {"-h", false}};
