@@ -14,7 +14,7 @@
 namespace formats {
 
 // Incremented whenever the table's layout changes; the module's entry returns null for any other version.
-inline constexpr std::uint32_t kFormatLibraryVersion = 2;
+inline constexpr std::uint32_t kFormatLibraryVersion = 3;
 // The name under which the module exports its entry function.
 inline constexpr const char* kFormatLibraryEntry = "dyzury_format_library";
 inline constexpr const char* kFormatModuleFile = "formaty.so";
@@ -48,7 +48,16 @@ struct CalendarDate {
     int day;
 };
 
-// One all-day event: from start up to, not including, end. Texts are UTF-8; description may be null.
+// The calendar as a whole: its name (UTF-8, X-WR-CALNAME), and whether its events are timed in the
+// Europe/Warsaw zone, whose VTIMEZONE it then holds.
+struct CalendarHeadData {
+    const char* name;
+    int warsawZone;
+};
+
+// One event from start up to, not including, end: all-day, or with timed set from hour:minute of the
+// start day to hour:minute of the end day in Europe/Warsaw's time. Texts are UTF-8; description and
+// location may be null.
 struct CalendarEventData {
     const char* uid;
     CalendarDate start;
@@ -56,6 +65,10 @@ struct CalendarEventData {
     std::int64_t stampUtc;  // the moment of the export, seconds since 1970
     const char* summary;
     const char* description;
+    const char* location;
+    int timed;
+    int hour;
+    int minute;
 };
 
 // The spreadsheet files the module reads.
@@ -144,7 +157,7 @@ struct FormatLibrary {
     const char* (*pdfFinish)(PdfHandle* pdf);
 
     // An iCalendar file in three steps: the calendar's opening lines, each event, the closing line.
-    bool (*calendarHead)(ByteSink sink, void* context);
+    bool (*calendarHead)(const CalendarHeadData* head, ByteSink sink, void* context);
     bool (*calendarEvent)(const CalendarEventData* event, ByteSink sink, void* context);
     bool (*calendarTail)(ByteSink sink, void* context);
 

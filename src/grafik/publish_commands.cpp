@@ -208,8 +208,11 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     }
     if (auto library = formats::formatLibrary(); !library)
         return formatFailure(library.error(), kExitWriteFailed);
+    auto facts = publish::readPharmacyFacts(tool.dataDir);
+    if (!facts) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + utf8(facts.error())};
+    const publish::CalendarSource source{std::move(*facts), publish::exporterName(own)};
     const sys::Status written =
-        publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr));
+        publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr), source);
     // Memory running out is no fault of the file.
     if (!written)
         return written.error().code == ENOMEM ? formatFailure(written.error(), kExitWriteFailed)

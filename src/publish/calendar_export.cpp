@@ -56,11 +56,33 @@ bool dutyNamesPharmacy(const PublishedDuty& duty, std::string_view pharmacy) {
     return false;
 }
 
-std::string dutyUid(const PublishedDuty& duty) {
-    sys::Date date = toDate(duty.start);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "dyzur-%04d%02d%02d@dyzury", date.year, date.month, date.day);
+std::string exporterName(const std::vector<std::string>& ownDutyCp852) {
+    for (const std::string& line : ownDutyCp852)
+        if (std::string text = lineText(line); text.find_first_not_of(' ') != std::string::npos) return text;
+    return {};
+}
+
+std::string dutyUid(const PublishedDuty& duty, const std::string& exporter,
+                    const std::optional<std::string>& pharmacy) {
+    // FNV-1a over both names: short, the same on every machine and in every version.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const std::string key =
+        listedForm(exporter) + '\x1f' + (pharmacy ? listedForm(*pharmacy) : std::string());
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    const sys::Date date = toDate(duty.start);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "dyzur-%04d%02d%02d-%016llx@dyzury", date.year, date.month, date.day,
+                  static_cast<unsigned long long>(hash));
     return buffer;
+}
+
+std::string calendarName(const std::optional<std::string>& pharmacy, const std::string& exporter) {
+    if (!pharmacy) return "Dyżury aptek";
+    const bool own = pharmacies::isOwnDutyMarker(listedForm(*pharmacy)) && !exporter.empty();
+    return "Dyżury aptek — " + (own ? exporter : *pharmacy);
 }
 
 namespace {
@@ -73,20 +95,60 @@ sys::Error outOfMemory() {
     return sys::Error{ENOMEM, std::string("nie udało się utworzyć kalendarza: brak pamięci"_cp)};
 }
 
+// The texts of one duty's event.
+struct EventTexts {
+    std::string summary;
+    std::string location;
+    std::string description;
+};
+
+EventTexts eventTexts(const PublishedDuty& duty, const CalendarSource& source) {
+    const std::vector<NamedPharmacy> named = namedPharmacies(duty, source.facts);
+    EventTexts texts;
+    std::vector<std::string> names, addresses, about;
+    for (const NamedPharmacy& pharmacy : named) {
+        names.push_back(pharmacy.name);
+        if (!pharmacy.address.empty())
+            addresses.push_back(named.size() > 1 ? pharmacy.name + ": " + pharmacy.address
+                                                 : pharmacy.address);
+        std::vector<std::string> lines = pharmacy.moreLines;
+        if (!pharmacy.phone.empty()) lines.push_back(phoneText(pharmacy.phone));
+        // With several pharmacies each one's lines say whose they are.
+        if (named.size() > 1 && !lines.empty()) lines.insert(lines.begin(), pharmacy.name + ":");
+        about.insert(about.end(), lines.begin(), lines.end());
+    }
+    if (!source.facts.dutyHours.empty()) about.push_back("Godziny dyżuru: " + source.facts.dutyHours);
+    texts.summary = "Dyżur: " + joinedLines(names, " / ");
+    texts.location = joinedLines(addresses, " / ");
+    texts.description = joinedLines(about, "\n");
+    return texts;
+}
+
 // One duty's event appended to out by the module; false when memory ran out.
 bool appendEvent(const formats::FormatLibrary& library, const PublishedDuty& duty, std::time_t stampUtc,
-                 formats::StringSink& out) {
-    const std::string uid = dutyUid(duty);
-    const std::vector<std::string> lines = duty.shownLines();
-    const std::string summary = joinedLines(lines, " / ");
-    const std::string description = lines.size() > 1 ? joinedLines(lines, "\n") : std::string();
+                 const CalendarFilter& choice, const CalendarSource& source, formats::StringSink& out) {
+    const std::string uid = dutyUid(duty, source.exporter, choice.pharmacy);
+    const EventTexts texts = eventTexts(duty, source);
+    const std::optional<shared::ChangeHour> change = source.facts.changeHour;
     const formats::CalendarEventData event{uid.c_str(),
                                            calendarDate(duty.start),
                                            calendarDate(duty.last + std::chrono::days{1}),
                                            static_cast<std::int64_t>(stampUtc),
-                                           summary.c_str(),
-                                           lines.size() > 1 ? description.c_str() : nullptr};
+                                           texts.summary.c_str(),
+                                           texts.description.empty() ? nullptr : texts.description.c_str(),
+                                           texts.location.empty() ? nullptr : texts.location.c_str(),
+                                           change ? 1 : 0,
+                                           change ? change->hour : 0,
+                                           change ? change->minute : 0};
     return library.calendarEvent(&event, formats::StringSink::append, &out);
+}
+
+// The calendar's opening lines appended to out; false when memory ran out.
+bool appendHead(const formats::FormatLibrary& library, const CalendarFilter& choice,
+                const CalendarSource& source, formats::StringSink& out) {
+    const std::string name = calendarName(choice.pharmacy, source.exporter);
+    const formats::CalendarHeadData head{name.c_str(), source.facts.changeHour ? 1 : 0};
+    return library.calendarHead(&head, formats::StringSink::append, &out);
 }
 
 // The duties in force on the chosen days, read from the roster one at a time.
@@ -111,15 +173,16 @@ bool chosenForCalendar(const PublishedDuty& duty, const CalendarFilter& choice) 
     return !choice.pharmacy || dutyNamesPharmacy(duty, *choice.pharmacy);
 }
 
-sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc) {
+sys::Result<std::string> renderCalendar(const std::vector<PublishedDuty>& duties, std::time_t stampUtc,
+                                        const CalendarFilter& choice, const CalendarSource& source) {
     for (const PublishedDuty& duty : duties)
         if (auto outside = eventOutsideDateRange(duty)) return *outside;
     auto library = formats::formatLibrary();
     if (!library) return library.error();
     formats::StringSink out;
-    bool ok = (*library)->calendarHead(formats::StringSink::append, &out);
+    bool ok = appendHead(**library, choice, source, out);
     for (std::size_t i = 0; ok && i < duties.size(); ++i)
-        ok = appendEvent(**library, duties[i], stampUtc, out);
+        ok = appendEvent(**library, duties[i], stampUtc, choice, source, out);
     if (ok) ok = (*library)->calendarTail(formats::StringSink::append, &out);
     if (!ok) return outOfMemory();
     return std::move(out.bytes);
@@ -140,7 +203,7 @@ sys::Result<std::size_t> calendarDutyCount(const roster::DutyCollection& duties,
 
 sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollection& duties,
                               const std::vector<std::string>& ownDutyCp852, const CalendarFilter& choice,
-                              std::time_t stampUtc) {
+                              std::time_t stampUtc, const CalendarSource& source) {
     auto library = formats::formatLibrary();
     if (!library) return library.error();
     PublishedDutyCursor cursor = chosenDays(duties, ownDutyCp852, choice);
@@ -155,14 +218,14 @@ sys::Status writeCalendarFile(const std::string& path, const roster::DutyCollect
             piece.bytes.clear();
             if (!ok || tail) return {};
             if (head) {
-                ok = (*library)->calendarHead(formats::StringSink::append, &piece);
+                ok = appendHead(**library, choice, source, piece);
                 head = false;
             }
             PublishedDuty duty;
             while (ok && piece.bytes.size() < kCalendarPiece && cursor.next(duty)) {
                 if (!chosenForCalendar(duty, choice)) continue;
                 if ((refusal = eventOutsideDateRange(duty))) throw Refused{};
-                ok = appendEvent(**library, duty, stampUtc, piece);
+                ok = appendEvent(**library, duty, stampUtc, choice, source, piece);
             }
             if (ok && piece.bytes.size() < kCalendarPiece) {
                 ok = (*library)->calendarTail(formats::StringSink::append, &piece);

@@ -345,9 +345,13 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
                         ? std::string("W grafiku nie ma dyżurów; niczego nie zapisano.")
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
     if (auto library = formats::formatLibrary(); !library) return fail(utf8(library.error().reason) + ".");
+    auto facts = readPharmacyFacts();
+    if (!facts) return fail("Nie mogę odczytać pliku " + utf8(facts.error().reason) + ".");
+    const CalendarSource source{std::move(*facts), exporterName(ownLines)};
     // Written straight from the roster, a piece at a time.
-    saveAndTell(*path, utf8(schedule::dutiesText(*count)) + (pharmacy.empty() ? "" : " apteki " + pharmacy),
-                [&] { return writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr)); });
+    saveAndTell(
+        *path, utf8(schedule::dutiesText(*count)) + (pharmacy.empty() ? "" : " apteki " + pharmacy),
+        [&] { return writeCalendarFile(*path, duties, ownLines, choice, std::time(nullptr), source); });
 }
 
 void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {

@@ -58,8 +58,8 @@ TEST_F(PublishMenuTest, TheCalendarOfferedHoldsEveryDuty) {
     run();
     EXPECT_TRUE(wasSeen("Zapisano 3 dyżury do pliku dyzury.ics.")) << seen.substr(seen.size() - 2100);
     const std::string ics = dir.read("dyzury.ics");
-    EXPECT_NE(ics.find("SUMMARY:APTEKA POD ŁABĘDZIEM"), std::string::npos) << ics;
-    EXPECT_NE(ics.find("SUMMARY:APTEKA NR 1"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("SUMMARY:Dyżur: APTEKA POD ŁABĘDZIEM"), std::string::npos) << ics;
+    EXPECT_NE(ics.find("SUMMARY:Dyżur: APTEKA NR 1"), std::string::npos) << ics;
 }
 
 // The dialogs offer today, the current month and names made of them: the files written show it.

@@ -90,7 +90,7 @@ if [ -x "$prefix/bin/dyzury-grafik" ]; then
   "${grafik[@]}" eksport "$data/grafik.pdf" --miesiac 1.2027 >"$data/log" 2>&1 || fail "PDF: $(cat "$data/log")"
   "${grafik[@]}" eksport "$data/grafik.ics" >"$data/log" 2>&1 || fail "iCalendar: $(cat "$data/log")"
   [ "$(head -c 5 "$data/grafik.pdf" 2>/dev/null)" = %PDF- ] || fail "the installed tool made no PDF"
-  grep -q '^SUMMARY:APTEKA ŻÓŁTA' "$data/grafik.ics" 2>/dev/null || fail "the installed tool made no calendar"
+  grep -q '^SUMMARY:Dyżur: APTEKA ŻÓŁTA' "$data/grafik.ics" 2>/dev/null || fail "the installed tool made no calendar"
   # Workbooks in and out through liborcus and libxlsxwriter, which only the module links.
   calc=$(cd "$(dirname "$0")/../schedule/calc" && pwd)
   "${grafik[@]}" import "$calc/county.ods" --zastap >"$data/log" 2>&1 || fail "import .ods: $(cat "$data/log")"

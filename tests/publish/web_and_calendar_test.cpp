@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "publish/calendar_export.h"
 #include "publish/schedule_html.h"
@@ -108,14 +109,22 @@ TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
         for (char c : s) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return out;
     };
+    // Known to no list, the first line is the pharmacy and the second goes with it.
     const std::vector<std::vector<std::string>> expected = {
-        {"dyzur-20270301@dyzury", "2027-03-01", "2027-03-03", "APTEKA POD ORŁEM", "", "TRANSPARENT"},
-        {"dyzur-20270303@dyzury", "2027-03-03", "2027-03-05", escaped(kAwkward1 + " / " + kAwkward2),
-         escaped(kAwkward1) + "\\n" + escaped(kAwkward2), "TRANSPARENT"},
+        {"20270301", "2027-03-01", "2027-03-03", "Dyżur: APTEKA POD ORŁEM", "", "TRANSPARENT"},
+        {"20270303", "2027-03-03", "2027-03-05", "Dyżur: " + escaped(kAwkward1), escaped(kAwkward2),
+         "TRANSPARENT"},
         // The last duty: one period of the roster, two days.
-        {"dyzur-20270305@dyzury", "2027-03-05", "2027-03-07", "ŻÓŁW◙NOWA♪LINIA", "", "TRANSPARENT"},
+        {"20270305", "2027-03-05", "2027-03-07", "Dyżur: ŻÓŁW◙NOWA♪LINIA", "", "TRANSPARENT"},
     };
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[1 + i], expected[i]) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> row = rows[1 + i];
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_TRUE(std::regex_match(row[0], std::regex("dyzur-" + expected[i][0] + "-[0-9a-f]{16}@dyzury")))
+            << row[0];
+        row[0] = expected[i][0];
+        EXPECT_EQ(row, expected[i]) << i;
+    }
 
     // Escaped by the format's rules. (A backslash before N is escaped too, but Python's reader turns
     // that pair into a line break, so the names above avoid it.)
@@ -138,22 +147,93 @@ TEST_F(WebAndCalendarTest, LongPolishSummariesFoldBetweenCharacters) {
     ASSERT_EQ(read.status, 0) << read.out;
     auto rows = records(read.out);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1][3], polish + " / " + polish + " / " + polish + " / " + polish);
+    EXPECT_EQ(rows[1][3], "Dyżur: " + polish);
+    EXPECT_EQ(rows[1][4], polish + "\\n" + polish + "\\n" + polish);
 }
 
+// The UIDs stay from one export to the next, whatever the duty names now; they differ between the
+// exports of two pharmacies, and between one pharmacy's calendar of all duties and of one pharmacy's.
 TEST_F(WebAndCalendarTest, TheSameRosterGivesTheSameUidsAndAnEditedDutyKeepsItsUid) {
-    auto first = calendarText(publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {8, 3, 2027, {"B"}}})), 0);
-    auto again = calendarText(publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}})), 99);
-    auto uids = [&](const std::string& ics, const std::string& name) {
-        auto read = readWithPython("read_calendar.py", write(name, ics));
+    const auto roster = publishedDuties(*makeRoster({{1, 3, 2027, {"A"}}, {8, 3, 2027, {"B"}}}));
+    const auto edited = publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}}));
+    int files = 0;
+    auto uids = [&](const std::vector<PublishedDuty>& duties, std::time_t stamp, const char* exporter,
+                    std::optional<std::string> pharmacy) {
+        const CalendarFilter choice{std::nullopt, std::nullopt, pharmacy};
+        auto ics = renderCalendar(duties, stamp, choice, CalendarSource{{}, exporter});
+        EXPECT_TRUE(ics.ok());
+        auto read = readWithPython("read_calendar.py", write(std::to_string(++files) + ".ics", *ics));
         std::vector<std::string> out;
         for (auto& row : records(read.out))
             if (row.size() > 2) out.push_back(row[0]);
         return out;
     };
-    EXPECT_EQ(uids(first, "1.ics"), uids(again, "2.ics"));
-    EXPECT_EQ(uids(first, "1.ics"),
-              (std::vector<std::string>{"dyzur-20270301@dyzury", "dyzur-20270308@dyzury"}));
+    const auto first = uids(roster, 0, "APTEKA POD ORŁEM", std::nullopt);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(first[0].starts_with("dyzur-20270301-")) << first[0];
+    EXPECT_TRUE(first[1].starts_with("dyzur-20270308-")) << first[1];
+    EXPECT_EQ(uids(edited, 99, "APTEKA POD ORŁEM", std::nullopt), first);
+    EXPECT_EQ(uids(roster, 99, "apteka pod orłem", std::nullopt), first) << "the name in any letter case";
+    const auto other = uids(roster, 0, "APTEKA ŻÓŁTA", std::nullopt);
+    const auto ofB = uids(roster, 0, "APTEKA POD ORŁEM", "B");
+    ASSERT_EQ(other.size(), 2u);
+    ASSERT_EQ(ofB.size(), 2u);  // renderCalendar writes the duties it is given, chosen or not
+    EXPECT_NE(other[0], first[0]);
+    EXPECT_NE(other[1], first[1]);
+    EXPECT_NE(ofB[1], first[1]);
+    EXPECT_EQ(uids(roster, 5, "APTEKA POD ORŁEM", "b"), ofB);
+}
+
+// With the folder's facts: the pharmacies' names in the summary, their addresses as the location, their
+// phones and the duty's hours in the description; the calendar named for its pharmacy; with the duty's
+// hours set, each duty from the change hour of its first day to that of the day after its last, in
+// Warsaw's time, winter and summer, the zone given in the file.
+TEST_F(WebAndCalendarTest, TheCalendarCarriesAddressesPhonesAndTheDutysHoursInWarsawsTime) {
+    CalendarSource source;
+    source.exporter = "APTEKA POD ORŁEM";
+    source.facts.details.set(text::utf8ToCp852("APTEKA POD ORŁEM"),
+                             {text::utf8ToCp852("ul. Źródlana 5, Kraków"), "12 345 67 89", ""});
+    source.facts.details.set("APTEKA B", {"Rynek 2", "", ""});
+    source.facts.listed = {"APTEKA C"};
+    source.facts.dutyHours = "20:00–8:00";
+    source.facts.changeHour = shared::ChangeHour{8, 30};
+    const auto duties = publishedDuties(*makeRoster({{22, 3, 2027, {"APTEKA POD ORŁEM"}},
+                                                     {29, 3, 2027, {"APTEKA B", "APTEKA C", "UL. KRÓTKA 1"}},
+                                                     {5, 4, 2027, {"APTEKA POD ORŁEM"}}}));
+    const CalendarFilter all;
+    auto ics = renderCalendar(duties, 0, all, source);
+    ASSERT_TRUE(ics.ok());
+    auto read = readWithPython("read_calendar_details.py", write("d.ics", *ics));
+    ASSERT_EQ(read.status, 0) << read.out;
+    auto rows = records(read.out);
+    ASSERT_EQ(rows.size(), 4u) << read.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Dyżury aptek", "Europe/Warsaw"}));
+    auto withoutUid = [](std::vector<std::string> row) {
+        row.erase(row.begin());
+        return row;
+    };
+    // The clocks move on 28 March 2027: the second duty starts in winter time and ends in summer time.
+    EXPECT_EQ(withoutUid(rows[1]),
+              (std::vector<std::string>{"2027-03-22T08:30:00+01:00", "2027-03-29T08:30:00+02:00",
+                                        "Europe/Warsaw", "Dyżur: APTEKA POD ORŁEM", "ul. Źródlana 5, Kraków",
+                                        "tel. 12 345 67 89\\nGodziny dyżuru: 20:00–8:00"}));
+    EXPECT_EQ(withoutUid(rows[2]),
+              (std::vector<std::string>{"2027-03-29T08:30:00+02:00", "2027-04-05T08:30:00+02:00",
+                                        "Europe/Warsaw", "Dyżur: APTEKA B / APTEKA C", "APTEKA B: Rynek 2",
+                                        "APTEKA C:\\nUL. KRÓTKA 1\\nGodziny dyżuru: 20:00–8:00"}));
+
+    // Without the duty's hours the events are whole days and the file has no zone.
+    source.facts.changeHour.reset();
+    const CalendarFilter one{std::nullopt, std::nullopt, std::string("apteka pod orłem")};
+    ics = renderCalendar(duties, 0, one, source);
+    ASSERT_TRUE(ics.ok());
+    read = readWithPython("read_calendar_details.py", write("w.ics", *ics));
+    rows = records(read.out);
+    ASSERT_EQ(rows.size(), 4u) << read.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Dyżury aptek — apteka pod orłem", ""}));
+    EXPECT_EQ(rows[1][1], "2027-03-22");
+    EXPECT_EQ(rows[1][2], "2027-03-29");
+    EXPECT_EQ(rows[1][3], "");
 }
 
 // The calendar written straight from the roster in pieces, for a roster of many pieces' worth, is the
@@ -192,7 +272,9 @@ TEST_F(WebAndCalendarTest, TheCalendarWrittenInPiecesIsTheWholeOne) {
         EXPECT_EQ(*count, chosen.size());
         const std::string path = write("k.ics", "");
         ASSERT_TRUE(writeCalendarFile(path, *roster, own, choice, 1800000000).ok());
-        const std::string whole = calendarText(chosen, 1800000000);
+        auto rendered = renderCalendar(chosen, 1800000000, choice);
+        ASSERT_TRUE(rendered.ok());
+        const std::string& whole = *rendered;
         EXPECT_GT(whole.size(), chosen.size() * 100);
         EXPECT_TRUE(dir_.read("k.ics") == whole) << dir_.read("k.ics").size() << " " << whole.size();
     }

@@ -62,20 +62,20 @@ TEST_F(DateRangeTest, TheFirstAndTheLastDayAreWrittenByEveryOutput) {
     EXPECT_NE(calendar.find("\x1f"
                             "1900-01-01\x1f"
                             "1900-01-02\x1f"
-                            "APTEKA A"),
+                            "Dyżur: APTEKA A"),
               std::string::npos)
         << calendar;
     EXPECT_NE(calendar.find("\x1f"
                             "2999-12-30\x1f"
                             "2999-12-31\x1f"
-                            "APTEKA A"),
+                            "Dyżur: APTEKA A"),
               std::string::npos)
         << calendar;
     // The last duty lasts one day: its event ends on the first day of 3000, which the format still holds.
     EXPECT_NE(calendar.find("\x1f"
                             "2999-12-31\x1f"
                             "3000-01-01\x1f"
-                            "APTEKA B"),
+                            "Dyżur: APTEKA B"),
               std::string::npos)
         << calendar;
     EXPECT_EQ(dir.read("k.ics").find("00000000"), std::string::npos) << dir.read("k.ics");

@@ -135,7 +135,8 @@ TEST_F(PublishCommandsTest, OwnDutiesArePublishedWithTheOwnDutyText) {
     const ToolRun own = runTool({"eksport", "w.ics", "--apteka", "DYŻUR WŁASNY"});
     ASSERT_EQ(own.code, grafik::kExitOk) << own.err;
     EXPECT_EQ(own.out, "Zapisano 1 dyżur apteki DYŻUR WŁASNY do pliku w.ics.\n");
-    EXPECT_NE(dir.read("w.ics").find("SUMMARY:APTEKA CENTRALNA / RYNEK 1"), std::string::npos)
+    EXPECT_NE(dir.read("w.ics").find("SUMMARY:Dyżur: APTEKA CENTRALNA\r\nDESCRIPTION:RYNEK 1"),
+              std::string::npos)
         << dir.read("w.ics");
 }
 
@@ -164,9 +165,9 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
               "for x in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
               "    print(x.decoded('DTSTART'), x.decoded('DTEND'), x['SUMMARY'])\n");
     EXPECT_EQ(readerOutput(std::string(DYZURY_DEBIAN_PYTHON) + " read.py k.ics"),
-              "2027-03-01 2027-03-08 APTEKA A\n"
-              "2027-03-08 2027-03-15 APTEKA B\n"
-              "2027-03-15 2027-03-22 APTEKA C\n");
+              "2027-03-01 2027-03-08 Dyżur: APTEKA A\n"
+              "2027-03-08 2027-03-15 Dyżur: APTEKA B\n"
+              "2027-03-15 2027-03-22 Dyżur: APTEKA C\n");
 
     r = runTool({"ogloszenie", "--dzien", "21.3.2027", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
@@ -263,9 +264,9 @@ TEST_F(PublishCommandsTest, TheYearsCalendarHasAnEventADayAndAPharmacysOwnDays) 
     std::string out = readerOutput(python + "r.ics");
     EXPECT_EQ(out,
               "365 365\n"
-              "2027-01-01 2027-01-02 APTEKA POD ORŁEM\n"
-              "2027-01-02 2027-01-03 APTEKA ŻÓŁTA\n"
-              "2027-12-31 2028-01-01 " +
+              "2027-01-01 2027-01-02 Dyżur: APTEKA POD ORŁEM\n"
+              "2027-01-02 2027-01-03 Dyżur: APTEKA ŻÓŁTA\n"
+              "2027-12-31 2028-01-01 Dyżur: " +
                   pharmacyOn(31, 12) + "\n");
 
     const ToolRun own = runTool({"eksport", "gesi.ics", "--apteka", "apteka gęś", "--miesiac", "1.2027"});
@@ -273,7 +274,36 @@ TEST_F(PublishCommandsTest, TheYearsCalendarHasAnEventADayAndAPharmacysOwnDays) 
     EXPECT_EQ(own.out, "Zapisano 5 dyżurów apteki apteka gęś do pliku gesi.ics.\n");
     out = readerOutput(python + "gesi.ics");
     EXPECT_EQ(out.substr(0, out.find('\n')), "5 5");
-    EXPECT_NE(out.find("2027-01-04 2027-01-05 APTEKA GĘŚ"), std::string::npos) << out;
+    EXPECT_NE(out.find("2027-01-04 2027-01-05 Dyżur: APTEKA GĘŚ"), std::string::npos) << out;
+}
+
+// The calendar takes the folder's addresses and phones, the duty's hours and the exporter's own name.
+TEST_F(PublishCommandsTest, TheCalendarOfAFolderWithDetailsHasThemAndTimedDuties) {
+    static constexpr std::string_view kSettings = "Port COM=1\r\nTryb=2\r\nZmiana dyżuru=8:00\r\n"_cp;
+    dir.write("apteka.ini", kSettings);
+    dir.write("apteki.csv",
+              "\xEF\xBB\xBFNazwa;Adres;Telefon;Uwagi\r\nAPTEKA ŻÓŁTA;ul. Źródlana 5;12 345 67 89;\r\n");
+    dir.write("wlasne.apt", "APTEKA CENTRALNA\r\n\r\n\r\n\r\n");
+    const ToolRun r = runTool({"eksport", "z.ics", "--apteka", "APTEKA ŻÓŁTA", "--miesiac", "1.2027"});
+    ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
+    const std::string ics = dir.read("z.ics");
+    for (const char* expected :
+         {"X-WR-CALNAME:Dyżury aptek — APTEKA ŻÓŁTA\r\n", "TZID:Europe/Warsaw\r\n",
+          "DTSTART;TZID=Europe/Warsaw:20270102T080000\r\n", "DTEND;TZID=Europe/Warsaw:20270103T080000\r\n",
+          "SUMMARY:Dyżur: APTEKA ŻÓŁTA\r\n", "LOCATION:ul. Źródlana 5\r\n",
+          "DESCRIPTION:tel. 12 345 67 89\r\n"})
+        EXPECT_NE(ics.find(expected), std::string::npos) << expected << "\n" << ics;
+    // Another pharmacy's export of the same duties has UIDs of its own.
+    dir.write("wlasne.apt", "APTEKA INNA\r\n\r\n\r\n\r\n");
+    ASSERT_EQ(runTool({"eksport", "y.ics", "--apteka", "APTEKA ŻÓŁTA", "--miesiac", "1.2027"}).code,
+              grafik::kExitOk);
+    const std::string other = dir.read("y.ics");
+    const auto uid = [](const std::string& text) {
+        const std::size_t at = text.find("UID:");
+        return text.substr(at, text.find("\r\n", at) - at);
+    };
+    EXPECT_TRUE(uid(ics).starts_with("UID:dyzur-20270102-")) << uid(ics);
+    EXPECT_NE(uid(ics), uid(other));
 }
 
 TEST_F(PublishCommandsTest, WrongRequestsAreRefusedWithOneLineAndNoFile) {

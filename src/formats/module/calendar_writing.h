@@ -5,7 +5,7 @@
 // The iCalendar part of the format module, written by libical.
 namespace formats::module {
 
-bool calendarHead(ByteSink sink, void* context);
+bool calendarHead(const CalendarHeadData* head, ByteSink sink, void* context);
 bool calendarEvent(const CalendarEventData* event, ByteSink sink, void* context);
 bool calendarTail(ByteSink sink, void* context);
 
