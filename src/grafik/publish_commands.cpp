@@ -195,16 +195,21 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     std::vector<std::string> own;
     if (auto failure = ownDutyLines(tool, own)) return failure;
     const publish::CalendarFilter choice{day(request.from), day(request.to), pharmacy};
+    // Told back as the list compares names, upper-cased: "cefarm 12" matched CEFARM 12.
+    std::string named;
+    if (pharmacy) {
+        const std::optional<std::string> listed = typedName(*pharmacy);
+        named = text::quoted(listed ? utf8(*listed) : *pharmacy);
+    }
     // Counted (and every date checked) before the file is touched; then written straight from the roster.
     const auto count = publish::calendarDutyCount(request.duties, own, choice);
     if (!count) return Failure{kExitUsage, utf8(count.error()) + "; niczego nie zapisano"};
     // An empty calendar would replace one that has the duties with nothing.
     if (*count == 0) {
         const std::string where = request.from || request.to ? "w wybranych dniach" : "w grafiku";
-        return Failure{kExitUsage,
-                       (pharmacy ? "apteka " + text::quoted(*pharmacy) + " nie ma dyżurów " + where
-                                 : where + " nie ma dyżurów") +
-                           "; niczego nie zapisano"};
+        return Failure{kExitUsage, (pharmacy ? "apteka " + named + " nie ma dyżurów " + where
+                                             : where + " nie ma dyżurów") +
+                                       "; niczego nie zapisano"};
     }
     if (auto library = formats::formatLibrary(); !library)
         return formatFailure(library.error(), kExitWriteFailed);
@@ -217,8 +222,7 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     if (!written)
         return written.error().code == ENOMEM ? formatFailure(written.error(), kExitWriteFailed)
                                               : saveFailure(request.path, written.error());
-    said = "Zapisano " + dutiesText(*count) +
-           (pharmacy ? " apteki " + text::quoted(*pharmacy) : std::string()) + " do pliku " +
+    said = "Zapisano " + dutiesText(*count) + (pharmacy ? " apteki " + named : std::string()) + " do pliku " +
            text::quoted(request.path) + ".";
     return std::nullopt;
 }

@@ -122,7 +122,7 @@ TEST_F(GrafikOutputFilesTest, ACalendarThatMatchesNoDutyIsRefusedAndTouchesNoFil
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"eksport", "--apteka", "CEFARM 12", "x.ics"},
+        {{"eksport", "--apteka", "cefarm 12", "x.ics"},
          "dyzury-grafik: apteka CEFARM 12 nie ma dyżurów w grafiku; niczego nie zapisano\n"},
         {{"eksport", "--apteka", "APTEKA NR 1", "--od", "8.3.2027", "x.ics"},
          "dyzury-grafik: apteka APTEKA NR 1 nie ma dyżurów w wybranych dniach; niczego nie zapisano\n"},
@@ -142,13 +142,13 @@ TEST_F(GrafikOutputFilesTest, ACalendarThatMatchesNoDutyIsRefusedAndTouchesNoFil
 }
 
 // Names match as the pharmacy list matches them, upper-cased on both sides, so a line an old roster
-// kept in small letters still matches its own text.
+// kept in small letters still matches its own text; the name is told back as the list holds it.
 TEST_F(GrafikOutputFilesTest, APharmacyMatchesUpperCasedOnBothSides) {
     for (const char* typed : {"apteka pod orłem", "APTEKA POD ORŁEM", "Apteka Pod Orłem"}) {
         SCOPED_TRACE(typed);
         const ToolRun r = runTool({"eksport", "--apteka", typed, "o.ics"});
         ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
-        EXPECT_EQ(r.out, "Zapisano 1 dyżur apteki " + std::string(typed) + " do pliku o.ics.\n");
+        EXPECT_EQ(r.out, "Zapisano 1 dyżur apteki APTEKA POD ORŁEM do pliku o.ics.\n");
         EXPECT_NE(dir.read("dane/o.ics").find("DTSTART;VALUE=DATE:20270308"), std::string::npos);
     }
 }

@@ -271,7 +271,7 @@ TEST_F(PublishCommandsTest, TheYearsCalendarHasAnEventADayAndAPharmacysOwnDays) 
 
     const ToolRun own = runTool({"eksport", "gesi.ics", "--apteka", "apteka gęś", "--miesiac", "1.2027"});
     ASSERT_EQ(own.code, grafik::kExitOk) << own.err;
-    EXPECT_EQ(own.out, "Zapisano 5 dyżurów apteki apteka gęś do pliku gesi.ics.\n");
+    EXPECT_EQ(own.out, "Zapisano 5 dyżurów apteki APTEKA GĘŚ do pliku gesi.ics.\n");
     out = readerOutput(python + "gesi.ics");
     EXPECT_EQ(out.substr(0, out.find('\n')), "5 5");
     EXPECT_NE(out.find("2027-01-04 2027-01-05 Dyżur: APTEKA GĘŚ"), std::string::npos) << out;
