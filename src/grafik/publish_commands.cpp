@@ -199,7 +199,7 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     std::string named;
     if (pharmacy) {
         const std::optional<std::string> listed = typedName(*pharmacy);
-        named = text::quoted(listed ? utf8(*listed) : *pharmacy);
+        named = text::quoted(listed ? text::cp852ToUtf8(*listed) : *pharmacy);
     }
     // Counted (and every date checked) before the file is touched; then written straight from the roster.
     const auto count = publish::calendarDutyCount(request.duties, own, choice);

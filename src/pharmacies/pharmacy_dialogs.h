@@ -25,9 +25,9 @@ inline constexpr std::string_view kEmptyList = "Lista jest pusta !"_cp;
 inline constexpr std::string_view kNoDelete = "Nie wolno usuwać !!!"_cp;
 inline constexpr std::string_view kNoRename = "Nie wolno modyfikować !!!"_cp;
 inline constexpr std::string_view kDetailsTitle = "Dane apteki"_cp;
-inline constexpr std::string_view kAddressLabel = "Adres";
-inline constexpr std::string_view kPhoneLabel = "Telefon";
-inline constexpr std::string_view kNoteLabel = "Uwagi";
+inline constexpr std::string_view kAddressLabel = "Adres:";
+inline constexpr std::string_view kPhoneLabel = "Telefon:";
+inline constexpr std::string_view kNoteLabel = "Uwagi:";
 }  // namespace dialog_texts
 
 // Shown under the name line: the two 20-character halves a name is split into on the two-line board.

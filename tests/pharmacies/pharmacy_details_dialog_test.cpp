@@ -63,9 +63,9 @@ TEST_F(PharmacyDetailsDialogTest, ShowsThePharmacyAndItsAddressPhoneAndNoteInTha
     EXPECT_EQ(term.charAt(kX + 71, kY + 12), U'╝') << "bounds (4, 5, 76, 18)";
     EXPECT_EQ(term.textAt(kLabelX, kNameY, 21), "APTEKA POD ŁABĘDZIEM ");
     EXPECT_EQ(term.attr(kLabelX, kNameY), kDialogText);
-    EXPECT_EQ(term.textAt(kLabelX, kAddressY, 9), "Adres    ");
-    EXPECT_EQ(term.textAt(kLabelX, kPhoneY, 9), "Telefon  ");
-    EXPECT_EQ(term.textAt(kLabelX, kNoteY, 9), "Uwagi    ");
+    EXPECT_EQ(term.textAt(kLabelX, kAddressY, 9), "Adres:   ");
+    EXPECT_EQ(term.textAt(kLabelX, kPhoneY, 9), "Telefon: ");
+    EXPECT_EQ(term.textAt(kLabelX, kNoteY, 9), "Uwagi:   ");
     EXPECT_EQ(term.textAt(kTextX, kAddressY, 12), "ul. Długa 5 ");
     EXPECT_EQ(term.textAt(kTextX, kPhoneY, 13), "58 123 45 67 ");
     EXPECT_EQ(term.textAt(kTextX, kNoteY, 13), "pn.-pt. 8-20 ");
