@@ -20,7 +20,7 @@ std::uint64_t multiplyFold(std::uint64_t a, std::uint64_t b) {
 // Hashes all six words of every line, whatever its length, so there is no branch on the length for the
 // processor to mispredict; the three 128-bit multiplications do not depend on each other and overlap.
 template <std::size_t N>
-std::uint64_t hashWords(const std::uint64_t (&w)[N]) {
+[[gnu::always_inline]] inline std::uint64_t hashWords(const std::uint64_t (&w)[N]) {
     static_assert(N == 6);
     const std::uint64_t h = multiplyFold(w[0] ^ 0xA0761D6478BD642Full, w[1] ^ 0xE7037ED1A0B428DBull) ^
                             multiplyFold(w[2] ^ 0x8EBC6AF09C88C6E3ull, w[3] ^ 0x589965CC75374CC3ull) ^

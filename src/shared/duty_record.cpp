@@ -61,13 +61,6 @@ void putInt32(char* out, std::int32_t value) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFFu);
 }
 
-std::int32_t getInt32(const char* in) {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    return static_cast<std::int32_t>(bits);
-}
-
 RecordBytes encodeRecord(const DutyRecord& record) {
     RecordBytes out{};
     putInt32(out.data(), record.Day);

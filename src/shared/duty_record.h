@@ -89,9 +89,15 @@ struct DutyRecord {
 
 using RecordBytes = std::array<char, kRecordSize>;
 
-// A 32-bit integer of a roster file: little-endian two's complement, 4 bytes.
+// A 32-bit integer of a roster file: little-endian two's complement, 4 bytes. getInt32 is inline: a
+// roster file's reader calls it three times a record, and inlined the bytes come together in one load.
 void putInt32(char* out, std::int32_t value);
-std::int32_t getInt32(const char* in);
+inline std::int32_t getInt32(const char* in) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    return static_cast<std::int32_t>(bits);
+}
 
 // The 176 bytes of a roster file record: Day, Month, Year as little-endian 32-bit two's complement,
 // then the four raw line fields.
