@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "pharmacies/upper_case_name.h"
+#include "sys/directory.h"
 #include "sys/fixed_file_name.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -335,6 +336,9 @@ sys::Result<PharmacyDetailsTable> LoadPharmacyDetails(const std::string& folder)
 
 sys::Status SavePharmacyDetails(const PharmacyDetailsTable& table, const std::string& folder) {
     const std::string path = pharmacyDetailsPath(folder);
+    // A file nobody may write by its mode bits stays as it is, also for root, whose rename would
+    // otherwise replace it.
+    if (sys::isReadOnlyFile(path)) return sys::Error{EACCES, path + ": plik tylko do odczytu"};
     sys::Status saved = sys::writeFileAtomic(path, pharmacyDetailsText(table));
     if (!saved) return sys::Error{saved.error().code, path + ": " + saved.error().reason};
     return saved;

@@ -264,6 +264,20 @@ TEST_F(PharmacyDetailsFile, AFileThatCannotBeReadIsAnErrorNamingIt) {
     EXPECT_TRUE(load.error().reason.starts_with("apteki.csv: ")) << load.error().reason;
 }
 
+TEST_F(PharmacyDetailsFile, AReadOnlyFileIsNeverReplaced) {
+    const std::string old = "Nazwa;Adres\r\nA;1\r\n";
+    dir.write("apteki.csv", old);
+    std::filesystem::permissions("apteki.csv", std::filesystem::perms(0444));
+    auto load = pharmacies::LoadPharmacyDetails();
+    ASSERT_TRUE(load) << load.error().reason;
+    ASSERT_TRUE(load->set("A", {"2", "", ""}));
+    sys::Status saved = pharmacies::SavePharmacyDetails(*load);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().reason, "apteki.csv: plik tylko do odczytu");
+    EXPECT_EQ(dir.read("apteki.csv"), old);
+    EXPECT_EQ(std::filesystem::status("apteki.csv").permissions(), std::filesystem::perms(0444));
+}
+
 TEST_F(PharmacyDetailsFile, IsReadFromAndWrittenToTheFolderGiven) {
     std::filesystem::create_directory("dane");
     ASSERT_TRUE(pharmacies::SavePharmacyDetails(tableOf({{"A", "1", "", ""}}), "dane"));
