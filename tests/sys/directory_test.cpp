@@ -130,8 +130,14 @@ TEST_F(FollowLinks, GivesEveryNameOnTheWayUpToTheKernelsLimit) {
     fs::create_symlink("a", "b");
     fs::create_symlink("nie-ma", "wiszacy");
     fs::create_symlink("l0", "l40");  // a chain of 41 links, l40 -> l0 -> l1 ... -> l39 -> plik.csv
-    for (int i = 0; i < 40; ++i)
-        fs::create_symlink(i == 39 ? "plik.csv" : "l" + std::to_string(i + 1), "l" + std::to_string(i));
+    // Appended rather than "l" + std::to_string(i): GCC 12 at -O3 warns falsely of an overlapping
+    // memcpy (-Wrestrict) in that form.
+    const auto link = [](int i) {
+        std::string name = "l";
+        name += std::to_string(i);
+        return name;
+    };
+    for (int i = 0; i < 40; ++i) fs::create_symlink(i == 39 ? "plik.csv" : link(i + 1), link(i));
     struct Case {
         const char* path;
         std::vector<std::string> steps;  // the first and the last, and how many
