@@ -15,6 +15,7 @@
 #include "sys/directory.h"
 #include "sys/directory_lock.h"
 #include "text/cp852.h"
+#include "text/message_line.h"
 #include "tv/platform/ncurses/ncurses_backend.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int kExitAlreadyRunning = 2;
 constexpr int kExitPrivileges = 3;
 
 int usageError(const std::string& reason) {
-    std::fprintf(stderr, "dyzury: %s (zob. dyzury --help)\n", reason.c_str());
+    std::fprintf(stderr, "dyzury: %s (zob. dyzury --help)\n", text::afterProgramName(reason).c_str());
     return kExitUsage;
 }
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
             if (const std::optional<int> code = enterDataFolder(*line->dataDir)) return *code;
         // Root works in a pharmacy's folder as the pharmacy, before the folder is locked or a file read.
         if (const std::optional<std::string> failed = shared::becomeDataFolderOwner(".")) {
-            std::fprintf(stderr, "dyzury: %s; program nie został uruchomiony\n", failed->c_str());
+            std::fprintf(stderr, "dyzury: %s; program nie został uruchomiony\n",
+                         text::afterProgramName(*failed).c_str());
             return kExitPrivileges;
         }
         // The data folder's lock is tried before the terminal is set up, and before any file of the folder
@@ -85,14 +87,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dyzury: za mało pamięci\n");
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "dyzury: %s\n", e.what());
+        std::fprintf(stderr, "dyzury: %s\n", text::afterProgramName(e.what()).c_str());
         return 1;
     }
     if (refused) return kExitAlreadyRunning;
     // Told in a box at a normal end; made to end, the program tells them here.
     for (const std::string& notice : shared::endNotices())
-        std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(notice).c_str());
+        std::fprintf(stderr, "dyzury: %s\n", text::afterProgramName(text::cp852ToUtf8(notice)).c_str());
     for (const std::string& error : shared::shutdownErrors())
-        std::fprintf(stderr, "dyzury: %s\n", text::cp852ToUtf8(error).c_str());
+        std::fprintf(stderr, "dyzury: %s\n", text::afterProgramName(text::cp852ToUtf8(error)).c_str());
     return app::exitStatus(endSignal);
 }

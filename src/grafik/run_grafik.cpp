@@ -7,6 +7,7 @@
 #include "shared/program_state.h"
 #include "shared/program_version.h"
 #include "sys/directory.h"
+#include "text/message_line.h"
 #include "text/quoted.h"
 
 namespace grafik {
@@ -94,7 +95,8 @@ constexpr AcceptedOption kGlobalOptions[] = {{"-C", true},      {"--plik", true}
                                              {"--help", false}, {"--version", false}, {"-h", false}};
 
 int usageError(std::ostream& err, const std::string& reason) {
-    err << kProgramName << ": " << reason << " (zob. " << kProgramName << " --help)\n";
+    err << kProgramName << ": " << text::afterProgramName(reason) << " (zob. " << kProgramName
+        << " --help)\n";
     return kExitUsage;
 }
 

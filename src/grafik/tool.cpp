@@ -13,6 +13,7 @@
 #include "sys/folder_path.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
+#include "text/message_line.h"
 #include "text/quoted.h"
 
 namespace grafik {
@@ -47,7 +48,7 @@ std::string Tool::rosterPath() const {
 }
 
 int Tool::fail(const Failure& failure) const {
-    err << kProgramName << ": " << failure.reason << "\n";
+    err << kProgramName << ": " << text::afterProgramName(failure.reason) << "\n";
     return failure.exitCode;
 }
 

@@ -17,6 +17,7 @@
 #include "sys/port_lock.h"
 #include "sys/temporary_files.h"
 #include "text/cp852.h"
+#include "text/message_line.h"
 #include "text/quoted.h"
 
 namespace sender {
@@ -72,7 +73,7 @@ class WatchedPort final : public sys::Port {
 class NoHooks final : public display::SendHooks {};
 
 int fail(std::ostream& err, int code, const std::string& reason) {
-    err << kProgramName << ": " << reason << "\n";
+    err << kProgramName << ": " << text::afterProgramName(reason) << "\n";
     return code;
 }
 
@@ -122,9 +123,12 @@ int runSender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto chosen = makeSendPlan(*options, sys::clock().localTime());
     if (auto* failure = std::get_if<Failure>(&chosen)) return fail(err, failure->exitCode, failure->reason);
     const SendPlan& plan = std::get<SendPlan>(chosen);
-    for (const std::string& warning : plan.warnings) err << kProgramName << ": " << warning << "\n";
+    for (const std::string& warning : plan.warnings)
+        err << kProgramName << ": " << text::afterProgramName(warning) << "\n";
     // On standard error, so the journal and cron mail carry it on every run.
-    if (plan.rosterEnd) err << kProgramName << ": " << schedule::rosterEndText(*plan.rosterEnd) << "\n";
+    if (plan.rosterEnd)
+        err << kProgramName << ": " << text::afterProgramName(schedule::rosterEndText(*plan.rosterEnd))
+            << "\n";
     const bool rosterEnded = plan.rosterEnd && plan.rosterEnd->kind == schedule::RosterEnd::Kind::Ended;
     const int sentCode = rosterEnded ? kExitRosterEnded : kExitSent;
 

@@ -106,7 +106,7 @@ def settings_not_written(program, folder):
         session.expect_exit(1)
         with open(errors, encoding="utf-8") as f:
             text = f.read()
-        assert "apteka.ini.nowy" in text and "Nie można zapisać" in text, repr(text)
+        assert "apteka.ini.nowy" in text and "dyzury: nie można zapisać" in text, repr(text)
         # Printed after the terminal was given back: no escape sequences around it.
         assert "\x1b" not in text, repr(text)
 

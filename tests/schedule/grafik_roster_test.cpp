@@ -129,7 +129,7 @@ TEST_F(GrafikRosterTest, FailuresChangeNothing) {
         {"no day of the kind in the period",
          {"rotacja", "--od", "11.1.2027", "--do", "15.1.2027", "--dni", "wolne"},
          grafik::kExitUsage,
-         "Od 11.01.2027 do 15.01.2027 nie ma dnia rotacji (dni wolne)"},
+         "od 11.01.2027 do 15.01.2027 nie ma dnia rotacji (dni wolne)"},
         {"a contradicting mode",
          {"--tryb", "4", "rotacja", "--od", "1.2.2027", "--do", "2.2.2027"},
          grafik::kExitUsage,

@@ -181,13 +181,13 @@ TEST_F(PublishCommandsTest, TheLastDutyEndsOnTheSameDayInEveryOutput) {
     EXPECT_EQ(r.code, grafik::kExitNoDuty);
     EXPECT_EQ(
         r.err,
-        "dyzury-grafik: Lista dyżurów skończyła się 21.03.2027: brak dyżuru w mocy, pilnie dopisz następne "
+        "dyzury-grafik: lista dyżurów skończyła się 21.03.2027: brak dyżuru w mocy, pilnie dopisz następne "
         "dyżury\n");
     EXPECT_FALSE(std::filesystem::exists("e.pdf"));
     // So is a web page that starts past it; one that starts within the roster is made.
     r = runTool({"eksport", "p.html", "--miesiac", "4.2027"});
     EXPECT_EQ(r.code, grafik::kExitNoDuty);
-    EXPECT_NE(r.err.find("Lista dyżurów skończyła się 21.03.2027"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lista dyżurów skończyła się 21.03.2027"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists("p.html"));
 
     r = runTool({"eksport", "m.pdf", "--miesiac", "3.2027"});

@@ -127,7 +127,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {"--dzien", "01.04.2024"},
          sender::kExitSent,
          {frame(1, "APTEKA NR 3")},
-         "dyzury-wyslij: Lista dyżurów kończy się 14.04.2024: dopisz następne dyżury"},
+         "dyzury-wyslij: lista dyżurów kończy się 14.04.2024: dopisz następne dyżury"},
         {"the day before a duty's start: the one before",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
          {"--dzien", "14.03.2024"},
@@ -139,7 +139,7 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {"--dzien", "31.12.2030"},
          sender::kExitRosterEnded,
          {frame(1, "APTEKA NR 3")},
-         "dyzury-wyslij: Lista dyżurów skończyła się 14.04.2024: brak dyżuru w mocy, pilnie dopisz następne "
+         "dyzury-wyslij: lista dyżurów skończyła się 14.04.2024: brak dyżuru w mocy, pilnie dopisz następne "
          "dyżury"},
         {"records in any order in the file",
          {{"apteka.ini", settings()},
@@ -310,14 +310,14 @@ TEST_F(SenderTest, ChoosesTheDutyInForceAndExitsByWhatHappened) {
          {},
          sender::kExitPortBusy,
          {},
-         "Port COM jest zajęty przez inny program (PID 4321): COM1 (com1); nic nie wysłano",
+         "port COM jest zajęty przez inny program (PID 4321): COM1 (com1); nic nie wysłano",
          [](FakeLink& l) { l.busyText = oneLine("Port COM jest zajęty przez inny program (PID 4321)"_cp); }},
         {"the port opens for no frame",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
          {},
          sender::kExitPortError,
          {{}, {}},
-         "Błędne ustawienie portu COM: COM1 (com1): fake\n",
+         "błędne ustawienie portu COM: COM1 (com1): fake\n",
          [](FakeLink& l) { l.openFails = [](std::size_t) { return true; }; }},
         {"the port refuses the first byte of the last frame",
          {{"apteka.ini", settings()}, {"dyzury.dyz", kRoster}},
@@ -473,9 +473,9 @@ TEST_F(SenderTest, TheDutyInForceChangesAtTheChangeHour) {
 // Fewer than 14 days of duties after the day are worth a line on standard error; past the last duty's
 // period the last duty is still sent, with a line of its own and an exit code of its own.
 TEST_F(SenderTest, WarnsOfTheRostersEndOnEveryRun) {
-    const std::string soon = "dyzury-wyslij: Lista dyżurów kończy się 20.01.2027: dopisz następne dyżury\n";
+    const std::string soon = "dyzury-wyslij: lista dyżurów kończy się 20.01.2027: dopisz następne dyżury\n";
     const std::string ended =
-        "dyzury-wyslij: Lista dyżurów skończyła się 20.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
+        "dyzury-wyslij: lista dyżurów skończyła się 20.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
         "dyżury\n";
     std::string daily;
     for (int day = 1; day <= 20; ++day) daily += record(day, 1, 2027, {"APTEKA " + std::to_string(day)});
@@ -502,13 +502,13 @@ TEST_F(SenderTest, WarnsOfTheRostersEndOnEveryRun) {
          weekly,
          {2027, 1, 24},
          sender::kExitSent,
-         "dyzury-wyslij: Lista dyżurów kończy się 24.01.2027: dopisz następne dyżury\n",
+         "dyzury-wyslij: lista dyżurów kończy się 24.01.2027: dopisz następne dyżury\n",
          "TYDZIEN 3"},
         {"weekly, one period after its last duty",
          weekly,
          {2027, 1, 25},
          sender::kExitRosterEnded,
-         "dyzury-wyslij: Lista dyżurów skończyła się 24.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
+         "dyzury-wyslij: lista dyżurów skończyła się 24.01.2027: brak dyżuru w mocy, pilnie dopisz następne "
          "dyżury\n",
          "TYDZIEN 3"},
     };

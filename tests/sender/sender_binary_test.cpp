@@ -173,7 +173,7 @@ TEST_F(SenderBinary, RefusesAPortHeldByAnotherProgram) {
         ASSERT_TRUE(held->deviceLocked());
         const Outcome r = run(dane, "--dzien 20.03.2024");
         EXPECT_EQ(r.code, sender::kExitPortBusy);
-        EXPECT_EQ(r.err, "dyzury-wyslij: Port COM jest zajęty przez inny program: COM1 (" +
+        EXPECT_EQ(r.err, "dyzury-wyslij: port COM jest zajęty przez inny program: COM1 (" +
                              std::string(name) + "); nic nie wysłano\n");
     }
 }

@@ -133,7 +133,7 @@ TEST_F(SenderOnTheNetwork, TellsInOneLineWhyTheBoardCouldNotBeReached) {
         SCOPED_TRACE(c.com1);
         std::string err;
         EXPECT_EQ(run(c.com1, err), sender::kExitPortError);
-        EXPECT_EQ(err.rfind("dyzury-wyslij: Błędne ustawienie portu COM: COM1 (", 0), 0u) << err;
+        EXPECT_EQ(err.rfind("dyzury-wyslij: błędne ustawienie portu COM: COM1 (", 0), 0u) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(clock.deadlines.empty()) << "refused at once, before any frame";
@@ -149,7 +149,7 @@ TEST_F(SenderOnTheNetwork, ABoardThatGotNothingIsNotReportedSent) {
     });
     std::string err;
     EXPECT_EQ(run(resetting.url("tcp"), err), sender::kExitPortError);
-    EXPECT_EQ(err.rfind("dyzury-wyslij: Błędne ustawienie portu COM: COM1 (" + resetting.url("tcp") +
+    EXPECT_EQ(err.rfind("dyzury-wyslij: błędne ustawienie portu COM: COM1 (" + resetting.url("tcp") +
                             ") nie przyjął ostatniej ramki (połączenie zerwane",
                         0),
               0u)
@@ -164,7 +164,7 @@ TEST_F(SenderOnTheNetwork, TwoSendersNeverShareOneBoard) {
     ASSERT_TRUE(held.ok());
     std::string err;
     EXPECT_EQ(run(server.url("tcp"), err), sender::kExitPortBusy);
-    EXPECT_EQ(err, "dyzury-wyslij: Port COM jest zajęty przez inny program (PID " +
+    EXPECT_EQ(err, "dyzury-wyslij: port COM jest zajęty przez inny program (PID " +
                        std::to_string(::getpid()) + "): COM1 (" + server.url("tcp") + "); nic nie wysłano\n");
     EXPECT_EQ(server.waitFor(1), std::vector<Bytes>{{}}) << "the refused sender wrote nothing";
     EXPECT_TRUE(clock.deadlines.empty());

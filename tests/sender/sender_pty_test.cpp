@@ -135,7 +135,7 @@ TEST_F(SenderOnAPseudoTerminal, RefusesWhileAnotherSenderHoldsThePort) {
         std::string err;
         EXPECT_EQ(run(err), sender::kExitPortBusy);
         const std::string who = c.lockFile ? " (PID " + std::to_string(holder) + ")" : "";
-        EXPECT_EQ(err, "dyzury-wyslij: Port COM jest zajęty przez inny program" + who + ": COM1 (" + device +
+        EXPECT_EQ(err, "dyzury-wyslij: port COM jest zajęty przez inny program" + who + ": COM1 (" + device +
                            "); nic nie wysłano\n");
         EXPECT_TRUE(nothingReceived());
         EXPECT_TRUE(clock.deadlines.empty()) << "no pauses for a refused sending";
@@ -166,7 +166,7 @@ TEST_F(SenderOnAPseudoTerminal, AMissingPortDeviceIsNamed) {
     dir.write("dane/apteka.ini", sender_test::settings('1', missing));
     std::string err;
     EXPECT_EQ(run(err), sender::kExitPortError);
-    EXPECT_EQ(err, "dyzury-wyslij: Błędne ustawienie portu COM: COM1 (" + missing +
+    EXPECT_EQ(err, "dyzury-wyslij: błędne ustawienie portu COM: COM1 (" + missing +
                        "): nie ma takiego urządzenia: " + missing + "\n");
 }
 

@@ -28,6 +28,7 @@
 #include "sys/port/tty_port.h"
 #include "sys/result.h"
 #include "text/cp852.h"
+#include "text/message_line.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ constexpr const char* kProgramName = "dyzury-tablica";
 
 // One line on standard error, as every program of the package says what went wrong.
 void complain(const std::string& what) {
-    std::cerr << kProgramName << ": " << what << "\n";
+    std::cerr << kProgramName << ": " << text::afterProgramName(what) << "\n";
 }
 
 // A whole number from min to max, or none.
