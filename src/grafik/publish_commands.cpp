@@ -170,8 +170,10 @@ std::optional<Failure> writeScheduleExport(const Tool& tool, const ExportRequest
         return failure;
     if (refusedPastTheEnd)
         if (auto failure = pastTheRostersEnd(request.duties, range.from)) return failure;
+    auto facts = publish::readPharmacyFacts(tool.dataDir);
+    if (!facts) return Failure{kExitUnreadable, "nie można odczytać pliku " + utf8(facts.error())};
     const auto duties = publish::publishedDutiesBetween(request.duties, own, range.from, range.to);
-    sys::Result<std::string> bytes = render(duties, range);
+    sys::Result<std::string> bytes = render(duties, range, *facts);
     if (!bytes) return formatFailure(bytes.error(), kExitWriteFailed);
     if (auto failure = writeOutputFile(request.path, *bytes)) return failure;
     said = rangeSaid(range, request.path);
@@ -214,7 +216,7 @@ std::optional<Failure> writeCalendarExport(const Tool& tool, const ExportRequest
     if (auto library = formats::formatLibrary(); !library)
         return formatFailure(library.error(), kExitWriteFailed);
     auto facts = publish::readPharmacyFacts(tool.dataDir);
-    if (!facts) return Failure{kExitUnreadable, "nie mogę odczytać pliku " + utf8(facts.error())};
+    if (!facts) return Failure{kExitUnreadable, "nie można odczytać pliku " + utf8(facts.error())};
     const publish::CalendarSource source{std::move(*facts), publish::exporterName(own)};
     const sys::Status written =
         publish::writeCalendarFile(request.path, request.duties, own, choice, std::time(nullptr), source);
@@ -267,7 +269,9 @@ int runPrint(Tool& tool) {
         if (auto failure = tool.loadRoster(duties, false)) return tool.fail(*failure);
         std::vector<publish::PublishedDuty> all;
         if (auto failure = published(tool, duties, range, all)) return tool.fail(*failure);
-        auto pdf = publish::schedulePdf(all, range);
+        auto facts = publish::readPharmacyFacts(tool.dataDir);
+        if (!facts) return tool.fail({kExitUnreadable, "nie można odczytać pliku " + utf8(facts.error())});
+        auto pdf = publish::schedulePdf(all, range, *facts);
         if (!pdf) return tool.fail(formatFailure(pdf.error(), kExitWriteFailed));
         bytes = std::move(*pdf);
         name = publish::scheduleFileName(range);

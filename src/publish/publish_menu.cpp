@@ -284,7 +284,9 @@ void PrintMonthSchedule(const roster::DutyCollection& duties, sys::Date today,
     if (!month) return;
     const auto all = published(duties, *month);
     if (!all) return;
-    auto pdf = schedulePdf(*all, *month);
+    auto facts = readPharmacyFacts();
+    if (!facts) return fail("Nie można odczytać pliku " + utf8(facts.error().reason) + ".");
+    auto pdf = schedulePdf(*all, *month, *facts);
     if (!pdf) return fail(utf8(pdf.error().reason));
     // The program's own session: by the one rule the PDF stays in its data folder, the current one.
     std::string path;
@@ -346,7 +348,7 @@ void ExportCalendarFile(const roster::DutyCollection& duties) {
                         : "Apteka " + pharmacy + " nie ma dyżurów w grafiku; niczego nie zapisano.");
     if (auto library = formats::formatLibrary(); !library) return fail(utf8(library.error().reason) + ".");
     auto facts = readPharmacyFacts();
-    if (!facts) return fail("Nie mogę odczytać pliku " + utf8(facts.error().reason) + ".");
+    if (!facts) return fail("Nie można odczytać pliku " + utf8(facts.error().reason) + ".");
     const CalendarSource source{std::move(*facts), exporterName(ownLines)};
     // Written straight from the roster, a piece at a time.
     saveAndTell(
@@ -376,7 +378,9 @@ void ExportWebPage(const roster::DutyCollection& duties, sys::Date today) {
     if (const auto end = schedule::rosterEndOn(duties, toDate(range.from));
         end && end->kind == schedule::RosterEnd::Kind::Ended)
         return fail(schedule::rosterEndText(*end) + ".");
-    const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range);
+    auto facts = readPharmacyFacts();
+    if (!facts) return fail("Nie można odczytać pliku " + utf8(facts.error().reason) + ".");
+    const auto page = scheduleHtml(publishedDutiesBetween(duties, *own, range.from, range.to), range, *facts);
     if (!page) return fail(utf8(page.error().reason) + ".");
     saveAndTell(*path, "grafik " + saidRange(range), *page);
 }

@@ -64,14 +64,16 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
     return range;
 }
 
-sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range) {
+sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range,
+                                     const PharmacyFacts& facts) {
     if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
-    return renderSchedulePdf(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
+    return renderSchedulePdf(makeSchedule(duties, range.from, range.to, polishHolidayNames(), facts));
 }
 
-sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range) {
+sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range,
+                                      const PharmacyFacts& facts) {
     if (auto outside = outsideDateRange(range.from, range.to)) return *outside;
-    return renderScheduleHtml(makeSchedule(duties, range.from, range.to, polishHolidayNames()));
+    return renderScheduleHtml(makeSchedule(duties, range.from, range.to, polishHolidayNames(), facts));
 }
 
 sys::Result<DoorNoticeFile> doorNoticePdf(const roster::DutyCollection& duties,

@@ -36,8 +36,11 @@ sys::Result<DayRange> scheduleRange(const std::vector<PublishedDuty>& duties, st
 
 // The month schedule or any range as PDF or as a web page, Poland's holidays marked; refused for a
 // range that reaches outside the years the program publishes.
-sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range);
-sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range);
+// Each pharmacy has its address and phone under its name when the facts give them (readPharmacyFacts).
+sys::Result<std::string> schedulePdf(const std::vector<PublishedDuty>& duties, DayRange range,
+                                     const PharmacyFacts& facts = {});
+sys::Result<std::string> scheduleHtml(const std::vector<PublishedDuty>& duties, DayRange range,
+                                      const PharmacyFacts& facts = {});
 
 // A door notice made: its PDF and what it is, "ogłoszenie o dyżurze od 15.03.2027 do 21.03.2027" (UTF-8),
 // for the sentence that says where it was saved.

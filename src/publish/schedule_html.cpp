@@ -20,9 +20,20 @@ tr.swieto td { background: #ddd; }
 tr.wolny td.data, tr.wolny td.dzien, tr.swieto td.data, tr.swieto td.dzien { font-weight: bold; }
 .nazwa-swieta { display: block; font-size: 0.8em; font-weight: normal; }
 td.data { white-space: nowrap; }
+.apteka + .apteka { margin-top: 0.4em; }
+.nazwa { font-weight: bold; overflow-wrap: normal; word-break: keep-all; hyphens: none; }
+.adres { font-size: 0.85em; }
 @media (max-width: 30em) {
   body { font-size: 0.9em; }
   th, td { padding: 0.2em 0.25em; }
+  /* At a phone's width each day is a block: its date and weekday on one line, the pharmacies under it
+     across the whole width, one under another, so a name wraps only between its words. */
+  table, thead, tbody, tr, td { display: block; width: auto; }
+  thead { position: absolute; left: -9999px; }
+  tr { border: 1px solid #666; margin-bottom: 0.4em; }
+  td { border: none; }
+  td.data, td.dzien { display: inline-block; }
+  .nazwa-swieta { display: inline; margin-left: 0.4em; }
 }
 @media print {
   body { max-width: none; margin: 0; font-size: 10pt; }
@@ -85,12 +96,15 @@ std::string renderScheduleHtml(const Schedule& schedule) {
         html += weekdayName(row.day);
         if (row.holiday) html += "<span class=\"nazwa-swieta\">" + escapeHtml(*row.holiday) + "</span>";
         html += "</td><td>";
-        if (row.duty) {
-            bool first = true;
-            for (const std::string& line : row.duty->shownLines()) {
-                if (!first) html += "<br>";
-                html += escapeHtml(line);
-                first = false;
+        if (row.pharmacies && !row.pharmacies->empty()) {
+            // Each pharmacy a block of its own: its name, the lines that go with it, its address and phone.
+            for (const NamedPharmacy& pharmacy : *row.pharmacies) {
+                html +=
+                    "<div class=\"apteka\"><span class=\"nazwa\">" + escapeHtml(pharmacy.name) + "</span>";
+                for (const std::string& line : pharmacy.moreLines) html += "<br>" + escapeHtml(line);
+                if (const std::string details = pharmacyDetailsLine(pharmacy); !details.empty())
+                    html += "<br><span class=\"adres\">" + escapeHtml(details) + "</span>";
+                html += "</div>";
             }
         } else {
             html += "—";

@@ -24,15 +24,26 @@ constexpr double kHolidayGrey = 0.80;
 constexpr double kHeadGrey = 0.75;
 
 constexpr double kHolidayPt = 8;
+// A pharmacy's address and phone under its name.
+constexpr double kDetailsPt = 8;
 
 struct RowText {
-    std::unique_ptr<TextBlock> date, day, holiday, duty;
+    std::unique_ptr<TextBlock> date, day, holiday;
+    // Each pharmacy's name (with the lines that go with it), then its address and phone, top down.
+    std::vector<std::unique_ptr<TextBlock>> duty;
     double height = 0;
 };
 
-std::string dutyText(const ScheduleRow& row) {
-    if (!row.duty) return "—";
-    return joinedLines(row.duty->shownLines(), "\n");
+double heightOf(const std::vector<std::unique_ptr<TextBlock>>& blocks) {
+    double h = 0;
+    for (const auto& block : blocks) h += block->heightMm();
+    return h;
+}
+
+std::vector<const TextBlock*> pointers(const std::vector<std::unique_ptr<TextBlock>>& blocks) {
+    std::vector<const TextBlock*> out;
+    for (const auto& block : blocks) out.push_back(block.get());
+    return out;
 }
 
 }  // namespace
@@ -56,10 +67,19 @@ sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
                 pdf, *row.holiday, TextStyle{kHolidayPt, false, kDayWidth - 2 * kPad, Align::Left});
             dayHeight += text.holiday->heightMm();
         }
-        text.duty = std::make_unique<TextBlock>(
-            pdf, dutyText(row), TextStyle{kBodyPt, false, kDutyWidth - 2 * kPad, Align::Left});
+        const TextStyle nameStyle{kBodyPt, false, kDutyWidth - 2 * kPad, Align::Left};
+        if (!row.duty) text.duty.push_back(std::make_unique<TextBlock>(pdf, "—", nameStyle));
+        for (std::size_t p = 0; row.pharmacies && p < row.pharmacies->size(); ++p) {
+            const NamedPharmacy& pharmacy = (*row.pharmacies)[p];
+            std::vector<std::string> lines{pharmacy.name};
+            lines.insert(lines.end(), pharmacy.moreLines.begin(), pharmacy.moreLines.end());
+            text.duty.push_back(std::make_unique<TextBlock>(pdf, joinedLines(lines, "\n"), nameStyle));
+            if (const std::string details = pharmacyDetailsLine(pharmacy); !details.empty())
+                text.duty.push_back(std::make_unique<TextBlock>(
+                    pdf, details, TextStyle{kDetailsPt, false, kDutyWidth - 2 * kPad, Align::Left}));
+        }
         text.height = std::max({kRowMinimum, text.date->heightMm() + 2 * kPad, dayHeight + 2 * kPad,
-                                text.duty->heightMm() + 2 * kPad});
+                                heightOf(text.duty) + 2 * kPad});
         rows.push_back(std::move(text));
     }
 
@@ -82,12 +102,16 @@ sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
         y += rows[i].height;
     }
 
-    auto drawRow = [&](double top, double height, const TextBlock& a, const TextBlock& b, const TextBlock& c,
-                       double grey) {
+    auto drawRow = [&](double top, double height, const TextBlock& a, const TextBlock& b,
+                       const std::vector<const TextBlock*>& c, double grey) {
         if (grey < 1) pdf.fillRect(kMargin, top, kTableWidth, height, grey);
         a.draw(kMargin + kPad, top + kPad);
         b.draw(kMargin + kDateWidth + kPad, top + kPad);
-        c.draw(kMargin + kDateWidth + kDayWidth + kPad, top + kPad);
+        double below = top + kPad;
+        for (const TextBlock* block : c) {
+            block->draw(kMargin + kDateWidth + kDayWidth + kPad, below);
+            below += block->heightMm();
+        }
         pdf.strokeRect(kMargin, top, kTableWidth, height, 0.2);
         pdf.line(kMargin + kDateWidth, top, kMargin + kDateWidth, top + height, 0.2);
         pdf.line(kMargin + kDateWidth + kDayWidth, top, kMargin + kDateWidth + kDayWidth, top + height, 0.2);
@@ -96,13 +120,13 @@ sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
     for (std::size_t page = 0; page < pageStarts.size(); ++page) {
         if (page > 0) pdf.nextPage();
         title.draw(kMargin, kMargin);
-        drawRow(tableTop, headHeight, headDate, headDay, headDuty, kHeadGrey);
+        drawRow(tableTop, headHeight, headDate, headDay, {&headDuty}, kHeadGrey);
         y = tableTop + headHeight;
         std::size_t end = page + 1 < pageStarts.size() ? pageStarts[page + 1] : rows.size();
         for (std::size_t i = pageStarts[page]; i < end; ++i) {
             const ScheduleRow& row = schedule.rows[i];
             double grey = row.holiday ? kHolidayGrey : row.weekend ? kWeekendGrey : 1.0;
-            drawRow(y, rows[i].height, *rows[i].date, *rows[i].day, *rows[i].duty, grey);
+            drawRow(y, rows[i].height, *rows[i].date, *rows[i].day, pointers(rows[i].duty), grey);
             if (rows[i].holiday)
                 rows[i].holiday->draw(kMargin + kDateWidth + kPad, y + kPad + rows[i].day->heightMm());
             y += rows[i].height;

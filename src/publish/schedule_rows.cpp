@@ -23,12 +23,14 @@ std::string scheduleTitle(Day from, Day to) {
 }
 
 Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to,
-                      const HolidayNames& holidays) {
+                      const HolidayNames& holidays, const PharmacyFacts& facts) {
     Schedule schedule;
     schedule.title = scheduleTitle(from, to);
     schedule.from = from;
     schedule.to = to;
     schedule.duties = duties;
+    schedule.pharmacies.reserve(duties.size());
+    for (const PublishedDuty& duty : duties) schedule.pharmacies.push_back(namedPharmacies(duty, facts));
     std::size_t next = 0;
     for (Day d = from; d <= to; d += days{1}) {
         ScheduleRow row;
@@ -36,10 +38,23 @@ Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to
         row.weekend = isWeekend(d);
         if (holidays) row.holiday = holidays(d);
         while (next < schedule.duties.size() && schedule.duties[next].start <= d) ++next;
-        if (next > 0 && schedule.duties[next - 1].last >= d) row.duty = &schedule.duties[next - 1];
+        if (next > 0 && schedule.duties[next - 1].last >= d) {
+            row.duty = &schedule.duties[next - 1];
+            row.pharmacies = &schedule.pharmacies[next - 1];
+        }
         schedule.rows.push_back(std::move(row));
     }
     return schedule;
+}
+
+}  // namespace publish
+
+namespace publish {
+
+std::string pharmacyDetailsLine(const NamedPharmacy& pharmacy) {
+    std::string line = pharmacy.address;
+    if (!pharmacy.phone.empty()) line += (line.empty() ? "" : ", ") + phoneText(pharmacy.phone);
+    return line;
 }
 
 }  // namespace publish

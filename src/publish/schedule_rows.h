@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "publish/pharmacy_facts.h"
 #include "publish/published_duty.h"
 
 namespace publish {
@@ -18,6 +19,8 @@ struct ScheduleRow {
     bool weekend = false;
     std::optional<std::string> holiday;
     const PublishedDuty* duty = nullptr;  // none before the first duty and after the last one's period
+    // The pharmacies that duty names, with their addresses and phones (namedPharmacies); null with it.
+    const std::vector<NamedPharmacy>* pharmacies = nullptr;
 };
 
 // A schedule from one day to another, a row per day.
@@ -26,7 +29,8 @@ struct Schedule {
     Day from;
     Day to;
     std::vector<PublishedDuty> duties;
-    std::vector<ScheduleRow> rows;  // point into duties
+    std::vector<std::vector<NamedPharmacy>> pharmacies;  // each duty's, in the order of duties
+    std::vector<ScheduleRow> rows;                       // point into duties and pharmacies
     Schedule() = default;
     Schedule(const Schedule&) = delete;
     Schedule& operator=(const Schedule&) = delete;
@@ -35,9 +39,13 @@ struct Schedule {
 };
 
 // The rows from one day to another with the duty in force on each: the duty whose period (as
-// publishedDutiesBetween gives the duties of those days) holds the day.
+// publishedDutiesBetween gives the duties of those days) holds the day, and its pharmacies with the
+// details the facts give them.
 Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to,
-                      const HolidayNames& holidays);
+                      const HolidayNames& holidays, const PharmacyFacts& facts = {});
+
+// "ul. Źródlana 5, tel. 12 345 67 89": what a schedule says under a pharmacy's name; empty when nothing.
+std::string pharmacyDetailsLine(const NamedPharmacy& pharmacy);
 
 // "Dyżury aptek — marzec 2027" for a whole month, else "Dyżury aptek — od 01.03.2027 do 15.04.2027".
 std::string scheduleTitle(Day from, Day to);

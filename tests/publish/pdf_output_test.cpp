@@ -276,6 +276,30 @@ TEST_F(PdfOutputTest, MonthScheduleHasEveryDayItsWeekdayAndPharmacy) {
     keepFirstPage("m.pdf", "month_schedule");
 }
 
+// Under each pharmacy's name its address and phone, smaller; a pharmacy without them has its name alone.
+TEST_F(PdfOutputTest, MonthScheduleGivesEachPharmacyItsAddressAndPhone) {
+    std::vector<publish_test::PlannedDuty> planned;
+    const char* names[] = {"APTEKA POD ORŁEM", "APTEKA GĘŚ"};
+    for (int d = 1; d <= 31; ++d) planned.push_back({d, 3, 2027, {names[d % 2]}});
+    auto duties = publishedDuties(*makeRoster(planned));
+    Schedule s = makeSchedule(duties, day(1, 3, 2027), day(31, 3, 2027), nullptr, noticeFacts());
+    std::string text = checkedText("a.pdf", renderSchedulePdf(s));
+    const auto lines = pdfLines("a.pdf");
+    int details = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].text != "ul. Źródlana 5, 30-001 Kraków, tel. 12 345 67 89") continue;
+        ++details;
+        // Right under its pharmacy's name, in the same column, at 8 pt.
+        ASSERT_GT(i, 0u);
+        EXPECT_NE(lines[i - 1].text.find("APTEKA POD ORŁEM"), std::string::npos) << lines[i - 1].text;
+        EXPECT_NEAR(lines[i].sizePt(), 8, 0.5);
+        EXPECT_GT(lines[i].top, lines[i - 1].top);
+    }
+    EXPECT_EQ(details, 15);  // the even days of March
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(01\.03\.2027\s+poniedziałek\s+APTEKA GĘŚ\n)"))) << text;
+    keepFirstPage("a.pdf", "month_schedule_details");
+}
+
 TEST_F(PdfOutputTest, LongRangesRunOverPagesWithTheHeaderRepeated) {
     std::vector<publish_test::PlannedDuty> planned;
     for (int m = 1; m <= 12; ++m)

@@ -1,7 +1,7 @@
 """Reads an HTML page as a browser would (html5lib, strict: any parse error fails) and prints what a
 reader sees: "lang=...", "title=...", "external=N" (scripts, links, images, frames, src/href attributes,
-event handler attributes), then one line per table row of cells separated by US (0x1f), a <br> as \\n.
-Exit code 1 when the page does not parse cleanly."""
+event handler attributes), then one line per table row of cells separated by US (0x1f), a <br> as \\n,
+and so a <div> after text in its cell. Exit code 1 when the page does not parse cleanly."""
 import sys
 from html.parser import HTMLParser
 
@@ -34,6 +34,9 @@ class Reader(HTMLParser):
         elif tag in ("td", "th"):
             self.cell = ""
         elif tag == "br" and self.cell is not None:
+            self.cell += "\n"
+        elif tag == "div" and self.cell:
+            # A block after text starts a line of its own.
             self.cell += "\n"
 
     def handle_endtag(self, tag):

@@ -96,6 +96,39 @@ TEST_F(WebAndCalendarTest, ThePageMarksWeekendsAndHolidaysForPrintAndPhone) {
     EXPECT_EQ(html.find("<script"), std::string::npos);
 }
 
+// Each pharmacy of a day its own block, its name whole, its address and phone under it; at a phone's
+// width the table's rows become blocks with the pharmacies across the whole width.
+TEST_F(WebAndCalendarTest, ThePageGivesEachPharmacyItsAddressAndPhoneOneUnderAnother) {
+    PharmacyFacts facts;
+    facts.details.set(text::utf8ToCp852("APTEKA POD ORŁEM"),
+                      {text::utf8ToCp852("ul. Źródlana 5"), "12 345 67 89", ""});
+    facts.details.set("APTEKA B", {"", "600 100 200", ""});
+    facts.listed = {"APTEKA C"};
+    auto duties = publishedDuties(*makeRoster(
+        {{1, 3, 2027, {"APTEKA POD ORŁEM"}}, {2, 3, 2027, {"APTEKA B", "APTEKA C", "UL. KRÓTKA 1"}}}));
+    const std::string html =
+        renderScheduleHtml(makeSchedule(duties, day(1, 3, 2027), day(2, 3, 2027), nullptr, facts));
+    auto read = readWithPython("read_html.py", write("d.html", html));
+    ASSERT_EQ(read.status, 0) << read.out;
+    auto rows = records(read.out);
+    ASSERT_EQ(rows.size(), 3u + 1 + 2) << read.out;
+    EXPECT_EQ(rows[4][2], "APTEKA POD ORŁEM\\nul. Źródlana 5, tel. 12 345 67 89");
+    EXPECT_EQ(rows[5][2], "APTEKA B\\ntel. 600 100 200\\nAPTEKA C\\nUL. KRÓTKA 1");
+    EXPECT_NE(html.find("<td><div class=\"apteka\"><span class=\"nazwa\">APTEKA B</span><br><span "
+                        "class=\"adres\">tel. 600 100 200</span></div><div class=\"apteka\"><span "
+                        "class=\"nazwa\">APTEKA C</span><br>UL. KRÓTKA 1</div></td>"),
+              std::string::npos)
+        << html;
+    const std::size_t phone = html.find("@media (max-width: 30em)");
+    ASSERT_NE(phone, std::string::npos);
+    const std::string narrow = html.substr(phone, html.find("\n}", phone) - phone);
+    EXPECT_NE(narrow.find("table, thead, tbody, tr, td { display: block;"), std::string::npos) << narrow;
+    EXPECT_NE(
+        html.find(
+            ".nazwa { font-weight: bold; overflow-wrap: normal; word-break: keep-all; hyphens: none; }"),
+        std::string::npos);
+}
+
 TEST_F(WebAndCalendarTest, TheCalendarHasAnAllDayEventPerDutyWithItsLines) {
     auto duties = publishedDuties(*awkwardRoster());
     std::string ics = calendarText(duties, 1800000000);
