@@ -13,6 +13,7 @@
 #include "pharmacies/upper_case_name.h"
 #include "roster/duty_record.h"
 #include "schedule/spreadsheet_import.h"
+#include "sys/directory.h"
 #include "sys/directory_lock.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
@@ -131,6 +132,26 @@ std::optional<Failure> detailOption(const Tool& tool, std::string_view option, s
     return std::nullopt;
 }
 
+// Writes the changed files and then says what was done; a trial only says what would be. Both files or
+// neither, as far as can be told beforehand: a read-only list refuses before the details are written, and
+// the details go first, so a list failing after them leaves only a row for a name off the list, which is
+// kept anyway.
+int finish(Tool& tool, bool trial, const std::string& done, const pharmacies::PharmacyCollection& names,
+           bool listChanged, const pharmacies::PharmacyDetailsTable& table, bool detailsChanged) {
+    if (trial) {
+        tool.out << done << "Próba: niczego nie zapisano.\n";
+        return kExitOk;
+    }
+    if (listChanged && sys::isReadOnlyFile(tool.dataFile(pharmacies::kPharmacyListFile)))
+        if (auto failure = saveList(tool, names)) return tool.fail(*failure);
+    if (detailsChanged)
+        if (auto failure = saveDetails(tool, table)) return tool.fail(*failure);
+    if (listChanged)
+        if (auto failure = saveList(tool, names)) return tool.fail(*failure);
+    tool.out << done;
+    return kExitOk;
+}
+
 int addPharmacy(Tool& tool) {
     if (tool.args.positional.size() != 2) return tool.fail({kExitUsage, "apteki dodaj wymaga nazwy apteki"});
     const std::string& typed = tool.args.positional[1];
@@ -161,17 +182,10 @@ int addPharmacy(Tool& tool) {
 
     const bool added = addToList(names, *name);
     const bool changed = table.update(*name, given);
-    tool.out << utf8(*name) << (added ? ": dopisana do listy aptek" : ": już jest na liście aptek")
-             << (changed ? ", dane zmienione" : ", dane bez zmian") << ".\n";
-    if (trial) {
-        tool.out << "Próba: niczego nie zapisano.\n";
-        return kExitOk;
-    }
-    if (added)
-        if (auto failure = saveList(tool, names)) return tool.fail(*failure);
-    if (changed)
-        if (auto failure = saveDetails(tool, table)) return tool.fail(*failure);
-    return kExitOk;
+    const std::string done = utf8(*name) +
+                             (added ? ": dopisana do listy aptek" : ": już jest na liście aptek") +
+                             (changed ? ", dane zmienione" : ", dane bez zmian") + ".\n";
+    return finish(tool, trial, done, names, added, table, changed);
 }
 
 int importPharmacies(Tool& tool) {
@@ -211,17 +225,10 @@ int importPharmacies(Tool& tool) {
         for (const std::string& cell : read->ignored) tool.out << " " << text::quoted(utf8(cell));
         tool.out << "\n";
     }
-    tool.out << "Aptek w pliku: " << read->pharmacies.size() << ", dopisanych do listy: " << added
-             << ", ze zmienionymi danymi: " << changed << ".\n";
-    if (trial) {
-        tool.out << "Próba: niczego nie zapisano.\n";
-        return kExitOk;
-    }
-    if (added > 0)
-        if (auto failure = saveList(tool, names)) return tool.fail(*failure);
-    if (changed > 0)
-        if (auto failure = saveDetails(tool, table)) return tool.fail(*failure);
-    return kExitOk;
+    const std::string done = "Aptek w pliku: " + std::to_string(read->pharmacies.size()) +
+                             ", dopisanych do listy: " + std::to_string(added) +
+                             ", ze zmienionymi danymi: " + std::to_string(changed) + ".\n";
+    return finish(tool, trial, done, names, added > 0, table, changed > 0);
 }
 
 }  // namespace

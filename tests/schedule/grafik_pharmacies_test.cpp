@@ -172,6 +172,31 @@ TEST_F(GrafikPharmaciesTest, AFaultChangesNothingAndGivesItsCodeAndOneLine) {
     }
 }
 
+TEST_F(GrafikPharmaciesTest, AReadOnlyFileChangesNeitherFileAndNothingIsReportedAsDone) {
+    dir.write("lista.apt", list);
+    dir.write("apteki.csv", kHeader);
+    dir.write("powiat.csv", "Nazwa;Telefon\r\nNowa;1\r\n");
+    struct Case {
+        const char* readOnly;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"lista.apt", {"apteki", "dodaj", "NOWA"}},
+        {"apteki.csv", {"apteki", "dodaj", "ZDROWIE", "--telefon", "1"}},
+        {"lista.apt", {"apteki", "import", "powiat.csv"}},
+        {"apteki.csv", {"apteki", "import", "powiat.csv"}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::permissions(c.readOnly, std::filesystem::perms(0444));
+        const ToolRun r = runTool(c.args);
+        std::filesystem::permissions(c.readOnly, std::filesystem::perms(0644));
+        EXPECT_EQ(r.code, grafik::kExitWriteFailed) << c.readOnly << " " << c.args[1];
+        EXPECT_EQ(r.out, "") << c.readOnly << " " << c.args[1];
+        EXPECT_NE(r.err.find("plik tylko do odczytu"), std::string::npos) << r.err;
+        EXPECT_EQ(dir.read("lista.apt"), list);
+        EXPECT_EQ(dir.read("apteki.csv"), kHeader);
+    }
+}
+
 TEST_F(GrafikPharmaciesTest, ADetailsFileThatCannotBeReadIsNeverReplaced) {
     dir.write("lista.apt", list);
     const std::string details = "Nazwa;Kod\r\nZDROWIE;1\r\n";
