@@ -17,12 +17,18 @@
 #include "sys/directory_lock.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 #include "text/quoted.h"
 #include "text/trimmed.h"
 
 namespace grafik {
 
 namespace {
+
+// "20 znaków", "22 znaki".
+std::string charactersText(std::size_t count) {
+    return text::countText(static_cast<long long>(count), "znak", "znaki", "znaków");
+}
 
 std::string utf8(std::string_view cp852) {
     return text::cp852ToUtf8(cp852);
@@ -127,7 +133,7 @@ std::optional<Failure> detailOption(const Tool& tool, std::string_view option, s
         return Failure{kExitUsage, std::string(option) + " " + text::quoted(*typed) +
                                        ": znak, którego nie ma w stronie kodowej 852"};
     if (text->size() > limit)
-        return Failure{kExitUsage, std::string(option) + " ma najwyżej " + std::to_string(limit) + " znaków"};
+        return Failure{kExitUsage, std::string(option) + " ma najwyżej " + charactersText(limit)};
     detail = std::move(*text);
     return std::nullopt;
 }
@@ -161,8 +167,7 @@ int addPharmacy(Tool& tool) {
             {kExitUsage, "nazwa " + text::quoted(typed) + ": znak, którego nie ma w stronie kodowej 852"});
     if (name->empty()) return tool.fail({kExitUsage, "pusta nazwa apteki"});
     if (name->size() > roster::kLineLength)
-        return tool.fail(
-            {kExitUsage, "nazwa apteki ma najwyżej " + std::to_string(roster::kLineLength) + " znaków"});
+        return tool.fail({kExitUsage, "nazwa apteki ma najwyżej " + charactersText(roster::kLineLength)});
     pharmacies::DetailsUpdate given;
     if (auto failure = detailOption(tool, "--adres", pharmacies::kMaxAddress, given.address))
         return tool.fail(*failure);
