@@ -57,6 +57,12 @@ std::size_t numberAfter(std::string_view key, std::string_view word) {
     return digit >= '1' && digit <= '4' ? static_cast<std::size_t>(digit - '0') : 0;
 }
 
+// Columns a county's table has beside the duties that say nothing the roster keeps: the row's number
+// ("Lp.") and the weekday of the date.
+bool isCountyExtraColumn(const std::string& key) {
+    return key == "LP" || key == "LP." || key == "L.P." || key == "DZIEŃTYGODNIA"_cp;
+}
+
 sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, std::uint8_t mode) {
     Layout layout;
     // What each column means, as one word per meaning ("OD" for Od, Data, ...), to find one given twice;
@@ -74,7 +80,7 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
             layout.columns.push_back(Column::Ignored);
             exported = true;
             meaning = "DO";
-        } else if (key.empty()) {
+        } else if (key.empty() || isCountyExtraColumn(key)) {
             layout.columns.push_back(Column::Ignored);
         } else if ((number = numberAfter(key, "LINIA")) != 0) {
             layout.columns.push_back(Column::Line);

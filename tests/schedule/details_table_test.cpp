@@ -134,6 +134,11 @@ TEST(DutyTableDetails, TheRostersTableGivesTheDetailsOfThePharmacyOnDuty) {
          "Data;Nazwa\n4.1.2027;Nowa\n",
          {"NOWA"},
          {}},
+        {"a county's numbering and weekday columns are passed over",
+         "Lp.;Data;Dzień tygodnia;Nazwa;Telefon\n1;4.1.2027;poniedziałek;Nowa;22 333\n"
+         "2;5.1.2027;wtorek;Zdrowie;58 999\n",
+         {"NOWA", "ZDROWIE"},
+         {{"NOWA", "-", "22 333", "-"}, {"ZDROWIE", "-", "58 999", "-"}}},
         {"a duty without a pharmacy has no details",
          "Data;Linia 1;Apteka;Telefon\n4.1.2027;NOCNA;;\n",
          {"NOCNA"},
