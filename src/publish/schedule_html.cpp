@@ -10,6 +10,7 @@ constexpr std::string_view kStyle = R"(
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; margin: 1em auto; max-width: 48em;
        padding: 0 0.5em; color: #000; background: #fff; }
 h1 { font-size: 1.4em; text-align: center; }
+p.godziny { text-align: center; }
 table { width: 100%; border-collapse: collapse; }
 th, td { border: 1px solid #666; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }
 thead th { background: #ccc; }
@@ -85,6 +86,8 @@ std::string renderScheduleHtml(const Schedule& schedule) {
     html += "<title>" + escapeHtml(schedule.title) + "</title>\n<style>";
     html += kStyle;
     html += "</style>\n</head>\n<body>\n<h1>" + escapeHtml(schedule.title) + "</h1>\n";
+    if (!schedule.dutyHours.empty())
+        html += "<p class=\"godziny\">Godziny dyżuru: " + escapeHtml(schedule.dutyHours) + "</p>\n";
     html +=
         "<table>\n<thead><tr><th scope=\"col\">Data</th><th scope=\"col\">Dzień</th>"
         "<th scope=\"col\">Apteka dyżurująca</th></tr></thead>\n<tbody>\n";

@@ -88,7 +88,10 @@ sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
     TextBlock headDay(pdf, "Dzień", {kBodyPt, true, kDayWidth - 2 * kPad, Align::Left});
     TextBlock headDuty(pdf, "Apteka dyżurująca", {kBodyPt, true, kDutyWidth - 2 * kPad, Align::Left});
     const double headHeight = std::max(kRowMinimum, headDuty.heightMm() + 2 * kPad);
-    const double tableTop = kMargin + title.heightMm() + 5;
+    const std::string hoursText = schedule.dutyHours.empty() ? "" : "Godziny dyżuru: " + schedule.dutyHours;
+    TextBlock hours(pdf, hoursText, {kBodyPt, false, kTableWidth, Align::Centre});
+    const double hoursHeight = hoursText.empty() ? 0 : hours.heightMm() + 1;
+    const double tableTop = kMargin + title.heightMm() + hoursHeight + 5;
     const double pageBottom = kA4Height - kMargin - kFooterSpace;
 
     // Rows onto pages first, so every page can say how many there are.
@@ -120,6 +123,7 @@ sys::Result<std::string> renderSchedulePdf(const Schedule& schedule) {
     for (std::size_t page = 0; page < pageStarts.size(); ++page) {
         if (page > 0) pdf.nextPage();
         title.draw(kMargin, kMargin);
+        if (!hoursText.empty()) hours.draw(kMargin, kMargin + title.heightMm() + 1);
         drawRow(tableTop, headHeight, headDate, headDay, {&headDuty}, kHeadGrey);
         y = tableTop + headHeight;
         std::size_t end = page + 1 < pageStarts.size() ? pageStarts[page + 1] : rows.size();

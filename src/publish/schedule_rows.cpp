@@ -26,6 +26,7 @@ Schedule makeSchedule(const std::vector<PublishedDuty>& duties, Day from, Day to
                       const HolidayNames& holidays, const PharmacyFacts& facts) {
     Schedule schedule;
     schedule.title = scheduleTitle(from, to);
+    schedule.dutyHours = facts.dutyHours;
     schedule.from = from;
     schedule.to = to;
     schedule.duties = duties;

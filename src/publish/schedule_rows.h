@@ -25,7 +25,8 @@ struct ScheduleRow {
 
 // A schedule from one day to another, a row per day.
 struct Schedule {
-    std::string title;  // "Dyżury aptek — marzec 2027"
+    std::string title;      // "Dyżury aptek — marzec 2027"
+    std::string dutyHours;  // the settings file's, UTF-8; empty when not set
     Day from;
     Day to;
     std::vector<PublishedDuty> duties;

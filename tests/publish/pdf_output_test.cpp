@@ -296,6 +296,8 @@ TEST_F(PdfOutputTest, MonthScheduleGivesEachPharmacyItsAddressAndPhone) {
         EXPECT_GT(lines[i].top, lines[i - 1].top);
     }
     EXPECT_EQ(details, 15);  // the even days of March
+    EXPECT_FALSE(lineWith(lines, "Godziny dyżuru: 20:00–8:00, w niedziele i święta 8:00–8:00").text.empty())
+        << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(01\.03\.2027\s+poniedziałek\s+APTEKA GĘŚ\n)"))) << text;
     keepFirstPage("a.pdf", "month_schedule_details");
 }

@@ -104,6 +104,7 @@ TEST_F(WebAndCalendarTest, ThePageGivesEachPharmacyItsAddressAndPhoneOneUnderAno
                       {text::utf8ToCp852("ul. Źródlana 5"), "12 345 67 89", ""});
     facts.details.set("APTEKA B", {"", "600 100 200", ""});
     facts.listed = {"APTEKA C"};
+    facts.dutyHours = "20:00–8:00 <w dni robocze>";
     auto duties = publishedDuties(*makeRoster(
         {{1, 3, 2027, {"APTEKA POD ORŁEM"}}, {2, 3, 2027, {"APTEKA B", "APTEKA C", "UL. KRÓTKA 1"}}}));
     const std::string html =
@@ -119,6 +120,8 @@ TEST_F(WebAndCalendarTest, ThePageGivesEachPharmacyItsAddressAndPhoneOneUnderAno
                         "class=\"nazwa\">APTEKA C</span><br>UL. KRÓTKA 1</div></td>"),
               std::string::npos)
         << html;
+    EXPECT_NE(html.find("<p class=\"godziny\">Godziny dyżuru: 20:00–8:00 &lt;w dni robocze&gt;</p>"),
+              std::string::npos);
     const std::size_t phone = html.find("@media (max-width: 30em)");
     ASSERT_NE(phone, std::string::npos);
     const std::string narrow = html.substr(phone, html.find("\n}", phone) - phone);
