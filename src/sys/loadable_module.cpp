@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sys/folder_path.h"
@@ -84,6 +86,20 @@ Status checkSharedObject(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// "M: brak biblioteki L" for a library the module needs and the system lacks, else "M: nie można
+// otworzyć", in UTF-8.
+std::string openFailure(const std::string& path, std::string_view why) {
+    constexpr std::string_view kMissing = ": cannot open shared object file";
+    const std::size_t at = why.find(kMissing);
+    if (at != std::string_view::npos && why.substr(0, at) != path)
+        return path + ": brak biblioteki " + std::string(why.substr(0, at));
+    return path + ": nie można otworzyć";
+}
+
+}  // namespace
+
 Result<void*> moduleSymbol(const std::string& path, const char* symbol) {
     if (Status whole = checkSharedObject(path); !whole) return whole.error();
     // RTLD_LOCAL keeps the module's libraries out of the program's own symbol lookups. The handle is never
@@ -91,9 +107,9 @@ Result<void*> moduleSymbol(const std::string& path, const char* symbol) {
     // a second dlopen of the same path only returns the loaded handle.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        // dlerror's English text, which names the file.
+        // dlerror's text is English; what it names is kept: the library the module needs and lacks.
         const char* why = ::dlerror();
-        return Error{ENOENT, text::utf8ToCp852(why ? std::string(why) : path + ": nie można otworzyć")};
+        return Error{ENOENT, text::utf8ToCp852(openFailure(path, why ? why : ""))};
     }
     void* address = ::dlsym(handle, symbol);
     if (!address) return Error{ENOENT, text::utf8ToCp852(path + ": brak symbolu " + symbol)};
