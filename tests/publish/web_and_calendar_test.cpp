@@ -194,7 +194,7 @@ TEST_F(WebAndCalendarTest, TheSameRosterGivesTheSameUidsAndAnEditedDutyKeepsItsU
     const auto edited = publishedDuties(*makeRoster({{1, 3, 2027, {"C"}}, {8, 3, 2027, {"B"}}}));
     int files = 0;
     auto uids = [&](const std::vector<PublishedDuty>& duties, std::time_t stamp, const char* exporter,
-                    std::optional<std::string> pharmacy) {
+                    const std::optional<std::string>& pharmacy) {
         const CalendarFilter choice{std::nullopt, std::nullopt, pharmacy};
         auto ics = renderCalendar(duties, stamp, choice, CalendarSource{{}, exporter});
         EXPECT_TRUE(ics.ok());
