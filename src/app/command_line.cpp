@@ -1,8 +1,6 @@
 #include "app/command_line.h"
 
-#include <cerrno>
-
-#include "text/quoted.h"
+#include "shared/option_reader.h"
 
 namespace app {
 
@@ -25,10 +23,6 @@ constexpr std::string_view kUsage =
     "już inna kopia programu lub inny program pakietu, 3 uruchomiony jako root nie mógł\n"
     "przejść na właściciela katalogu danych, 128 + numer sygnału: zakończony sygnałem.\n";
 
-sys::Error usage(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
-
 }  // namespace
 
 std::string_view usageText() {
@@ -37,31 +31,24 @@ std::string_view usageText() {
 
 sys::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || !arg.starts_with("-") || arg == "-")
-            return usage("zbędny argument: " + text::quoted(arg));
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+    shared::OptionReader options(args);
+    for (;;) {
+        auto arg = options.next();
+        if (!arg) return arg.error();
+        if (!*arg) return line;
+        if (**arg == "-h" || **arg == "--help") {
             line.help = true;
-        } else if (arg == "--version") {
+        } else if (**arg == "--version") {
             line.version = true;
-        } else if (arg.starts_with("-C")) {
-            if (line.dataDir) return usage("-C podano więcej niż raz");
-            std::string dir;
-            if (arg.size() > 2)
-                dir = arg.substr(2);
-            else if (i + 1 < args.size())
-                dir = args[++i];
-            if (dir.empty()) return usage("-C wymaga katalogu");
-            line.dataDir = dir;
+        } else if (options.is("-C")) {
+            if (line.dataDir) return sys::invalidInput("-C podano więcej niż raz");
+            auto dir = options.value("-C");
+            if (!dir || dir->empty()) return sys::invalidInput("-C wymaga katalogu");
+            line.dataDir = *dir;
         } else {
-            return usage("nieznana opcja: " + text::quoted(arg));
+            return options.unknown();
         }
     }
-    return line;
 }
 
 }  // namespace app

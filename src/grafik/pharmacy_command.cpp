@@ -105,6 +105,23 @@ bool addToList(pharmacies::PharmacyCollection& names, std::string_view name) {
     return !onList(names, name) && names.insertName(name);
 }
 
+// The list and the details a command changes, read under the data folder's lock; a trial run takes no
+// lock and writes nothing.
+struct PharmacyFiles {
+    bool trial = false;
+    sys::DirectoryLock lock;
+    pharmacies::PharmacyCollection names;
+    pharmacies::PharmacyDetailsTable table;
+};
+
+std::optional<Failure> openForChange(const Tool& tool, PharmacyFiles& files) {
+    files.trial = tool.args.has("--proba");
+    if (!files.trial)
+        if (auto failure = tool.lockDataDirectory(files.lock)) return failure;
+    if (auto failure = loadList(tool, files.names)) return failure;
+    return loadDetails(tool, files.table);
+}
+
 int showPharmacies(Tool& tool) {
     pharmacies::PharmacyCollection names;
     if (auto failure = loadList(tool, names)) return tool.fail(*failure);
@@ -142,9 +159,11 @@ std::optional<Failure> detailOption(const Tool& tool, std::string_view option, s
 // neither, as far as can be told beforehand: a read-only list refuses before the details are written, and
 // the details go first, so a list failing after them leaves only a row for a name off the list, which is
 // kept anyway.
-int finish(Tool& tool, bool trial, const std::string& done, const pharmacies::PharmacyCollection& names,
-           bool listChanged, const pharmacies::PharmacyDetailsTable& table, bool detailsChanged) {
-    if (trial) {
+int finish(Tool& tool, const PharmacyFiles& files, const std::string& done, bool listChanged,
+           bool detailsChanged) {
+    const pharmacies::PharmacyCollection& names = files.names;
+    const pharmacies::PharmacyDetailsTable& table = files.table;
+    if (files.trial) {
         tool.out << done << "Próba: niczego nie zapisano.\n";
         return kExitOk;
     }
@@ -176,21 +195,15 @@ int addPharmacy(Tool& tool) {
     if (auto failure = detailOption(tool, "--uwagi", pharmacies::kMaxNote, given.note))
         return tool.fail(*failure);
 
-    const bool trial = tool.args.has("--proba");
-    sys::DirectoryLock lock;
-    if (!trial)
-        if (auto failure = tool.lockDataDirectory(lock)) return tool.fail(*failure);
-    pharmacies::PharmacyCollection names;
-    if (auto failure = loadList(tool, names)) return tool.fail(*failure);
-    pharmacies::PharmacyDetailsTable table;
-    if (auto failure = loadDetails(tool, table)) return tool.fail(*failure);
+    PharmacyFiles files;
+    if (auto failure = openForChange(tool, files)) return tool.fail(*failure);
 
-    const bool added = addToList(names, *name);
-    const bool changed = table.update(*name, given);
+    const bool added = addToList(files.names, *name);
+    const bool changed = files.table.update(*name, given);
     const std::string done = utf8(*name) +
                              (added ? ": dopisana do listy aptek" : ": już jest na liście aptek") +
                              (changed ? ", dane zmienione" : ", dane bez zmian") + ".\n";
-    return finish(tool, trial, done, names, added, table, changed);
+    return finish(tool, files, done, added, changed);
 }
 
 int importPharmacies(Tool& tool) {
@@ -211,19 +224,13 @@ int importPharmacies(Tool& tool) {
         return tool.fail({kExitBadInput,
                           text::quoted(path) + ", " + utf8(read.error().reason) + "; niczego nie zmieniono"});
     }
-    const bool trial = tool.args.has("--proba");
-    sys::DirectoryLock lock;
-    if (!trial)
-        if (auto failure = tool.lockDataDirectory(lock)) return tool.fail(*failure);
-    pharmacies::PharmacyCollection names;
-    if (auto failure = loadList(tool, names)) return tool.fail(*failure);
-    pharmacies::PharmacyDetailsTable table;
-    if (auto failure = loadDetails(tool, table)) return tool.fail(*failure);
+    PharmacyFiles files;
+    if (auto failure = openForChange(tool, files)) return tool.fail(*failure);
 
     std::size_t added = 0, changed = 0;
     for (const schedule::TableDetails& row : read->pharmacies) {
-        if (addToList(names, row.name)) ++added;
-        if (table.update(row.name, row.given)) ++changed;
+        if (addToList(files.names, row.name)) ++added;
+        if (files.table.update(row.name, row.given)) ++changed;
     }
     if (!read->ignored.empty()) {
         tool.out << "pominięte kolumny:";
@@ -233,7 +240,7 @@ int importPharmacies(Tool& tool) {
     const std::string done = "Aptek w pliku: " + std::to_string(read->pharmacies.size()) +
                              ", dopisanych do listy: " + std::to_string(added) +
                              ", ze zmienionymi danymi: " + std::to_string(changed) + ".\n";
-    return finish(tool, trial, done, names, added > 0, table, changed > 0);
+    return finish(tool, files, done, added > 0, changed > 0);
 }
 
 }  // namespace

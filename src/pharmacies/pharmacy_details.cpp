@@ -10,7 +10,9 @@
 #include "sys/directory.h"
 #include "sys/fixed_file_name.h"
 #include "sys/text_file.h"
+#include "text/concat.h"
 #include "text/cp852.h"
+#include "text/csv_field.h"
 #include "text/quoted.h"
 
 namespace pharmacies {
@@ -32,40 +34,14 @@ std::string upperCased(std::string_view name) {
     return key;
 }
 
-template <class... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out.append(parts), ...);
-    return out;
-}
-
 sys::Error refused(std::size_t row, std::string_view why) {
-    return sys::Error{EINVAL, concat("wiersz "_cp, std::to_string(row), ": ", why)};
-}
-
-// A field as the file writes it: UTF-8, in quotes when a spreadsheet would otherwise split it or drop its
-// blanks.
-void appendField(std::string& out, std::string_view cp852) {
-    const std::string utf8 = text::cp852ToUtf8(cp852);
-    const bool quote = utf8.find_first_of(";\"\r\n") != std::string::npos ||
-                       (!utf8.empty() && (utf8.front() == ' ' || utf8.front() == '\t' || utf8.back() == ' ' ||
-                                          utf8.back() == '\t'));
-    if (!quote) {
-        out += utf8;
-        return;
-    }
-    out += '"';
-    for (char ch : utf8) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
+    return sys::Error{EINVAL, text::concat("wiersz "_cp, std::to_string(row), ": ", why)};
 }
 
 void appendRow(std::string& out, const std::array<std::string_view, 4>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) out += kSeparator;
-        appendField(out, fields[i]);
+        text::appendCsvField(out, text::cp852ToUtf8(fields[i]));
     }
     out += "\r\n";
 }
@@ -162,7 +138,7 @@ std::optional<std::string> cp852Field(std::string_view utf8, std::string& why) {
         if (length == 0) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(utf8[pos]));
-            why = concat("bajt "_cp, std::string_view(hex), " nie należy do tekstu UTF-8"_cp);
+            why = text::concat("bajt "_cp, std::string_view(hex), " nie należy do tekstu UTF-8"_cp);
             return std::nullopt;
         }
         const std::string_view sequence = utf8.substr(pos, length);
@@ -176,7 +152,7 @@ std::optional<std::string> cp852Field(std::string_view utf8, std::string& why) {
                 std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(ch));
                 bytes += hex;
             }
-            why = concat("znak o bajtach"_cp, bytes, " nie ma odpowiednika w stronie kodowej 852"_cp);
+            why = text::concat("znak o bajtach"_cp, bytes, " nie ma odpowiednika w stronie kodowej 852"_cp);
             return std::nullopt;
         }
         out += static_cast<char>(byte);
@@ -270,12 +246,12 @@ sys::Result<PharmacyDetailsTable> readPharmacyDetailsText(std::string_view text)
         const auto it = std::find_if(kHeader.begin(), kHeader.end(),
                                      [&](std::string_view name) { return upperCased(name) == key; });
         if (it == kHeader.end())
-            return refused(row, concat("nieznana kolumna nagłówka: "_cp,
-                                       text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
+            return refused(row, text::concat("nieznana kolumna nagłówka: "_cp,
+                                             text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
         const auto column = static_cast<std::size_t>(it - kHeader.begin());
         if (seen[column])
-            return refused(row, concat("kolumna nagłówka powtórzona: "_cp,
-                                       text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
+            return refused(row, text::concat("kolumna nagłówka powtórzona: "_cp,
+                                             text::quoted(text::utf8ToCp852(cell), text::Encoding::Cp852)));
         seen[column] = true;
         columns.push_back(static_cast<Column>(column));
     }

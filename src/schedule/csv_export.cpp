@@ -7,6 +7,7 @@
 #include "sys/calendar_date.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
+#include "text/csv_field.h"
 
 namespace schedule {
 
@@ -14,28 +15,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kRowEnd = "\r\n";
-
-// A field is quoted when a spreadsheet would otherwise split it or lose its blanks (the blank second
-// line of a pharmacy in two-line mode).
-void appendField(std::string& out, std::string_view utf8) {
-    const bool quote = utf8.find_first_of(";\"\r\n") != std::string_view::npos ||
-                       (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
-    if (!quote) {
-        out += utf8;
-        return;
-    }
-    out += '"';
-    for (char ch : utf8) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
-}
-
-}  // namespace
-
-namespace {
-
 constexpr std::size_t kCsvPiece = 64 * 1024;
 
 void appendHead(std::string& out) {
@@ -51,7 +30,7 @@ void appendRow(std::string& out, const roster::DutyCollection& duties, std::size
     if (const auto period = dutyPeriod(duties, i)) out += sys::formatDate(toDate(period->last));
     for (std::size_t line = 0; line < roster::kLineCount; ++line) {
         out += ';';
-        appendField(out, text::cp852ToUtf8(duty->line(line).text()));
+        text::appendCsvField(out, text::cp852ToUtf8(duty->line(line).text()));
     }
     out += kRowEnd;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "text/concat.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -13,17 +14,6 @@ namespace schedule {
 using namespace text::literals;
 
 namespace {
-
-sys::Error refused(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
-
-template <class... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out.append(parts), ...);
-    return out;
-}
 
 bool isLineEnd(char ch) {
     return ch == '\r' || ch == '\n';
@@ -121,7 +111,8 @@ class RecordReader : public TableRows {
         if (i_ < text_.size() && text_[i_] == '"') {
             ++i_;
             while (true) {
-                if (i_ >= text_.size()) return refused(concat(at(firstLine), "cudzysłów bez zamknięcia"_cp));
+                if (i_ >= text_.size())
+                    return sys::invalidInput(text::concat(at(firstLine), "cudzysłów bez zamknięcia"_cp));
                 if (text_[i_] == '"') {
                     if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
                         keep('"', true);
@@ -156,8 +147,8 @@ class RecordReader : public TableRows {
         if (const auto lacking = appendCp852(raw_, encoding_, field)) {
             const auto before =
                 std::count(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(*lacking), '\n');
-            return refused(concat(at(firstLine + static_cast<std::size_t>(before)),
-                                  lackingCharacter(raw_, *lacking, encoding_)));
+            return sys::invalidInput(text::concat(at(firstLine + static_cast<std::size_t>(before)),
+                                                  lackingCharacter(raw_, *lacking, encoding_)));
         }
         return field;
     }

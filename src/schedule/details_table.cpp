@@ -5,6 +5,7 @@
 
 #include "pharmacies/upper_case_name.h"
 #include "roster/duty_record.h"
+#include "text/concat.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
 #include "text/trimmed.h"
@@ -14,13 +15,6 @@ namespace schedule {
 using namespace text::literals;
 
 namespace {
-
-template <class... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out.append(parts), ...);
-    return out;
-}
 
 // A cell as one line of text: line breaks (a spreadsheet's wrapped cell) become blanks, blanks at the
 // ends go.
@@ -34,8 +28,8 @@ std::string oneLine(std::string_view cell) {
 // what: the detail with its adjective ("adres dłuższy").
 std::optional<std::string> tooLong(std::string_view what, std::size_t limit, const std::string& text) {
     if (text.size() <= limit) return std::nullopt;
-    return concat(what, " niż "_cp, std::to_string(limit), " znaków: "_cp,
-                  text::quoted(text, text::Encoding::Cp852));
+    return text::concat(what, " niż "_cp, std::to_string(limit), " znaków: "_cp,
+                        text::quoted(text, text::Encoding::Cp852));
 }
 
 std::optional<std::string> takeName(std::string text, TableDetails& details, std::size_t nameLimit) {
@@ -56,10 +50,6 @@ std::optional<std::string> takeDetail(std::optional<std::string>& detail, std::s
 
 // A name on the pharmacy list is as long as one board line, as typed names are.
 constexpr std::size_t kNameLimit = roster::kLineLength;
-
-sys::Error refused(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
 
 }  // namespace
 
@@ -130,15 +120,15 @@ std::optional<std::string> addTableDetails(std::vector<TableDetails>& all, Table
         same->given = std::move(merged);
         return std::nullopt;
     }
-    return concat("apteka "_cp, text::quoted(details.name, text::Encoding::Cp852), " jest już w wierszu "_cp,
-                  std::to_string(same->row), " z innymi danymi"_cp);
+    return text::concat("apteka "_cp, text::quoted(details.name, text::Encoding::Cp852),
+                        " jest już w wierszu "_cp, std::to_string(same->row), " z innymi danymi"_cp);
 }
 
 sys::Result<DetailsTable> readDetailsTable(TableRows& table) {
     TableRow record;
     auto more = table.next(record);
     if (!more) return more.error();
-    if (!*more) return refused(std::string("plik nie zawiera żadnej apteki"_cp));
+    if (!*more) return sys::invalidInput(std::string("plik nie zawiera żadnej apteki"_cp));
 
     DetailsTable out;
     const std::string headerAt = table.at(record.number);
@@ -156,14 +146,15 @@ sys::Result<DetailsTable> readDetailsTable(TableRows& table) {
             return column != DetailColumn::None && (other == column || names || addresses);
         };
         if (std::any_of(columns.begin(), columns.end(), clashes))
-            return refused(concat(headerAt, "kolumna nagłówka powtórzona: "_cp,
-                                  text::quoted(cell, text::Encoding::Cp852)));
+            return sys::invalidInput(text::concat(headerAt, "kolumna nagłówka powtórzona: "_cp,
+                                                  text::quoted(cell, text::Encoding::Cp852)));
         columns.push_back(column);
     }
     if (std::none_of(columns.begin(), columns.end(), [](DetailColumn c) {
             return c == DetailColumn::Name || c == DetailColumn::NameAndAddress;
         }))
-        return refused(concat(headerAt, "nagłówek bez kolumny Nazwa (albo Nazwa i adres apteki)"_cp));
+        return sys::invalidInput(
+            text::concat(headerAt, "nagłówek bez kolumny Nazwa (albo Nazwa i adres apteki)"_cp));
 
     for (;;) {
         more = table.next(record);
@@ -177,13 +168,15 @@ sys::Result<DetailsTable> readDetailsTable(TableRows& table) {
             if (columns[c] == DetailColumn::None) continue;
             if (!oneLine(record.cells[c]).empty()) anything = true;
             if (auto why = takeDetailCell(columns[c], record.cells[c], details, kNameLimit))
-                return refused(concat(at, *why));
+                return sys::invalidInput(text::concat(at, *why));
         }
         if (!anything) continue;  // a row of other columns only, as a table's notes below it
-        if (details.name.empty()) return refused(concat(at, "dane apteki bez nazwy"_cp));
-        if (auto why = addTableDetails(out.pharmacies, std::move(details))) return refused(concat(at, *why));
+        if (details.name.empty()) return sys::invalidInput(text::concat(at, "dane apteki bez nazwy"_cp));
+        if (auto why = addTableDetails(out.pharmacies, std::move(details)))
+            return sys::invalidInput(text::concat(at, *why));
     }
-    if (out.pharmacies.empty()) return refused(std::string("plik zawiera tylko nagłówek, żadnej apteki"_cp));
+    if (out.pharmacies.empty())
+        return sys::invalidInput(std::string("plik zawiera tylko nagłówek, żadnej apteki"_cp));
     return out;
 }
 

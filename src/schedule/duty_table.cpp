@@ -15,6 +15,7 @@
 #include "schedule/roster_changes.h"
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
+#include "text/concat.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
 #include "text/trimmed.h"
@@ -24,17 +25,6 @@ namespace schedule {
 using namespace text::literals;
 
 namespace {
-
-sys::Error refused(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
-
-template <class... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out.append(parts), ...);
-    return out;
-}
 
 // What a column holds.
 enum class Column { Start, Ignored, Line, Pharmacy, Detail };
@@ -88,8 +78,9 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
             --number;
         } else if (key == "APTEKA" || key == "APTEKI" || (number = numberAfter(key, "APTEKA")) != 0) {
             if (mode == shared::kModeTwoLines && number > roster::kLineCount / 2)
-                return refused(concat(at, "kolumna "_cp, text::quoted(cell, text::Encoding::Cp852),
-                                      ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
+                return sys::invalidInput(text::concat(at, "kolumna "_cp,
+                                                      text::quoted(cell, text::Encoding::Cp852),
+                                                      ": w trybie 4 dyżur ma najwyżej 2 apteki"_cp));
             layout.columns.push_back(Column::Pharmacy);
             if (number != 0) meaning = key;
         } else if (const DetailColumn detail = detailColumnOf(key); detail != DetailColumn::None) {
@@ -103,19 +94,19 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
                       : detail == DetailColumn::Name ? std::string()
                                                      : key;
         } else {
-            return refused(
-                concat(at, "nieznana kolumna nagłówka: "_cp, text::quoted(cell, text::Encoding::Cp852)));
+            return sys::invalidInput(text::concat(at, "nieznana kolumna nagłówka: "_cp,
+                                                  text::quoted(cell, text::Encoding::Cp852)));
         }
         if (!meaning.empty()) {
             if (std::find(meanings.begin(), meanings.end(), meaning) != meanings.end())
-                return refused(concat(at, "kolumna nagłówka powtórzona: "_cp,
-                                      text::quoted(cell, text::Encoding::Cp852)));
+                return sys::invalidInput(text::concat(at, "kolumna nagłówka powtórzona: "_cp,
+                                                      text::quoted(cell, text::Encoding::Cp852)));
             meanings.push_back(meaning);
         }
         layout.lineOf.push_back(number);
     }
     if (std::find(layout.columns.begin(), layout.columns.end(), Column::Start) == layout.columns.end())
-        return refused(concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
+        return sys::invalidInput(text::concat(at, "nagłówek bez kolumny daty (Od albo Data)"_cp));
     layout.detailOf.resize(layout.columns.size(), DetailColumn::None);
     // An exported roster (its "Do" column tells it) gives its lines, and beside them the details of the
     // pharmacies they name, which the details file already holds: without a pharmacy column they are
@@ -130,8 +121,8 @@ sys::Result<Layout> headerLayout(const TableRow& header, const std::string& at, 
         layout.details = false;
     }
     if (layout.details && std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) != 1)
-        return refused(
-            concat(at, "kolumny Adres, Telefon i Uwagi wymagają dokładnie jednej kolumny apteki"_cp));
+        return sys::invalidInput(
+            text::concat(at, "kolumny Adres, Telefon i Uwagi wymagają dokładnie jednej kolumny apteki"_cp));
     return layout;
 }
 
@@ -151,7 +142,7 @@ Layout plainLayout(std::size_t columns) {
 std::string shownChar(char ch) {
     const auto byte = static_cast<unsigned char>(ch);
     if (byte < 0x20 || byte == 0x7F) return "kod " + std::to_string(byte);
-    return concat("\""_cp, std::string(1, ch), "\""_cp);
+    return text::concat("\""_cp, std::string(1, ch), "\""_cp);
 }
 
 // Upper-cased text of a line, or why the board cannot take it.
@@ -162,14 +153,14 @@ std::optional<std::string> boardText(std::string text, std::size_t limit, std::s
     }
     pharmacies::UpperCaseName(text);
     if (text.size() > limit) {
-        why = concat("tekst dłuższy niż "_cp, std::to_string(limit), " znaków: "_cp,
-                     text::quoted(text, text::Encoding::Cp852));
+        why = text::concat("tekst dłuższy niż "_cp, std::to_string(limit), " znaków: "_cp,
+                           text::quoted(text, text::Encoding::Cp852));
         return std::nullopt;
     }
     for (char ch : text) {
         if (!display::toDisplayCode(ch)) {
-            why = concat("znak "_cp, shownChar(ch), ", którego tablica nie pokaże: "_cp,
-                         text::quoted(text, text::Encoding::Cp852));
+            why = text::concat("znak "_cp, shownChar(ch), ", którego tablica nie pokaże: "_cp,
+                               text::quoted(text, text::Encoding::Cp852));
             return std::nullopt;
         }
     }
@@ -205,23 +196,23 @@ std::optional<std::string> placeNames(display::LinePlacement& placement, const s
     for (const bool numbered : {true, false}) {
         for (const PlacedName& n : names) {
             if ((n.place != 0) != numbered) continue;
-            const std::string notFitting =
-                concat("apteka "_cp, text::quoted(n.name, text::Encoding::Cp852), " nie mieści się: "_cp);
+            const std::string notFitting = text::concat(
+                "apteka "_cp, text::quoted(n.name, text::Encoding::Cp852), " nie mieści się: "_cp);
             std::size_t first = 0;
             if (numbered) {
                 first = (n.place - 1) * width;
                 if (!isFree(first)) {
                     if (width == 1)
-                        return concat(notFitting, "linia "_cp, std::to_string(first + 1),
-                                      " jest już zajęta"_cp);
-                    return concat(notFitting, "linie "_cp, std::to_string(first + 1), " i "_cp,
-                                  std::to_string(first + 2), " są już zajęte"_cp);
+                        return text::concat(notFitting, "linia "_cp, std::to_string(first + 1),
+                                            " jest już zajęta"_cp);
+                    return text::concat(notFitting, "linie "_cp, std::to_string(first + 1), " i "_cp,
+                                        std::to_string(first + 2), " są już zajęte"_cp);
                 }
             } else {
                 while (first < roster::kLineCount && !isFree(first)) first += width;
                 if (first == roster::kLineCount)
-                    return concat(notFitting, width == 1 ? "wszystkie 4 linie są zajęte"_cp
-                                                         : "obie pary linii są zajęte"_cp);
+                    return text::concat(notFitting, width == 1 ? "wszystkie 4 linie są zajęte"_cp
+                                                               : "obie pary linii są zajęte"_cp);
             }
             placement.selected = first;
             display::placePharmacyName(placement, n.name, mode);
@@ -255,7 +246,7 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
     auto next = [&]() -> sys::Result<bool> { return table.next(record); };
     auto more = next();
     if (!more) return more.error();
-    if (!*more) return refused(std::string("plik nie zawiera żadnego dyżuru"_cp));
+    if (!*more) return sys::invalidInput(std::string("plik nie zawiera żadnego dyżuru"_cp));
 
     // A first row whose first field is no date is a header.
     out.header = !sys::parseDate(text::trimmed(record.cells.front()));
@@ -266,7 +257,7 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
         layout = std::move(*fromHeader);
         auto row = next();
         if (!row) return row.error();
-        if (!*row) return refused(std::string("plik zawiera tylko nagłówek, żadnego dyżuru"_cp));
+        if (!*row) return sys::invalidInput(std::string("plik zawiera tylko nagłówek, żadnego dyżuru"_cp));
     }
     const bool names = std::count(layout.columns.begin(), layout.columns.end(), Column::Pharmacy) > 0;
     if (names && mode != shared::kModeOneLine && mode != shared::kModeTwoLines)
@@ -279,16 +270,18 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
     std::vector<PlacedName> rowNames;
     while (true) {
         const std::string at = table.at(record.number);
-        if (record.number > UINT32_MAX) return refused(concat(at, "za dużo wierszy"_cp));
+        if (record.number > UINT32_MAX) return sys::invalidInput(text::concat(at, "za dużo wierszy"_cp));
         const Layout& use = out.header ? layout : (layout = plainLayout(record.cells.size()), layout);
         if (!out.header && record.cells.size() > 1 + roster::kLineCount) {
             // Empty fields after the lines (a spreadsheet's trailing separators) do not count.
             for (std::size_t f = 1 + roster::kLineCount; f < record.cells.size(); ++f)
-                if (!record.cells[f].empty()) return refused(concat(at, "więcej niż 4 linie"_cp));
+                if (!record.cells[f].empty())
+                    return sys::invalidInput(text::concat(at, "więcej niż 4 linie"_cp));
         }
         if (out.header && record.cells.size() > use.columns.size()) {
             for (std::size_t f = use.columns.size(); f < record.cells.size(); ++f)
-                if (!record.cells[f].empty()) return refused(concat(at, "więcej pól niż kolumn nagłówka"_cp));
+                if (!record.cells[f].empty())
+                    return sys::invalidInput(text::concat(at, "więcej pól niż kolumn nagłówka"_cp));
         }
         ReadRow row{{}, static_cast<std::uint32_t>(record.number), {}};
         display::LinePlacement placement;
@@ -304,10 +297,11 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
                 case Column::Start: {
                     const auto date = sys::parseDate(text::trimmed(field));
                     if (!date)
-                        return refused(
-                            concat(at, "błędna data: "_cp, text::quoted(field, text::Encoding::Cp852)));
+                        return sys::invalidInput(
+                            text::concat(at, "błędna data: "_cp, text::quoted(field, text::Encoding::Cp852)));
                     if (!sys::inDateRange(*date))
-                        return refused(concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
+                        return sys::invalidInput(
+                            text::concat(at, text::utf8ToCp852(sys::dateOutOfRange(*date))));
                     row.date = toDutyDate(*date);
                     dated = true;
                     break;
@@ -317,7 +311,8 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
                 case Column::Line: {
                     auto text = boardText(field, roster::kLineLength, why);
                     if (!text)
-                        return refused(concat(at, "linia "_cp, std::to_string(use.lineOf[f] + 1), ": ", why));
+                        return sys::invalidInput(
+                            text::concat(at, "linia "_cp, std::to_string(use.lineOf[f] + 1), ": ", why));
                     placement.lines[use.lineOf[f]] = *text;
                     break;
                 }
@@ -326,38 +321,40 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
                     if (use.detailOf[f] == DetailColumn::NameAndAddress) {
                         // The name is what comes before the first comma; the address is read on.
                         if (auto bad = takeDetailCell(use.detailOf[f], field, details, nameLimit))
-                            return refused(concat(at, *bad));
+                            return sys::invalidInput(text::concat(at, *bad));
                         anyDetail = anyDetail || details.given.address.has_value();
                         name = details.name;
                     }
                     if (field.empty()) break;
                     auto text = boardText(name, nameLimit, why);
-                    if (!text) return refused(concat(at, "apteka: "_cp, why));
+                    if (!text) return sys::invalidInput(text::concat(at, "apteka: "_cp, why));
                     details.name = *text;
                     rowNames.push_back({use.lineOf[f], std::move(*text)});
                     break;
                 }
                 case Column::Detail: {
                     if (auto bad = takeDetailCell(use.detailOf[f], field, details, nameLimit))
-                        return refused(concat(at, *bad));
+                        return sys::invalidInput(text::concat(at, *bad));
                     break;
                 }
             }
         }
-        if (!dated) return refused(concat(at, "brak daty"_cp));
+        if (!dated) return sys::invalidInput(text::concat(at, "brak daty"_cp));
         if (use.details) {
             const pharmacies::DetailsUpdate& given = details.given;
             anyDetail = anyDetail || (given.address && !given.address->empty()) ||
                         (given.phone && !given.phone->empty()) || (given.note && !given.note->empty());
-            if (details.name.empty() && anyDetail) return refused(concat(at, "dane apteki bez nazwy"_cp));
+            if (details.name.empty() && anyDetail)
+                return sys::invalidInput(text::concat(at, "dane apteki bez nazwy"_cp));
             if (!details.name.empty())
                 if (auto why = addTableDetails(out.details, std::move(details)))
-                    return refused(concat(at, *why));
+                    return sys::invalidInput(text::concat(at, *why));
         }
-        if (auto why = placeNames(placement, rowNames, mode)) return refused(concat(at, *why));
+        if (auto why = placeNames(placement, rowNames, mode))
+            return sys::invalidInput(text::concat(at, *why));
         const bool anyLine = std::any_of(placement.lines.begin(), placement.lines.end(),
                                          [](const std::string& line) { return !line.empty(); });
-        if (!anyLine) return refused(concat(at, "dyżur bez żadnej linii"_cp));
+        if (!anyLine) return sys::invalidInput(text::concat(at, "dyżur bez żadnej linii"_cp));
         for (std::size_t i = 0; i < roster::kLineCount; ++i) {
             const roster::ShortString40 line(placement.lines[i]);
             row.lines[i] = pool.intern(line);
@@ -379,9 +376,9 @@ sys::Result<TableDuties> readDutyTable(TableRows& table, std::uint8_t mode) {
             if (std::equal(std::begin(rows[i].lines), std::end(rows[i].lines),
                            std::begin(rows[kept - 1].lines)))
                 continue;
-            return refused(concat(table.at(rows[i].line), "data "_cp, dateText(rows[i].date),
-                                  " jest już w wierszu "_cp, std::to_string(rows[kept - 1].line),
-                                  " z innymi liniami"_cp));
+            return sys::invalidInput(text::concat(
+                table.at(rows[i].line), "data "_cp, dateText(rows[i].date), " jest już w wierszu "_cp,
+                std::to_string(rows[kept - 1].line), " z innymi liniami"_cp));
         }
         rows[kept++] = rows[i];
     }

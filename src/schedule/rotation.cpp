@@ -9,6 +9,7 @@
 #include "schedule/polish_holidays.h"
 #include "shared/program_state.h"
 #include "sys/calendar_date.h"
+#include "text/concat.h"
 #include "text/cp852.h"
 #include "text/plural.h"
 
@@ -21,10 +22,6 @@ namespace {
 // A year of 366 days for each of the years allowed, so any 20 calendar years fit.
 constexpr int kMaxRotationDays = static_cast<int>(kMaxRotationYears) * 365 + 5;
 constexpr int kMaxDaysPerDuty = kMaxRotationDays;
-
-sys::Error refused(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
 
 bool runsOn(RotationDays days, const sys::Date& day) {
     switch (days) {
@@ -57,13 +54,6 @@ std::string pharmaciesPerDutyText(std::size_t count) {
     const auto n = static_cast<long long>(count);
     return std::string(text::pluralWord(n, kPerDutyOne, kPerDutyFew, kPerDutyOne)) +
            text::countText(n, kPharmacyOne, kPharmacyFew, kPharmacyMany);
-}
-
-template <class... Parts>
-std::string concat(const Parts&... parts) {
-    std::string out;
-    (out.append(parts), ...);
-    return out;
 }
 
 }  // namespace
@@ -103,35 +93,38 @@ std::size_t maxPharmaciesPerDuty(std::uint8_t mode) {
 
 sys::Result<RotationDuties> makeRotation(const Rotation& r) {
     const std::size_t maxPerDuty = maxPharmaciesPerDuty(r.mode);
-    if (maxPerDuty == 0) return refused(std::string("Nieznany tryb pracy: rotacja wymaga trybu 2 albo 4"_cp));
-    if (r.pharmacies.empty()) return refused(std::string("Lista aptek do rotacji jest pusta"_cp));
+    if (maxPerDuty == 0)
+        return sys::invalidInput(std::string("Nieznany tryb pracy: rotacja wymaga trybu 2 albo 4"_cp));
+    if (r.pharmacies.empty()) return sys::invalidInput(std::string("Lista aptek do rotacji jest pusta"_cp));
     if (r.perDuty < 1 || r.perDuty > maxPerDuty)
-        return refused(concat("W trybie "_cp, number(r.mode), " dyżur dzieli od 1 do "_cp, number(maxPerDuty),
-                              " aptek"_cp));
+        return sys::invalidInput(text::concat("W trybie "_cp, number(r.mode), " dyżur dzieli od 1 do "_cp,
+                                              number(maxPerDuty), " aptek"_cp));
     if (r.perDuty > r.pharmacies.size())
-        return refused(
-            concat(pharmaciesPerDutyText(r.perDuty), ", a wybrano tylko "_cp, number(r.pharmacies.size())));
+        return sys::invalidInput(text::concat(pharmaciesPerDutyText(r.perDuty), ", a wybrano tylko "_cp,
+                                              number(r.pharmacies.size())));
     if (r.start >= r.pharmacies.size())
-        return refused(std::string("Apteka rozpoczynająca nie należy do rotacji"_cp));
-    if (r.daysPerDuty < 1) return refused(std::string("Dyżur musi trwać co najmniej 1 dzień"_cp));
+        return sys::invalidInput(std::string("Apteka rozpoczynająca nie należy do rotacji"_cp));
+    if (r.daysPerDuty < 1) return sys::invalidInput(std::string("Dyżur musi trwać co najmniej 1 dzień"_cp));
     if (r.daysPerDuty > kMaxDaysPerDuty)
-        return refused(std::string("Dyżur nie może trwać dłużej niż 20 lat"_cp));
+        return sys::invalidInput(std::string("Dyżur nie może trwać dłużej niż 20 lat"_cp));
     if (!sys::isRealDate(r.first) || !sys::isRealDate(r.last))
-        return refused(std::string("Błędna data okresu"_cp));
+        return sys::invalidInput(std::string("Błędna data okresu"_cp));
     for (const sys::Date& end : {r.first, r.last})
-        if (!sys::inDateRange(end)) return refused(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
+        if (!sys::inDateRange(end))
+            return sys::invalidInput(text::utf8ToCp852(sys::dateOutOfRangeSentence(end)));
     const Day firstDay = toDay(r.first);
     const Day lastDay = toDay(r.last);
     if (firstDay > lastDay)
-        return refused(concat("Początek okresu "_cp, sys::formatDate(r.first),
-                              " jest późniejszy niż koniec "_cp, sys::formatDate(r.last)));
+        return sys::invalidInput(text::concat("Początek okresu "_cp, sys::formatDate(r.first),
+                                              " jest późniejszy niż koniec "_cp, sys::formatDate(r.last)));
     const int length = static_cast<int>((lastDay - firstDay).count()) + 1;
-    if (length > kMaxRotationDays) return refused(std::string("Okres rotacji jest dłuższy niż 20 lat"_cp));
+    if (length > kMaxRotationDays)
+        return sys::invalidInput(std::string("Okres rotacji jest dłuższy niż 20 lat"_cp));
     // The own-duty marker empties the other lines of its duty, so it cannot share one.
     if (r.perDuty > 1 && std::any_of(r.pharmacies.begin(), r.pharmacies.end(), [](const std::string& name) {
             return pharmacies::isOwnDutyMarker(name.substr(0, roster::kLineLength));
         }))
-        return refused(std::string("DYŻUR WŁASNY nie może dzielić dyżuru z inną apteką"_cp));
+        return sys::invalidInput(std::string("DYŻUR WŁASNY nie może dzielić dyżuru z inną apteką"_cp));
 
     RotationDuties out;
     for (const std::string& name : r.pharmacies)
@@ -159,8 +152,8 @@ sys::Result<RotationDuties> makeRotation(const Rotation& r) {
     }
     if (out.duties.empty())
         return sys::Error{kNoRotationDay,
-                          concat("Od "_cp, sys::formatDate(r.first), " do "_cp, sys::formatDate(r.last),
-                                 " nie ma dnia rotacji (dni "_cp, rotationDaysWord(r.days), ")"_cp)};
+                          text::concat("Od "_cp, sys::formatDate(r.first), " do "_cp, sys::formatDate(r.last),
+                                       " nie ma dnia rotacji (dni "_cp, rotationDaysWord(r.days), ")"_cp)};
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "sender/options.h"
 
-#include <cerrno>
-
+#include "shared/option_reader.h"
 #include "sys/calendar_date.h"
 #include "text/quoted.h"
 
@@ -38,10 +37,6 @@ constexpr std::string_view kUsage =
     "(np. brak pamięci), 10 wysłano, ale lista dyżurów skończyła się (minął okres jej\n"
     "ostatniego dyżuru). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
 
-sys::Error usage(std::string reason) {
-    return sys::Error{EINVAL, std::move(reason)};
-}
-
 }  // namespace
 
 std::string_view usageText() {
@@ -50,35 +45,12 @@ std::string_view usageText() {
 
 sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        // The sender takes no file: after "--", or where no option can be, any argument is one too many.
-        if (optionsEnded || !arg.starts_with("-") || arg == "-")
-            return usage("zbędny argument: " + text::quoted(arg));
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // The value of an option: "--dzien=X", "-CX", or the next argument.
-        auto value = [&](std::string_view name) -> std::optional<std::string> {
-            if (arg.size() > name.size() && arg.starts_with(name)) {
-                std::string_view rest = std::string_view(arg).substr(name.size());
-                if (name.starts_with("--")) {
-                    if (rest.front() != '=') return std::nullopt;
-                    rest.remove_prefix(1);
-                }
-                return std::string(rest);
-            }
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
-        auto is = [&](std::string_view name) {
-            if (arg == name) return true;
-            if (name == "-C") return arg.starts_with(name);
-            return arg.starts_with(std::string(name) + "=");
-        };
-
+    shared::OptionReader reader(args);
+    for (;;) {
+        auto next = reader.next();
+        if (!next) return next.error();
+        if (!*next) break;
+        const std::string& arg = **next;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version") {
@@ -87,27 +59,28 @@ sys::Result<Options> parseOptions(const std::vector<std::string>& args) {
             options.dryRun = true;
         } else if (arg == "--wlasny") {
             options.ownDuty = true;
-        } else if (is("--dzien")) {
-            if (options.day) return usage("--dzien podano więcej niż raz");
-            auto text = value("--dzien");
-            if (!text) return usage("--dzien wymaga daty, np. 2.4.2024 albo 2024-04-02");
+        } else if (reader.is("--dzien")) {
+            if (options.day) return sys::invalidInput("--dzien podano więcej niż raz");
+            auto text = reader.value("--dzien");
+            if (!text) return sys::invalidInput("--dzien wymaga daty, np. 2.4.2024 albo 2024-04-02");
             options.day = sys::parseDate(*text);
             if (!options.day)
-                return usage("błędna data: " + text::quoted(*text) +
-                             " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
+                return sys::invalidInput("błędna data: " + text::quoted(*text) +
+                                         " (np. 2.4.2024, 02.04.2024 albo 2024-04-02)");
             if (!sys::inDateRange(*options.day))
-                return usage("--dzien: " + sys::dateOutOfRange(*options.day));
-        } else if (is("-C")) {
-            if (!options.dataDir.empty()) return usage("-C podano więcej niż raz");
-            auto dir = value("-C");
-            if (!dir || dir->empty()) return usage("-C wymaga katalogu");
+                return sys::invalidInput("--dzien: " + sys::dateOutOfRange(*options.day));
+        } else if (reader.is("-C")) {
+            if (!options.dataDir.empty()) return sys::invalidInput("-C podano więcej niż raz");
+            auto dir = reader.value("-C");
+            if (!dir || dir->empty()) return sys::invalidInput("-C wymaga katalogu");
             options.dataDir = *dir;
         } else {
-            return usage("nieznana opcja: " + text::quoted(arg));
+            return reader.unknown();
         }
     }
     if (options.ownDuty && options.day)
-        return usage("--wlasny i --dzien wykluczają się: tekst własnego dyżuru nie zależy od dnia");
+        return sys::invalidInput(
+            "--wlasny i --dzien wykluczają się: tekst własnego dyżuru nie zależy od dnia");
     return options;
 }
 

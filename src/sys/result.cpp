@@ -2,10 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "text/cp852.h"
 
 namespace sys {
+
+Error invalidInput(std::string reason) {
+    return Error{EINVAL, std::move(reason)};
+}
 
 std::string describeErrno(int code) {
     using namespace text::literals;

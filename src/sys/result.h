@@ -46,6 +46,8 @@ class [[nodiscard]] Result {
     std::optional<Error> error_;
 };
 
+// An Error for input that is refused as it stands (EINVAL): a wrong argument, a bad row of a file.
+Error invalidInput(std::string reason);
 // An Error from an errno value, with its Polish reason.
 Error errorFromErrno(int code);
 // The Polish reason for an errno value, for example "brak dostępu" for EACCES.

@@ -13,6 +13,7 @@ import re
 import select
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
 import threading
@@ -390,6 +391,16 @@ def write_settings(folder, port=1, mode=2, com1=None, com2=None, extra=b""):
     with open(os.path.join(folder, "apteka.ini"), "wb") as f:
         f.write(data)
     return data
+
+
+def duty_record(day, month, year, lines):
+    """One duty of dyzury.dyz: its date, then four lines (the ones not given empty) of up to 40 characters in
+    code page 852, each after its length."""
+    out = struct.pack("<iii", day, month, year)
+    for line in lines + [""] * (4 - len(lines)):
+        text = line.encode("cp852")
+        out += bytes([len(text)]) + text.ljust(40, b"\0")
+    return out
 
 
 # The file on which a running copy holds its lock on the folder; it stays there between runs.

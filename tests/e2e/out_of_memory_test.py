@@ -12,10 +12,10 @@ import os
 import pty
 import resource
 import select
-import struct
 import subprocess
 import time
 
+import driver
 import harness
 
 LIMIT = 20 * 1024 * 1024
@@ -25,14 +25,6 @@ def big_text(path):
     with open(path, "wb") as f:
         for i in range(400000):
             f.write(b"APTEKA NUMER %06d PRZY ULICY DLUGIEJ\r\n" % i)
-
-
-def record(day, month, year, lines):
-    out = struct.pack("<iii", day, month, year)
-    for line in lines + [""] * (4 - len(lines)):
-        text = line.encode("cp852")
-        out += bytes([len(text)]) + text.ljust(40, b"\0")
-    return out
 
 
 def limited():
@@ -85,7 +77,7 @@ def runs_out_of_memory(name, args, big, code, terminal, folder):
     with open(os.path.join(folder, "apteka.ini"), "wb") as f:
         f.write(b"Port COM=1\r\nTryb=2\r\nCOM1=/dev/null-board\r\n")
     with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(record(1, 1, 2024, ["DYŻUR WŁASNY"]))
+        f.write(driver.duty_record(1, 1, 2024, ["DYŻUR WŁASNY"]))
     big_text(os.path.join(folder, big))
     before = snapshot(folder)
     command = [harness.built_program(name)] + args

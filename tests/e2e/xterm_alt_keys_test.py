@@ -8,7 +8,6 @@ holds every byte the program wrote.
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when xterm, Xvfb or xdotool is missing.
 """
 import os
-import struct
 import subprocess
 import sys
 import time
@@ -21,21 +20,13 @@ import harness
 PATIENCE = 20.0  # seconds; a passing run takes one or two
 
 
-def record(day, month, year, lines):
-    out = struct.pack("<iii", day, month, year)
-    for line in lines + [""] * (4 - len(lines)):
-        text = line.encode("cp852")
-        out += bytes([len(text)]) + text.ljust(40, b"\0")
-    return out
-
-
 def make_folder(folder):
     """A pharmacy's folder that opens with no question and no box in front of the windows."""
     driver.write_settings(folder)
     with open(os.path.join(folder, "lista.apt"), "wb") as f:
         f.write("APTEKA CENTRALNA\r\n".encode("cp852"))
     with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(record(1, 1, 2024, ["APTEKA CENTRALNA"]))
+        f.write(driver.duty_record(1, 1, 2024, ["APTEKA CENTRALNA"]))
 
 
 def wait_until(predicate, what):
@@ -73,46 +64,6 @@ def start_display():
         server.wait()
         raise AssertionError("Xvfb reported no display")
     return server, ":" + number.decode().strip()
-
-
-def alt_x_in_xterm(program, work):
-    server = terminal = None
-    try:
-        folder = os.path.join(work, "apteka")
-        os.mkdir(folder)
-        make_folder(folder)
-        log = os.path.join(work, "xterm.log")
-        status = os.path.join(work, "status")
-        server, display = start_display()
-        # Only xterm's built-in defaults: no resources of the user running the tests (HOME is empty).
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": display, "HOME": work,
-               "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
-        script = 'cd "$1" && "$2"; echo $? > "$3"'
-        terminal = subprocess.Popen(["xterm", "-geometry", "80x25", "-l", "-lf", log, "-e", "sh", "-c", script,
-                                     "sh", folder, program, status], env=env, cwd=work,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The drag reports are asked for once the first screen is out: the program waits for keys.
-        wait_until(lambda: "LISTA DYZURÓW".encode() in read(log) and b"\033[?1002h" in read(log),
-                   "the program never showed its windows")
-        start = read(log)
-        assert b"\033[?1036s\033[?1036h" in start, "Esc before an Alt key was never asked for"
-        assert b"\033[?1034h" not in start, "the 8-bit meta mode was asked for"
-
-        window = subprocess.run(["xdotool", "search", "--sync", "--pid", str(terminal.pid)], env=env,
-                                capture_output=True, text=True, timeout=PATIENCE).stdout.split()
-        assert window, "xterm's window was not found"
-        # Typed through XTEST into the focused window: xterm ignores keys sent to it as events.
-        subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], env=env, check=True, timeout=PATIENCE)
-        subprocess.run(["xdotool", "key", "alt+x"], env=env, check=True, timeout=PATIENCE)
-        wait_until(lambda: read(status).strip() != b"", "Alt-X did not end the program")
-        assert read(status).strip() == b"0", f"the program ended with {read(status).strip().decode()}"
-        tail = read(log)[len(start):]
-        assert b"\033[?1036l\033[?1036r" in tail, "the terminal's Alt setting was not put back"
-    finally:
-        for process in (terminal, server):
-            if process is not None and process.poll() is None:
-                process.kill()
-                process.wait()
 
 
 def alt_x_ends_the_program(program, folder):

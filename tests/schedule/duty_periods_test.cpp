@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/duty_dates.h"
 #include "sys/calendar_date.h"
 
 namespace schedule {
@@ -16,16 +17,7 @@ namespace {
 
 using std::chrono::days;
 
-roster::DutyCollection rosterOf(const std::vector<roster::DutyDate>& dates) {
-    roster::DutyCollection duties;
-    for (const roster::DutyDate& date : dates) {
-        auto record = std::make_unique<roster::DutyRecord>();
-        record->setDate(date);
-        record->Line1.setText("APTEKA");
-        duties.insert(std::move(record));
-    }
-    return duties;
-}
+using testing_support::rosterOf;
 
 Day day(int d, int m, int y) {
     return toDay(sys::Date{y, m, d});

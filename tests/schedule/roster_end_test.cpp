@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/duty_dates.h"
 #include "sys/calendar_date.h"
 
 namespace schedule {
 namespace {
 
-roster::DutyCollection rosterOf(const std::vector<roster::DutyDate>& dates) {
-    roster::DutyCollection duties;
-    for (const roster::DutyDate& date : dates) {
-        auto record = std::make_unique<roster::DutyRecord>();
-        record->setDate(date);
-        record->Line1.setText("APTEKA");
-        duties.insert(std::move(record));
-    }
-    return duties;
-}
+using testing_support::rosterOf;
 
 std::string said(const roster::DutyCollection& duties, sys::Date today) {
     const std::optional<RosterEnd> end = rosterEndOn(duties, today);

@@ -19,6 +19,13 @@ using shared::WriteDutyHours;
 using shared::WriteSettings;
 using testing_support::TempDir;
 
+// The settings of a folder whose apteka.ini holds these bytes.
+shared::SettingsRead readFrom(const std::string& bytes) {
+    TempDir dir;
+    dir.write("apteka.ini", bytes);
+    return ReadSettings();
+}
+
 TEST(ReadSettings, FollowsTheLineRules) {
     // 10,000-character lines: the 255th character is the last one kept.
     const std::string longPort2 = "Port" + std::string(249, ' ') + "X2" + std::string(9745, 'y');
@@ -55,9 +62,7 @@ TEST(ReadSettings, FollowsTheLineRules) {
         {"device lines are no settings", "COM1=/dev/ttyUSB2\r\nCOM2=/dev/pts/4\r\n", 0, 0},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        dir.write("apteka.ini", c.bytes);
-        auto s = ReadSettings();
+        const auto s = readFrom(c.bytes);
         EXPECT_EQ(s.port, c.port) << c.what;
         EXPECT_EQ(s.mode, c.mode) << c.what;
     }
@@ -93,9 +98,7 @@ TEST(ReadSettings, ReadsTheDeviceLines) {
          "rfc2217://[fd00::20]:4001", "tcp://tablica.lan:4002"},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        dir.write("apteka.ini", c.bytes);
-        auto s = ReadSettings();
+        const auto s = readFrom(c.bytes);
         EXPECT_EQ(s.com1Device, c.com1) << c.what;
         EXPECT_EQ(s.com2Device, c.com2) << c.what;
     }
@@ -213,9 +216,7 @@ TEST(ReadSettings, ReadsTheDutyHours) {
         {"keys are case-sensitive", "zmiana dy\xBEuru=20:00\r\n", {8, 0}, std::nullopt, ""},
     };
     for (const auto& c : cases) {
-        TempDir dir;
-        dir.write("apteka.ini", c.bytes);
-        auto s = ReadSettings();
+        const auto s = readFrom(c.bytes);
         EXPECT_EQ(s.changeHour, c.change) << c.what;
         EXPECT_EQ(s.changeHourValue, c.changeValue) << c.what;
         EXPECT_EQ(s.dutyHours, c.hours) << c.what;
@@ -223,9 +224,7 @@ TEST(ReadSettings, ReadsTheDutyHours) {
 }
 
 TEST(ReadSettings, TheDutyHoursLinesAreNoPortOrMode) {
-    TempDir dir;
-    dir.write("apteka.ini", "Port COM=2\r\nTryb=4\r\n" + kChangeKey + "8:01\r\n" + kHoursKey + "do 2\r\n");
-    auto s = ReadSettings();
+    const auto s = readFrom("Port COM=2\r\nTryb=4\r\n" + kChangeKey + "8:01\r\n" + kHoursKey + "do 2\r\n");
     EXPECT_EQ(s.port, 1);
     EXPECT_EQ(s.mode, 4);
 }
