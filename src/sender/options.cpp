@@ -30,11 +30,11 @@ constexpr std::string_view kUsage =
     "  --version           wersja programu\n"
     "  --                  koniec opcji\n"
     "\n"
-    "Kod wyjścia: 0 wysłano, 1 port nie przyjął ramki, 2 błędne opcje, 3 brak pliku\n"
-    "ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt), 5 plik z dyżurami\n"
-    "uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty przez inny program,\n"
-    "8 uruchomiony jako root nie mógł przejść na właściciela katalogu, 9 inny błąd\n"
-    "(np. brak pamięci), 10 wysłano, ale lista dyżurów skończyła się (minął okres jej\n"
+    "Kod wyjścia: 0 wysłano, 1 port nie przyjął ramki albo się nie otworzył, 2 błędne\n"
+    "opcje, 3 brak pliku ustawień, 4 nie można odczytać pliku z dyżurami (lub wlasne.apt),\n"
+    "5 plik z dyżurami uszkodzony, 6 brak dyżuru w mocy albo nic do wysłania, 7 port zajęty\n"
+    "przez inny program, 8 uruchomiony jako root nie mógł przejść na właściciela katalogu,\n"
+    "9 inny błąd (np. brak pamięci), 10 wysłano, ale lista dyżurów skończyła się (minął okres jej\n"
     "ostatniego dyżuru). Uruchomiony jako root czyta pliki jako właściciel katalogu danych.\n";
 
 }  // namespace
