@@ -156,9 +156,10 @@ std::optional<Failure> detailOption(const Tool& tool, std::string_view option, s
 }
 
 // Writes the changed files and then says what was done; a trial only says what would be. Both files or
-// neither, as far as can be told beforehand: a read-only list refuses before the details are written, and
-// the details go first, so a list failing after them leaves only a row for a name off the list, which is
-// kept anyway.
+// neither, as far as can be told beforehand: a list nobody may write by its mode bits is refused before
+// the details are written (the program, which writes the list only as it ends, still writes it then, so
+// as not to lose the run's names), and the details go first, so a list failing after them leaves only a
+// row for a name off the list, which is kept anyway.
 int finish(Tool& tool, const PharmacyFiles& files, const std::string& done, bool listChanged,
            bool detailsChanged) {
     const pharmacies::PharmacyCollection& names = files.names;
@@ -167,8 +168,10 @@ int finish(Tool& tool, const PharmacyFiles& files, const std::string& done, bool
         tool.out << done << "Próba: niczego nie zapisano.\n";
         return kExitOk;
     }
-    if (listChanged && sys::isReadOnlyFile(tool.dataFile(pharmacies::kPharmacyListFile)))
-        if (auto failure = saveList(tool, names)) return tool.fail(*failure);
+    if (const std::string list = tool.dataFile(pharmacies::kPharmacyListFile);
+        listChanged && sys::isReadOnlyFile(list))
+        return tool.fail({kExitWriteFailed,
+                          "nie można zapisać listy aptek " + text::quoted(list) + ": plik tylko do odczytu"});
     if (detailsChanged)
         if (auto failure = saveDetails(tool, table)) return tool.fail(*failure);
     if (listChanged)

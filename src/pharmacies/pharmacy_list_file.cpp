@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "sys/directory.h"
 #include "sys/text_file.h"
 
 namespace pharmacies {
@@ -31,9 +30,6 @@ PharmacyListLoad LoadPharmacyList(const std::string& path) {
 }
 
 sys::Status SavePharmacyList(const PharmacyCollection& names, const std::string& path) {
-    // A list nobody may write by its mode bits stays as it is, also for root, whose rename would
-    // otherwise replace it.
-    if (sys::isReadOnlyFile(path)) return sys::Error{EACCES, "plik tylko do odczytu"};
     // Handed to the file in pieces of about kSavePiece bytes, so a save needs no second copy of the list.
     constexpr std::size_t kSavePiece = 64 * 1024;
     std::string piece;

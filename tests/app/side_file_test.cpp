@@ -81,6 +81,21 @@ TEST_F(SideFileTest, AnUnreadablePharmacyListKeepsTheNewListBesideIt) {
     }
 }
 
+// The list is written only when the program ends: a read-only list takes the names of the run as before,
+// rather than losing them with the run.
+TEST_F(SideFileTest, AReadOnlyPharmacyListStillTakesTheNamesOfTheRun) {
+    restart();
+    dir.write("apteka.ini", kSettings);
+    dir.write("lista.apt", "APTEKA STARA\r\n");
+    ::chmod("lista.apt", 0444);
+    startProgram();
+    addPharmacyAndQuit();
+    EXPECT_EQ(run(), tv::cmQuit);
+    program.reset();
+    EXPECT_TRUE(shared::shutdownErrors().empty());
+    EXPECT_EQ(dir.read("lista.apt"), "APTEKA NOWA\r\nAPTEKA STARA\r\n");
+}
+
 TEST_F(SideFileTest, AnUnreadableSettingsFileKeepsItsLinesAndThisRunsChoiceGoesBesideIt) {
     const std::string settings = "Port COM=2\r\nTryb=4\r\nCOM1=./no-port-1\r\nCOM2=./no-port-2\r\n";
     for (const Unreadable& u : kUnreadable) {

@@ -233,22 +233,6 @@ TEST(PharmacyListFile, AFailedSaveLeavesTheOldFileByteForByte) {
     EXPECT_EQ(files, 1u);  // no temporary file left behind
 }
 
-// A list nobody may write by its mode bits stays as it is, also for root, whose rename would replace it.
-TEST(PharmacyListFile, AReadOnlyListIsNeverReplaced) {
-    TempDir dir;
-    const std::string old = "A\r\n";
-    dir.write("lista.apt", old);
-    std::filesystem::permissions("lista.apt", std::filesystem::perms(0444));
-    auto load = LoadPharmacyList();
-    load.names->insertName("B");
-    sys::Status saved = SavePharmacyList(*load.names);
-    ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().code, EACCES);
-    EXPECT_EQ(saved.error().reason, "plik tylko do odczytu");
-    EXPECT_EQ(dir.read("lista.apt"), old);
-    EXPECT_EQ(std::filesystem::status("lista.apt").permissions(), std::filesystem::perms(0444));
-}
-
 TEST(PharmacyListFile, SavingOverADirectoryFails) {
     TempDir dir;
     std::filesystem::create_directory("lista.apt");
