@@ -7,6 +7,7 @@
 #include "pharmacies/pharmacy_details.h"
 #include "schedule/spreadsheet_import.h"
 #include "shared/program_state.h"
+#include "sys/directory.h"
 #include "sys/text_file.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
@@ -43,6 +44,11 @@ int runImport(Tool& tool) {
         return tool.fail({kExitUnreadable, "nie można odczytać danych aptek " +
                                                text::cp852ToUtf8(load.error().reason) +
                                                "; niczego nie zmieniono"});
+    // So does one nobody may write by its mode bits, which would refuse the details after the roster.
+    if (const std::string file = pharmacies::pharmacyDetailsPath(tool.dataDir);
+        !tool.args.has("--proba") && sys::isReadOnlyFile(file))
+        return tool.fail({kExitWriteFailed, "nie można zapisać danych aptek " + text::quoted(file) +
+                                                ": plik tylko do odczytu; niczego nie zmieniono"});
     const auto details = std::move(read->details);
     return putDuties(tool, read->duties, 0, limit,
                      [&](bool trial) { return putDetails(tool, details, trial); });

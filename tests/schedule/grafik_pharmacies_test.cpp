@@ -176,6 +176,7 @@ TEST_F(GrafikPharmaciesTest, AReadOnlyFileChangesNeitherFileAndNothingIsReported
     dir.write("lista.apt", list);
     dir.write("apteki.csv", kHeader);
     dir.write("powiat.csv", "Nazwa;Telefon\r\nNowa;1\r\n");
+    dir.write("grafik.csv", "Data;Nazwa;Telefon\r\n4.1.2027;Nowa;1\r\n");
     struct Case {
         const char* readOnly;
         std::vector<std::string> args;
@@ -184,6 +185,8 @@ TEST_F(GrafikPharmaciesTest, AReadOnlyFileChangesNeitherFileAndNothingIsReported
         {"apteki.csv", {"apteki", "dodaj", "ZDROWIE", "--telefon", "1"}},
         {"lista.apt", {"apteki", "import", "powiat.csv"}},
         {"apteki.csv", {"apteki", "import", "powiat.csv"}},
+        // The roster's import with details: the roster is not written either.
+        {"apteki.csv", {"import", "grafik.csv"}},
     };
     for (const Case& c : cases) {
         std::filesystem::permissions(c.readOnly, std::filesystem::perms(0444));
@@ -194,6 +197,7 @@ TEST_F(GrafikPharmaciesTest, AReadOnlyFileChangesNeitherFileAndNothingIsReported
         EXPECT_NE(r.err.find("plik tylko do odczytu"), std::string::npos) << r.err;
         EXPECT_EQ(dir.read("lista.apt"), list);
         EXPECT_EQ(dir.read("apteki.csv"), kHeader);
+        EXPECT_FALSE(dir.exists("dyzury.dyz"));
     }
 }
 
