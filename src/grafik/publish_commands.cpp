@@ -19,6 +19,7 @@
 #include "sys/calendar_date.h"
 #include "sys/private_file.h"
 #include "text/cp852.h"
+#include "text/plural.h"
 #include "text/quoted.h"
 
 namespace grafik {
@@ -49,7 +50,7 @@ std::optional<Failure> scheduleRange(const std::vector<publish::PublishedDuty>& 
 std::string rangeSaid(publish::DayRange range, const std::string& path) {
     const auto days = (range.to - range.from).count() + 1;
     return "Zapisano grafik od " + dayText(range.from) + " do " + dayText(range.to) + " (" +
-           std::to_string(days) + (days == 1 ? " dzień" : " dni") + ") do pliku " + text::quoted(path) + ".";
+           text::countText(days, "dzień", "dni", "dni") + ") do pliku " + text::quoted(path) + ".";
 }
 
 // The own-duty text of the data directory, code page 852 lines.
