@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <orcus/sax_parser.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
+
+#include "formats/module/package_entry.h"
 
 namespace formats::module {
 
@@ -134,12 +135,9 @@ class ContentScan : public orcus::sax_handler {
 }  // namespace
 
 OdsExtras odsExtras(const char* bytes, std::size_t length, std::uint64_t limit) {
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    orcus::zip_archive archive(&stream);
-    archive.load();
     std::vector<unsigned char> content;
     OdsExtras found;
-    if (!archive.read_file_entry("content.xml", content)) return found;
+    if (!readPackageEntry(bytes, length, "content.xml", content)) return found;
     ContentScan scan(found, limit);
     orcus::sax_parser<ContentScan> parser(reinterpret_cast<const char*>(content.data()), content.size(),
                                           scan);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/module/package_entry.h"
+
 namespace formats::module {
 
 namespace {
@@ -145,11 +147,8 @@ std::string_view textOf(const std::vector<unsigned char>& part) {
 }  // namespace
 
 bool usesDate1904(const char* bytes, std::size_t length) {
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    orcus::zip_archive archive(&stream);
-    archive.load();
     std::vector<unsigned char> part;
-    if (!archive.read_file_entry("xl/workbook.xml", part)) return false;
+    if (!readPackageEntry(bytes, length, "xl/workbook.xml", part)) return false;
     const std::string_view text = textOf(part);
     return text.find("date1904=\"1\"") != std::string_view::npos ||
            text.find("date1904=\"true\"") != std::string_view::npos;

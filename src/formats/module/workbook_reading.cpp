@@ -11,14 +11,13 @@
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/module/ods_extras.h"
+#include "formats/module/package_entry.h"
 #include "formats/module/package_repair.h"
 
 namespace formats::module {
@@ -507,11 +506,8 @@ void finish(Workbook& book, Sheet& sheet) {
 
 // An ODF package whose manifest describes encryption has its parts encrypted.
 bool encryptedPackage(const char* bytes, std::size_t length) {
-    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes), length);
-    orcus::zip_archive archive(&stream);
-    archive.load();
     std::vector<unsigned char> manifest;
-    if (!archive.read_file_entry("META-INF/manifest.xml", manifest)) return false;
+    if (!readPackageEntry(bytes, length, "META-INF/manifest.xml", manifest)) return false;
     const std::string_view text(reinterpret_cast<const char*>(manifest.data()), manifest.size());
     return text.find("encryption-data") != std::string_view::npos;
 }
