@@ -62,6 +62,12 @@ constexpr int unicodeToCp852(char32_t ch) {
     return it != kCp852ByCharacter.end() && it->first == ch ? it->second : -1;
 }
 
+// The ASCII character that stands in for a typographic one the code page lacks, as keyboard layouts and
+// pasted text give them: the dashes U+2010-U+2015 and the minus sign U+2212 for '-'. 0 for any other.
+constexpr char asciiStandIn(char32_t ch) {
+    return (ch >= 0x2010 && ch <= 0x2015) || ch == 0x2212 ? '-' : 0;
+}
+
 // Decodes one UTF-8 sequence at text[pos], advancing pos; malformed input yields U+FFFD.
 constexpr char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

@@ -75,7 +75,8 @@ TEST_F(DutyHoursDialogTest, OKWritesTheTwoLinesAtOnceAndTheProgramFollowsTheHour
     openDialog();
     term.pushText("20:00");
     term.pushKey(tv::kbTab);
-    term.pushText("20:00-8:00, w święta 8:00-8:00");
+    // Typed with an en dash, which the code page lacks: it is kept as a hyphen.
+    term.pushText("20:00–8:00, w święta 8:00-8:00");
     term.pushKey(tv::kbEnter);
     run();
     EXPECT_EQ(dir.read("apteka.ini"), std::string(kSettings) + "uwaga\r\n" + kChangeKey + "20:00\r\n" +

@@ -114,6 +114,15 @@ TEST(KeyWordFor, CharactersTheCodePageCannotHoldAreReportedNotDropped) {
     EXPECT_EQ(tv::kbUnknownChar & 0xFF, 0) << "no character byte: no view takes it as text";
 }
 
+// Dashes a keyboard layout or a paste gives ("20:00–8:00") are typed as the hyphen the code page has.
+TEST(KeyWordFor, TypographicDashesAreTypedAsAHyphen) {
+    const std::uint16_t hyphen = tv::keyWordFor(ch(U'-'));
+    ASSERT_EQ(hyphen & 0xFF, '-');
+    for (char32_t dash : {U'\u2010', U'\u2013', U'\u2014', U'\u2015', U'\u2212'})
+        EXPECT_EQ(tv::keyWordFor(ch(dash)), hyphen) << std::to_string(dash);
+    EXPECT_EQ(tv::keyWordFor(ch(U'\u2016')), tv::kbUnknownChar) << "a double vertical line is no dash";
+}
+
 struct SequenceCase {
     const char* name;
     std::vector<TermInput> inputs;

@@ -71,8 +71,9 @@ void HeadlessBackend::pushCp852Text(std::string_view cp852) {
 void HeadlessBackend::pushText(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t ch = text::decodeUtf8(utf8, pos);
-        const int byte = text::unicodeToCp852(ch);
+        int byte = text::unicodeToCp852(ch);
         if (ch < 0x20) continue;
+        if (byte < 0 && text::asciiStandIn(ch) != 0) byte = text::asciiStandIn(ch);
         if (byte < 0)
             pushKey(kbUnknownChar);
         else

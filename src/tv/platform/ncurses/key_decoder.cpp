@@ -70,7 +70,12 @@ std::uint16_t characterWord(char32_t ch) {
     // U+FFFD stands for bytes that failed to decode, not for anything typed.
     if (ch >= 0xA0 && ch <= 0x10FFFF && (ch < 0xD800 || ch > 0xDFFF) && ch != 0xFFFD) {
         int byte = text::unicodeToCp852(ch);
-        return byte >= 0x80 ? static_cast<std::uint16_t>(byte) : kbUnknownChar;
+        if (byte >= 0x80) return static_cast<std::uint16_t>(byte);
+        // "20:00–8:00" typed with an en dash keeps its dash as '-' instead of losing it.
+        if (const char standIn = text::asciiStandIn(ch); standIn != 0)
+            return static_cast<std::uint16_t>((scanCodeOf(standIn) << 8) |
+                                              static_cast<unsigned char>(standIn));
+        return kbUnknownChar;
     }
     return kbNoKey;
 }
