@@ -39,9 +39,23 @@ std::string spokenDay(Day d) {
 
 std::string spokenPeriod(Day from, Day to) {
     if (from == to) return spokenDay(from);
-    std::string text = "od " + weekdayOf(from) + " " + dayAndMonth(from);
-    if (yearOf(from) != yearOf(to)) text += " " + yearOf(from);
-    return text + " do " + weekdayOf(to) + " " + dayAndMonth(to) + " " + yearOf(to);
+    // Built by appending: GCC 12 at -O3 warns falsely of an overlapping memcpy (-Wrestrict) for a
+    // literal added in front of a returned string ("od " + weekdayOf(from)).
+    std::string text = "od ";
+    text += weekdayOf(from);
+    text += ' ';
+    text += dayAndMonth(from);
+    if (yearOf(from) != yearOf(to)) {
+        text += ' ';
+        text += yearOf(from);
+    }
+    text += " do ";
+    text += weekdayOf(to);
+    text += ' ';
+    text += dayAndMonth(to);
+    text += ' ';
+    text += yearOf(to);
+    return text;
 }
 
 }  // namespace publish
