@@ -13,6 +13,7 @@
 #include "text/concat.h"
 #include "text/cp852.h"
 #include "text/csv_field.h"
+#include "text/csv_reader.h"
 #include "text/quoted.h"
 
 namespace pharmacies {
@@ -49,81 +50,22 @@ void appendRow(std::string& out, const std::array<std::string_view, 4>& fields) 
 // The file's records one after another, each field as the file writes it (still UTF-8).
 class RecordReader {
   public:
-    explicit RecordReader(std::string_view text) : text_(text) {}
+    explicit RecordReader(std::string_view text) : csv_(text, kSeparator) {}
 
     // The next record that is not a blank line; false after the last; an error for a quote left open.
     sys::Result<bool> next(std::vector<std::string>& fields, std::size_t& row) {
-        while (pos_ < text_.size()) {
-            row = line_;
-            fields.clear();
-            bool blank = true;
-            for (;;) {
-                std::string field;
-                if (!nextField(field, blank)) return refused(row, "cudzysłów bez zamknięcia"_cp);
-                fields.push_back(std::move(field));
-                if (pos_ < text_.size() && text_[pos_] == kSeparator) {
-                    ++pos_;
-                    blank = false;
-                    continue;
-                }
-                break;
-            }
-            if (pos_ < text_.size()) lineEnd();
-            if (!blank) return true;
-        }
-        return false;
-    }
-
-  private:
-    static bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
-    static bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
-
-    void lineEnd() {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-        ++pos_;
-        ++line_;
-    }
-
-    // Blanks around a field without quotes are not part of it.
-    bool nextField(std::string& field, bool& blank) {
-        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
-        std::size_t quoted = 0;
-        if (pos_ < text_.size() && text_[pos_] == '"') {
-            ++pos_;
-            blank = false;
-            for (;;) {
-                if (pos_ >= text_.size()) return false;
-                const char ch = text_[pos_];
-                if (ch == '"') {
-                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
-                        field += '"';
-                        pos_ += 2;
-                        continue;
-                    }
-                    ++pos_;
-                    break;
-                }
-                if (isLineEnd(ch)) {
-                    field += '\n';
-                    lineEnd();
-                    continue;
-                }
-                field += ch;
-                ++pos_;
-            }
-            quoted = field.size();
-        }
-        while (pos_ < text_.size() && text_[pos_] != kSeparator && !isLineEnd(text_[pos_])) {
-            field += text_[pos_++];
-            blank = false;
-        }
-        while (field.size() > quoted && isBlank(field.back())) field.pop_back();
+        if (!csv_.nextRecord(row)) return false;
+        fields.clear();
+        do {
+            if (!csv_.nextField(field_)) return refused(row, "cudzysłów bez zamknięcia"_cp);
+            fields.push_back(std::move(field_.text));
+        } while (csv_.more());
         return true;
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
+  private:
+    text::CsvReader csv_;
+    text::CsvReader::Field field_;
 };
 
 // A field in code page 852, or why it cannot be.

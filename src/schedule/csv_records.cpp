@@ -8,6 +8,7 @@
 
 #include "text/concat.h"
 #include "text/cp852.h"
+#include "text/csv_reader.h"
 
 namespace schedule {
 
@@ -56,110 +57,43 @@ void dropCutUtf8Character(std::string& text) {
 class RecordReader : public TableRows {
   public:
     RecordReader(std::string_view text, char separator, FileEncoding encoding)
-        : text_(text), separator_(separator), encoding_(encoding) {}
+        : csv_(text, separator, kKeptBytes), encoding_(encoding) {}
 
     sys::Result<bool> next(TableRow& record) override {
-        while (i_ < text_.size()) {
-            record.number = line_;
-            record.cells.clear();
-            bool blank = true;
-            while (true) {
-                auto field = nextField(blank);
-                if (!field) return field.error();
-                record.cells.push_back(std::move(*field));
-                if (i_ < text_.size() && text_[i_] == separator_) {
-                    ++i_;
-                    blank = false;
-                    continue;
-                }
-                break;
-            }
-            if (i_ < text_.size()) endOfLine();
-            if (!blank) return true;
-        }
-        return false;
+        if (!csv_.nextRecord(record.number)) return false;
+        record.cells.clear();
+        do {
+            if (!csv_.nextField(raw_))
+                return sys::invalidInput(text::concat(at(raw_.line), "cudzysłów bez zamknięcia"_cp));
+            auto field = converted();
+            if (!field) return field.error();
+            record.cells.push_back(std::move(*field));
+        } while (csv_.more());
+        return true;
     }
 
   private:
-    // CR LF, LF or CR.
-    void endOfLine() {
-        if (text_[i_] == '\r' && i_ + 1 < text_.size() && text_[i_ + 1] == '\n') ++i_;
-        ++i_;
-        ++line_;
-    }
-
-    // Blanks around a field are not part of it; inside quotes they are.
-    bool isBlank(char ch) const { return ch == ' ' || (ch == '\t' && separator_ != '\t'); }
-
     // A field's bytes past the first 4096 are not kept: no field the reader takes is that long, so one
     // with more text is refused for its length whatever the rest says, and a huge field costs no memory.
     static constexpr std::size_t kKeptBytes = 4096;
-    void keep(char ch, bool quoted) {
-        if (raw_.size() < kKeptBytes) {
-            raw_ += ch;
-        } else if (quoted || !isBlank(ch)) {
-            overLong_ = true;
-        }
-    }
 
-    sys::Result<std::string> nextField(bool& blank) {
-        const std::size_t firstLine = line_;
-        raw_.clear();
-        overLong_ = false;
-        while (i_ < text_.size() && isBlank(text_[i_])) ++i_;
-        std::size_t quotedSize = 0;
-        if (i_ < text_.size() && text_[i_] == '"') {
-            ++i_;
-            while (true) {
-                if (i_ >= text_.size())
-                    return sys::invalidInput(text::concat(at(firstLine), "cudzysłów bez zamknięcia"_cp));
-                if (text_[i_] == '"') {
-                    if (i_ + 1 < text_.size() && text_[i_ + 1] == '"') {
-                        keep('"', true);
-                        i_ += 2;
-                        continue;
-                    }
-                    ++i_;
-                    break;
-                }
-                if (isLineEnd(text_[i_])) {
-                    keep('\n', true);
-                    endOfLine();
-                    continue;
-                }
-                keep(text_[i_++], true);
-            }
-            quotedSize = raw_.size();
-            blank = false;
-        }
-        // Text after a closing quote, or a field without quotes.
-        while (i_ < text_.size() && text_[i_] != separator_ && !isLineEnd(text_[i_])) {
-            keep(text_[i_++], false);
-            blank = false;
-        }
-        if (overLong_) {
-            // Too long as it is; only a character cut in two at the end is dropped.
-            if (encoding_ == FileEncoding::Utf8) dropCutUtf8Character(raw_);
-        } else {
-            while (raw_.size() > quotedSize && isBlank(raw_.back())) raw_.pop_back();
-        }
+    // The field just read in code page 852.
+    sys::Result<std::string> converted() {
+        // Too long as it is; only a character cut in two at the end is dropped.
+        if (raw_.overLong && encoding_ == FileEncoding::Utf8) dropCutUtf8Character(raw_.text);
         std::string field;
-        if (const auto lacking = appendCp852(raw_, encoding_, field)) {
-            const auto before =
-                std::count(raw_.begin(), raw_.begin() + static_cast<std::ptrdiff_t>(*lacking), '\n');
-            return sys::invalidInput(text::concat(at(firstLine + static_cast<std::size_t>(before)),
-                                                  lackingCharacter(raw_, *lacking, encoding_)));
+        if (const auto lacking = appendCp852(raw_.text, encoding_, field)) {
+            const auto before = std::count(raw_.text.begin(),
+                                           raw_.text.begin() + static_cast<std::ptrdiff_t>(*lacking), '\n');
+            return sys::invalidInput(text::concat(at(raw_.line + static_cast<std::size_t>(before)),
+                                                  lackingCharacter(raw_.text, *lacking, encoding_)));
         }
         return field;
     }
 
-    std::string_view text_;
-    char separator_;
+    text::CsvReader csv_;
     FileEncoding encoding_;
-    std::size_t i_ = 0;
-    std::size_t line_ = 1;
-    std::string raw_;        // the field being read, in the file's encoding
-    bool overLong_ = false;  // more of it than is kept
+    text::CsvReader::Field raw_;  // the field being read, in the file's encoding
 };
 
 }  // namespace
