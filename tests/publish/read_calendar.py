@@ -3,17 +3,13 @@ separated by US (0x1f): UID, DTSTART, DTEND (ISO dates), SUMMARY, DESCRIPTION (n
 The first line gives the calendar's VERSION and PRODID; the exit code is 1 when the file does not parse."""
 import sys
 
-import icalendar
+sys.dont_write_bytecode = True
+
+import ical_file
 
 
 def main():
-    with open(sys.argv[1], "rb") as f:
-        data = f.read()
-    try:
-        calendar = icalendar.Calendar.from_ical(data)
-    except Exception as error:  # noqa: BLE001 - any parse failure fails the check
-        print(f"parse error: {error}")
-        return 1
+    calendar = ical_file.parsed(sys.argv[1])
     print("\x1f".join([str(calendar.get("VERSION")), str(calendar.get("PRODID"))]))
     for event in calendar.walk("VEVENT"):
         fields = [

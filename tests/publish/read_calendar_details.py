@@ -5,17 +5,13 @@ events), the TZID DTSTART names, SUMMARY, LOCATION, DESCRIPTION (newlines as \\n
 (0x1f). The exit code is 1 when the file does not parse."""
 import sys
 
-import icalendar
+sys.dont_write_bytecode = True
+
+import ical_file
 
 
 def main():
-    with open(sys.argv[1], "rb") as f:
-        data = f.read()
-    try:
-        calendar = icalendar.Calendar.from_ical(data)
-    except Exception as error:  # noqa: BLE001 - any parse failure fails the check
-        print(f"parse error: {error}")
-        return 1
+    calendar = ical_file.parsed(sys.argv[1])
     zones = ",".join(str(zone.get("TZID")) for zone in calendar.walk("VTIMEZONE"))
     print("\x1f".join([str(calendar.get("X-WR-CALNAME", "")), zones]))
     for event in calendar.walk("VEVENT"):
