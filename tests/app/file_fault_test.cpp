@@ -31,9 +31,7 @@ const Fault kFaults[] = {
 class FileFaultTest : public ProgramScreen {
   protected:
     void restart() {
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         boxWords.clear();
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             std::filesystem::remove_all(e.path());

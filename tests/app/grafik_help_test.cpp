@@ -52,9 +52,7 @@ TEST_F(GrafikHelpTest, F1InEachDialogOpensTheHelpAtThePartAboutIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         helpTop.clear();
         startProgram();
         command(c.command);

@@ -41,9 +41,7 @@ TEST_F(NewFolderTest, AFirstStartGreetsInsteadOfReportingMissingFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             std::filesystem::remove_all(e.path());
         c.arrange();
@@ -74,9 +72,7 @@ TEST_F(NewFolderTest, TheGreetingComesOnceAfterTheSetupDialogAndTheWindows) {
     EXPECT_FALSE(wasSeen("Witamy!")) << "closed with OK, not shown again";
     term.pushKey(tv::kbAltX);
     EXPECT_EQ(run(), tv::cmQuit);
-    program.reset();
-    clean();
-    seen.clear();
+    startOver();
     startProgram();  // the next start in the same folder
     EXPECT_FALSE(wasSeen("Witamy!"));
     EXPECT_TRUE(wasSeen("Nie mogę odczytać listy aptek !")) << "from now on a missing list is reported";

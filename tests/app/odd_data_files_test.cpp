@@ -27,9 +27,7 @@ TEST_F(OddDataFilesTest, AFifoOrADeviceAtADataFileNameIsAFileThatCannotBeRead) {
     for (const bool fifo : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (fifo ? " as a FIFO" : " linked to /dev/zero"));
-            program.reset();
-            clean();
-            seen.clear();
+            startOver();
             for (const char* name : {"apteka.ini", "lista.apt", "dyzury.dyz"}) std::filesystem::remove(name);
             dir.write("apteka.ini", kSettings);
             dir.write("lista.apt", "APTEKA A\r\n");

@@ -60,6 +60,13 @@ class ProgramScreen : public ShellFixture {
         sys::setClock(nullptr);
     }
 
+    // Back to no program, no state of the last run and nothing seen, for the next case of a table.
+    void startOver() {
+        program.reset();
+        clean();
+        seen.clear();
+    }
+
     app::DutyApplication& startProgram() {
         return start(app::openDesktopWindows);
     }

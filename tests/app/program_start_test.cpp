@@ -118,9 +118,7 @@ TEST_F(ProgramStartTest, ARosterCopiedInWhileTheSetupDialogWaitsIsTheOneLoaded) 
     } cases[] = {{"none before", false}, {"another one before", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         std::filesystem::remove("apteka.ini");
         std::filesystem::remove("dyzury.dyz");
         if (c.rosterBefore) dir.write("dyzury.dyz", rosterBytes({{1, 1, 2000}}));

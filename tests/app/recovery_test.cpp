@@ -123,9 +123,7 @@ TEST_F(RecoveryTest, TheRosterIsKeptWhateverDialogWasOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         std::filesystem::remove("odzysk.dyz");
         startProgram();
         storeDuty({15, 3, 2024}, "NIEZAPISANA");

@@ -36,9 +36,7 @@ TEST_F(RosterEndBoxTest, TellsOnceTheWindowsAreUpWhenFewerThanFourteenDaysRemain
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(sys::formatDate(c.today) + " " + std::to_string(c.hour));
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         boxWords.clear();
         clock.date = c.today;
         clock.hour = c.hour;

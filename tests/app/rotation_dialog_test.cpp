@@ -117,9 +117,7 @@ TEST_F(RotationDialogTest, TheSpreadsheetDialogsListCsvFiles) {
     dir.write("inny.dyz", "");
     for (bool down : {false, true}) {
         SCOPED_TRACE(down);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         startProgram();
         term.pushKey(tv::kbAltG);
         if (down) term.pushKey(tv::kbDown);
@@ -173,9 +171,7 @@ TEST_F(RotationDialogTest, ThePeriodTakesTheCommandLinesDateForms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         startProgram();
         term.pushKeys({tv::kbAltG, tv::kbEnter});
         for (int i = 0; i < 5; ++i) term.pushKey(tv::kbTab);

@@ -28,9 +28,7 @@ TEST_F(SecondCopyTest, ASecondCopyTellsTheUserAndTouchesNoDataFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         std::filesystem::remove("apteka.ini");
         if (c.settingsFile) dir.write("apteka.ini", kSettings);
         dir.write("lista.apt", "APTEKA B\r\nAPTEKA A\r\n");
@@ -105,9 +103,7 @@ TEST_F(SecondCopyTest, ALockNameThatIsNoFileIsToldAndTheProgramRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        program.reset();
-        clean();
-        seen.clear();
+        startOver();
         std::filesystem::remove(".dyzury.lock");
         c.make();
         dir.write("dyzury.dyz", rosterBytes({{1, 3, 2024}}));
