@@ -49,7 +49,7 @@ def busy_while_sending(program, folder):
         with open(os.path.join(folder, "lista.apt"), "wb") as f:
             f.write(PHARMACY.encode("cp852") + b"\r\n")
         with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-            f.write(recovery_test.duty_record(1, 3, 2024, PHARMACY))
+            f.write(driver.duty_record(1, 3, 2024, [PHARMACY]))
         with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port)
     finally:

@@ -21,17 +21,7 @@ OLD = "APTEKA STARA"
 NEW = "APTEKA NOWA"
 
 
-def line_field(text):
-    data = text.encode("cp852")
-    return bytes([len(data)]) + data + bytes(40 - len(data))
-
-
-def duty_record(day, month, year, lines):
-    lines = list(lines) + [""] * (4 - len(lines))
-    return struct.pack("<iii", day, month, year) + b"".join(line_field(line) for line in lines)
-
-
-FIRST_OF_MARCH = duty_record(1, 3, 2024, [OLD])
+FIRST_OF_MARCH = driver.duty_record(1, 3, 2024, [OLD])
 OWN_DUTY = "APTEKA STARA\r\nCZYNNA CAŁĄ DOBĘ\r\n\r\n\r\n".encode("cp852")
 
 
@@ -100,7 +90,7 @@ def files_kept_by_their_names(program, folder):
     assert len(roster) == 2 * 176 and roster[:176] == FIRST_OF_MARCH, roster.hex(" ")
     day, month, year = struct.unpack("<iii", roster[176:188])
     assert (day, month, year) == (10, 3, 2024), (day, month, year)
-    assert line_field(NEW) in roster[188:], roster[176:].hex(" ")
+    assert driver.line_field(NEW) in roster[188:], roster[176:].hex(" ")
 
 
 def main():

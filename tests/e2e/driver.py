@@ -393,14 +393,16 @@ def write_settings(folder, port=1, mode=2, com1=None, com2=None, extra=b""):
     return data
 
 
+def line_field(text):
+    """A line of a duty in dyzury.dyz: its length, then up to 40 characters in code page 852, zeros to the end."""
+    data = text.encode("cp852")
+    return bytes([len(data)]) + data + bytes(40 - len(data))
+
+
 def duty_record(day, month, year, lines):
-    """One duty of dyzury.dyz: its date, then four lines (the ones not given empty) of up to 40 characters in
-    code page 852, each after its length."""
-    out = struct.pack("<iii", day, month, year)
-    for line in lines + [""] * (4 - len(lines)):
-        text = line.encode("cp852")
-        out += bytes([len(text)]) + text.ljust(40, b"\0")
-    return out
+    """One duty of dyzury.dyz: its date, then its four lines (the ones not given empty)."""
+    lines = list(lines) + [""] * (4 - len(lines))
+    return struct.pack("<iii", day, month, year) + b"".join(line_field(line) for line in lines)
 
 
 # The file on which a running copy holds its lock on the folder; it stays there between runs.

@@ -5,7 +5,6 @@ as it was; "Tak" opens the save dialog, and the program ends once the roster is 
 cancelled after "Tak" keeps the program running, so the changes are not lost.
 """
 import os
-import struct
 import sys
 
 # No bytecode caches in the source tree.
@@ -18,14 +17,8 @@ TODAY = "2024-03-20"
 QUESTION = "Czy zapisać listę"
 
 
-def duty_record(day, month, year, line1):
-    data = line1.encode("cp852")
-    first = bytes([len(data)]) + data + bytes(40 - len(data))
-    return struct.pack("<iii", day, month, year) + first + bytes(41) * 3
-
-
-FIRST_OF_MARCH = duty_record(1, 3, 2024, "APTEKA NR 5")
-TENTH_OF_MARCH = duty_record(10, 3, 2024, "APTEKA NR 5")
+FIRST_OF_MARCH = driver.duty_record(1, 3, 2024, ["APTEKA NR 5"])
+TENTH_OF_MARCH = driver.duty_record(10, 3, 2024, ["APTEKA NR 5"])
 
 
 def prepare(folder):

@@ -7,7 +7,6 @@ first. The CSV export to a typed `zażółć.csv` makes a file of that UTF-8 nam
 into the door notice's file name is refused with a message and no hidden `.pdf` appears.
 """
 import os
-import struct
 import sys
 
 sys.dont_write_bytecode = True
@@ -21,18 +20,12 @@ EMOJI = "\U0001F600"
 NAME_LINE = (20, 8)
 
 
-def duty_record(day, month, year, line1):
-    data = line1.encode("cp852")
-    first = bytes([len(data)]) + data + bytes(40 - len(data))
-    return struct.pack("<iii", day, month, year) + first + bytes(41) * 3
-
-
 def prepare(folder):
     driver.write_settings(folder)
     with open(os.path.join(folder, "lista.apt"), "wb") as f:
         f.write("APTEKA NR 1\r\n".encode("cp852"))
     with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(duty_record(1, 3, 2024, "APTEKA NR 1"))
+        f.write(driver.duty_record(1, 3, 2024, ["APTEKA NR 1"]))
     for name, row in (("źródło.csv", "02.04.2024;APTEKA ZRODLO"), (f"grafik-{EMOJI}.csv", "01.04.2024;APTEKA USMIECH")):
         with open(os.path.join(folder, name).encode("utf-8"), "wb") as f:
             f.write((row + "\r\n").encode("utf-8"))

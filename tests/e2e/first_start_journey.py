@@ -11,7 +11,6 @@ Nothing is sent in this run: the settings file that would name a test port does 
 """
 import os
 import shutil
-import struct
 import sys
 
 # No bytecode caches in the source tree.
@@ -28,21 +27,10 @@ NR5 = "APTEKA NR 5"
 LUCJA = "APTEKA ŚW. ŁUCJI"
 
 
-def line_field(text):
-    """A 41-byte display line: length byte, code page 852 characters, zeros up to the end."""
-    data = text.encode("cp852")
-    return bytes([len(data)]) + data + bytes(40 - len(data))
-
-
-def duty_record(day, month, year, lines):
-    lines = list(lines) + [""] * (4 - len(lines))
-    return struct.pack("<iii", day, month, year) + b"".join(line_field(line) for line in lines)
-
-
 # The roster as saved: ascending dates, whatever the order of storing.
-EXPECTED_ROSTER = (duty_record(1, 3, 2024, [CENTRALNA, NR5, LUCJA])
-                   + duty_record(15, 3, 2024, [NR5, LUCJA])
-                   + duty_record(1, 4, 2024, [CENTRALNA]))
+EXPECTED_ROSTER = (driver.duty_record(1, 3, 2024, [CENTRALNA, NR5, LUCJA])
+                   + driver.duty_record(15, 3, 2024, [NR5, LUCJA])
+                   + driver.duty_record(1, 4, 2024, [CENTRALNA]))
 EXPECTED_PHARMACIES = b"APTEKA CENTRALNA\r\nAPTEKA NR 5\r\nAPTEKA \x97W. \x9dUCJI\r\n"
 EXPECTED_SETTINGS = b"Port COM=1\r\nTryb=2\r\n"
 

@@ -24,14 +24,6 @@ TODAY = "2024-03-20"
 SER2NET = "/usr/sbin/ser2net"
 
 
-def record(day, month, year, lines):
-    data = struct.pack("<iii", day, month, year)
-    for i in range(4):
-        text = (lines[i] if i < len(lines) else "").encode("cp852")
-        data += bytes([len(text)]) + text + bytes(40 - len(text))
-    return data
-
-
 def frame(line_number, codes):
     return bytes([0xFA, 0xFB, 0xFC, 0xFD, 0xFE, line_number]) + bytes(codes) + b"\xee"
 
@@ -153,7 +145,7 @@ def through_ser2net(program, folder):
         url = f"rfc2217://127.0.0.1:{ser2net.port}"
         settings = driver.write_settings(folder, port=1, mode=2, com1=url)
         with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-            f.write(record(1, 3, 2024, ["APTEKA NR 7", "UL. ŻYTNIA"]))
+            f.write(driver.duty_record(1, 3, 2024, ["APTEKA NR 7", "UL. ŻYTNIA"]))
         with open(os.path.join(folder, "lista.apt"), "wb") as f:
             f.write("APTEKA NR 7\r\n".encode("cp852"))
         with driver.Session(program, folder, today=TODAY) as session:

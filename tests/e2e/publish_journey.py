@@ -9,7 +9,6 @@ web page (html5lib parses it without an error).
 import datetime
 import os
 import stat
-import struct
 import subprocess
 import sys
 
@@ -22,12 +21,6 @@ TODAY = "2027-03-15"
 PHARMACIES = ["APTEKA POD ORŁEM", "APTEKA ŻÓŁTA", "APTEKA ŚW. ŁUKASZA", "APTEKA GĘŚ", "APTEKA NR 5", "APTEKA CENTRALNA"]
 WEEK = ["poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota", "niedziela"]
 DEBIAN_PYTHON = "/usr/bin/python3"
-
-
-def duty_record(day, line1):
-    data = line1.encode("cp852")
-    first = bytes([len(data)]) + data + bytes(40 - len(data))
-    return struct.pack("<iii", day.day, day.month, day.year) + first + bytes(41) * 3
 
 
 def days_of_2027():
@@ -46,7 +39,8 @@ def prepare(folder):
     with open(os.path.join(folder, "lista.apt"), "wb") as f:
         f.write("".join(name + "\r\n" for name in PHARMACIES).encode("cp852"))
     with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(b"".join(duty_record(day, pharmacy_on(day)) for day in days_of_2027()))
+        f.write(b"".join(driver.duty_record(day.day, day.month, day.year, [pharmacy_on(day)])
+                         for day in days_of_2027()))
     # No printer: the PDF is saved, whatever printers the machine has.
     bin_dir = os.path.join(folder, "bin")
     os.mkdir(bin_dir)

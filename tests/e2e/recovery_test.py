@@ -10,7 +10,6 @@ Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketim
 import fcntl
 import os
 import shlex
-import struct
 import subprocess
 import time
 
@@ -21,12 +20,6 @@ TODAY = "2024-03-20"
 PHARMACY = "APTEKA NR 5"
 ALREADY_RUNNING = "Program jest już uruchomiony w tym"
 EXIT_ALREADY_RUNNING = 2
-
-
-def duty_record(day, month, year, line1):
-    data = line1.encode("cp852")
-    first = bytes([len(data)]) + data + bytes(40 - len(data))
-    return struct.pack("<iii", day, month, year) + first + bytes(41) * 3
 
 
 def prepare(folder):
@@ -81,7 +74,7 @@ def made_to_end(program, folder, signame, ignored=()):
         assert pane_flag(session, "cursor_flag") == "1", screen
         assert "LISTA DYZURÓW" not in screen and "Czy zapisać" not in screen, screen
 
-    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
+    assert driver.read_bytes(folder, "odzysk.dyz") == driver.duty_record(10, 3, 2024, [PHARMACY])
     after = driver.snapshot(folder)
     del after["odzysk.dyz"]
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"
@@ -93,7 +86,7 @@ def made_to_end(program, folder, signame, ignored=()):
         session.wait_gone("Znaleziono")
         session.keys("M-x")
         session.expect_exit()
-    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY), "kept as it was"
+    assert driver.read_bytes(folder, "odzysk.dyz") == driver.duty_record(10, 3, 2024, [PHARMACY]), "kept as it was"
 
 
 def program_ended(folder, timeout=10.0):
@@ -116,7 +109,7 @@ def terminal_closed(program, folder):
     with driver.Session(program, folder, today=TODAY) as session:
         store_a_duty(session)
     assert program_ended(folder), "the program still runs"
-    assert driver.read_bytes(folder, "odzysk.dyz") == duty_record(10, 3, 2024, PHARMACY)
+    assert driver.read_bytes(folder, "odzysk.dyz") == driver.duty_record(10, 3, 2024, [PHARMACY])
     after = driver.snapshot(folder)
     del after["odzysk.dyz"]
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"

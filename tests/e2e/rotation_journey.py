@@ -6,7 +6,6 @@ the editor. F2 writes them as ordinary roster records, the program ends without 
 start shows the same duty in force.
 """
 import os
-import struct
 import sys
 
 sys.dont_write_bytecode = True
@@ -18,14 +17,8 @@ TODAY = "2024-03-20"
 PHARMACIES = ["APTEKA A", "APTEKA B", "APTEKA C"]
 
 
-def duty_record(day, month, year, line1):
-    data = line1.encode("cp852")
-    first = bytes([len(data)]) + data + bytes(40 - len(data))
-    return struct.pack("<iii", day, month, year) + first + bytes(41) * 3
-
-
-FEBRUARY = duty_record(1, 2, 2024, "APTEKA Q")
-MARCH = b"".join(duty_record(day, 3, 2024, PHARMACIES[(day - 1) % 3]) for day in range(1, 32))
+FEBRUARY = driver.duty_record(1, 2, 2024, ["APTEKA Q"])
+MARCH = b"".join(driver.duty_record(day, 3, 2024, [PHARMACIES[(day - 1) % 3]]) for day in range(1, 32))
 
 
 def prepare(folder):

@@ -40,7 +40,7 @@ def shrunk_with_unsaved_duty(program, folder, key):
         assert not os.path.exists(os.path.join(folder, "odzysk.dyz")), "written before leaving"
         session.keys(key)
         session.expect_exit(0)
-    assert driver.read_bytes(folder, "odzysk.dyz") == recovery_test.duty_record(10, 3, 2024, recovery_test.PHARMACY)
+    assert driver.read_bytes(folder, "odzysk.dyz") == driver.duty_record(10, 3, 2024, [recovery_test.PHARMACY])
     after = driver.snapshot(folder)
     del after["odzysk.dyz"]
     assert after == before, f"files changed: {sorted(n for n in after if after[n] != before.get(n))}"

@@ -22,11 +22,6 @@ LONG = "APTEKA MIEJSKA PRZY RYNKU GŁÓWNYM W STARYM MIEŚCIE"  # 50 characters
 BLANKS = " " * 20
 
 
-def line_field(text):
-    data = text.encode("cp852")
-    return bytes([len(data)]) + data + bytes(40 - len(data))
-
-
 def journey(session, port, folder):
     session.wait_for("Nie mogę odczytać pliku z dyżurami")
     session.keys("Enter")
@@ -75,8 +70,8 @@ def journey(session, port, folder):
     session.expect_exit()
 
     record = driver.read_bytes(folder, "tryb4.dyz")
-    expected = (struct.pack("<iii", 15, 3, 2024) + line_field(SHORT) + line_field(BLANKS)
-                + line_field(LONG[:40]) + line_field(LONG[40:]))
+    expected = (struct.pack("<iii", 15, 3, 2024) + driver.line_field(SHORT) + driver.line_field(BLANKS)
+                + driver.line_field(LONG[:40]) + driver.line_field(LONG[40:]))
     assert record == expected, f"\n got  {record.hex(' ')}\n want {expected.hex(' ')}"
 
 
