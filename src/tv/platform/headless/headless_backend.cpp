@@ -73,7 +73,8 @@ void HeadlessBackend::pushText(std::string_view utf8) {
         const char32_t ch = text::decodeUtf8(utf8, pos);
         int byte = text::unicodeToCp852(ch);
         if (ch < 0x20) continue;
-        if (byte < 0 && text::asciiStandIn(ch) != 0) byte = text::asciiStandIn(ch);
+        if (const char standIn = text::asciiStandIn(ch); byte < 0 && standIn != 0)
+            byte = static_cast<unsigned char>(standIn);
         if (byte < 0)
             pushKey(kbUnknownChar);
         else
