@@ -6,7 +6,6 @@ selected line of the editor.
 
 Run by ctest with DYZURY_BINARY_DIR set; exits 77 (skipped) when tmux or faketime is missing.
 """
-import os
 import time
 
 import driver
@@ -46,10 +45,7 @@ def busy_while_sending(program, folder):
     port = driver.SerialPty()
     try:
         driver.write_settings(folder, com1=port.path)
-        with open(os.path.join(folder, "lista.apt"), "wb") as f:
-            f.write(PHARMACY.encode("cp852") + b"\r\n")
-        with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-            f.write(driver.duty_record(1, 3, 2024, [PHARMACY]))
+        driver.write_data(folder, [PHARMACY], driver.duty_record(1, 3, 2024, [PHARMACY]))
         with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port)
     finally:

@@ -405,6 +405,15 @@ def duty_record(day, month, year, lines):
     return struct.pack("<iii", day, month, year) + b"".join(line_field(line) for line in lines)
 
 
+def write_data(folder, names, roster=b""):
+    """Writes lista.apt with these pharmacy names (code page 852, CR LF after each) and dyzury.dyz with these
+    bytes."""
+    with open(os.path.join(folder, "lista.apt"), "wb") as f:
+        f.write(b"".join(name.encode("cp852") + b"\r\n" for name in names))
+    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
+        f.write(roster)
+
+
 # The file on which a running copy holds its lock on the folder; it stays there between runs.
 DIRECTORY_LOCK_FILE = ".dyzury.lock"
 

@@ -4,7 +4,6 @@ Esc and "Anuluj" go back to the program with the roster as it was; "Nie" ends it
 as it was; "Tak" opens the save dialog, and the program ends once the roster is in the file. A save dialog
 cancelled after "Tak" keeps the program running, so the changes are not lost.
 """
-import os
 import sys
 
 # No bytecode caches in the source tree.
@@ -23,10 +22,7 @@ TENTH_OF_MARCH = driver.duty_record(10, 3, 2024, ["APTEKA NR 5"])
 
 def prepare(folder):
     driver.write_settings(folder)
-    with open(os.path.join(folder, "lista.apt"), "wb") as f:
-        f.write(b"APTEKA NR 5\r\n")
-    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(FIRST_OF_MARCH)
+    driver.write_data(folder, ["APTEKA NR 5"], FIRST_OF_MARCH)
     return driver.snapshot(folder)
 
 

@@ -22,10 +22,7 @@ NAME_LINE = (20, 8)
 
 def prepare(folder):
     driver.write_settings(folder)
-    with open(os.path.join(folder, "lista.apt"), "wb") as f:
-        f.write("APTEKA NR 1\r\n".encode("cp852"))
-    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(driver.duty_record(1, 3, 2024, ["APTEKA NR 1"]))
+    driver.write_data(folder, ["APTEKA NR 1"], driver.duty_record(1, 3, 2024, ["APTEKA NR 1"]))
     for name, row in (("źródło.csv", "02.04.2024;APTEKA ZRODLO"), (f"grafik-{EMOJI}.csv", "01.04.2024;APTEKA USMIECH")):
         with open(os.path.join(folder, name).encode("utf-8"), "wb") as f:
             f.write((row + "\r\n").encode("utf-8"))

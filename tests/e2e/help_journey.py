@@ -122,10 +122,7 @@ def help_by_keys_and_mouse(program, folder):
     assert os.path.exists(os.path.join(help_folder(), "dyz0K.hlp")), f"no help pages in {help_folder()}"
     assert len(page_lines(9)) > TEXT_H + 1, "page 9 is too short to scroll"
     driver.write_settings(folder)
-    with open(os.path.join(folder, "lista.apt"), "wb") as f:
-        f.write(b"APTEKA NR 5\r\n")
-    with open(os.path.join(folder, "dyzury.dyz"), "wb"):
-        pass
+    driver.write_data(folder, ["APTEKA NR 5"])
     with driver.Session(program, folder, today=TODAY) as session:
         session.wait_for("LISTA DYZURÓW")
         screen = session.wait_stable()

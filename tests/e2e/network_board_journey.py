@@ -144,10 +144,7 @@ def through_ser2net(program, folder):
     try:
         url = f"rfc2217://127.0.0.1:{ser2net.port}"
         settings = driver.write_settings(folder, port=1, mode=2, com1=url)
-        with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-            f.write(driver.duty_record(1, 3, 2024, ["APTEKA NR 7", "UL. ŻYTNIA"]))
-        with open(os.path.join(folder, "lista.apt"), "wb") as f:
-            f.write("APTEKA NR 7\r\n".encode("cp852"))
+        driver.write_data(folder, ["APTEKA NR 7"], driver.duty_record(1, 3, 2024, ["APTEKA NR 7", "UL. ŻYTNIA"]))
         with driver.Session(program, folder, today=TODAY) as session:
             journey(session, port)
         assert driver.read_bytes(folder, "apteka.ini") == settings

@@ -56,10 +56,7 @@ def odd_files(program, folder):
 
 def leftover_of_a_killed_save(program, folder):
     driver.write_settings(folder)
-    with open(os.path.join(folder, "lista.apt"), "wb") as f:
-        f.write(b"APTEKA A\r\n")
-    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(b"")
+    driver.write_data(folder, ["APTEKA A"])
     leftover = os.path.join(folder, ".lista.apt.dyzury-Ab12Cd")
     own = os.path.join(folder, ".lista.apt.kopia")
     for path in (leftover, own):

@@ -23,10 +23,7 @@ PATIENCE = 20.0  # seconds; a passing run takes one or two
 def make_folder(folder):
     """A pharmacy's folder that opens with no question and no box in front of the windows."""
     driver.write_settings(folder)
-    with open(os.path.join(folder, "lista.apt"), "wb") as f:
-        f.write("APTEKA CENTRALNA\r\n".encode("cp852"))
-    with open(os.path.join(folder, "dyzury.dyz"), "wb") as f:
-        f.write(driver.duty_record(1, 1, 2024, ["APTEKA CENTRALNA"]))
+    driver.write_data(folder, ["APTEKA CENTRALNA"], driver.duty_record(1, 1, 2024, ["APTEKA CENTRALNA"]))
 
 
 def wait_until(predicate, what):
