@@ -174,6 +174,8 @@ NoticeDuty noticeDuty(const PublishedDuty& duty, const PharmacyFacts& facts) {
 }  // namespace
 
 std::string periodText(Day from, Day to) {
+    // A one-day duty is said as its day, not as "od 04.01.2027 do 04.01.2027".
+    if (from == to) return "w dniu " + dateText(from);
     return "od " + dateText(from) + " do " + dateText(to);
 }
 

@@ -37,7 +37,7 @@ sys::Result<DoorNotice> doorNoticeFor(const roster::DutyCollection& duties,
                                       const std::vector<std::string>& ownDutyCp852, Day day,
                                       const PharmacyFacts& facts = {});
 
-// "od 15.03.2027 do 21.03.2027".
+// "od 15.03.2027 do 21.03.2027"; a one-day duty "w dniu 15.03.2027".
 std::string periodText(Day from, Day to);
 
 // A notice drawn: the PDF, and the size the names of the duty in force took, in points.

@@ -82,7 +82,7 @@ def journey(program, folder, bin_dir):
         session.wait_for("Ogłoszenie na drzwi")
         assert "15.03.2027" in session.screen() and "ogloszenie-2027-03-15.pdf" in session.screen(), session.screen()
         session.keys("Enter")
-        confirm_box(session, "Zapisano ogłoszenie o dyżurze od 15.03.2027")
+        confirm_box(session, "Zapisano ogłoszenie o dyżurze w dniu 15.03.2027")
 
         grafik_item(session, 4)
         session.wait_for("Drukuj grafik miesiąca")

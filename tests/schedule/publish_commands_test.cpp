@@ -93,7 +93,7 @@ TEST_F(PublishCommandsTest, TheDoorNoticeNamesTheDutyOfTheDayWithItsDetailsAndTh
     ASSERT_EQ(pharmacyOn(15, 3), "APTEKA ŻÓŁTA");
     const ToolRun r = runTool({"ogloszenie", "--dzien", "15.03.2027", "d.pdf"});
     ASSERT_EQ(r.code, grafik::kExitOk) << r.err;
-    EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze od 15.03.2027 do 15.03.2027 do pliku d.pdf.\n");
+    EXPECT_EQ(r.out, "Zapisano ogłoszenie o dyżurze w dniu 15.03.2027 do pliku d.pdf.\n");
     const std::string text = unwrapped(pdfText("d.pdf"));
     for (const char* expected :
          {"APTEKA DYŻURUJĄCA", "poniedziałek, 15 marca 2027", "APTEKA ŻÓŁTA", "ul. Źródlana 5",
@@ -211,10 +211,10 @@ TEST_F(PublishCommandsTest, TheNoticeOfNowFollowsTheChangeHour) {
         int hour;
         const char* said;
     } moments[] = {
-        {"Port COM=1\r\nTryb=2\r\n", 3, "od 15.03.2027 do 15.03.2027"},
-        {"Port COM=1\r\nTryb=2\r\n", 8, "od 16.03.2027 do 16.03.2027"},
-        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 19, "od 15.03.2027 do 15.03.2027"},
-        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 20, "od 16.03.2027 do 16.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\n", 3, "w dniu 15.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\n", 8, "w dniu 16.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 19, "w dniu 15.03.2027"},
+        {"Port COM=1\r\nTryb=2\r\nZmiana dy\xBEuru=20:00\r\n", 20, "w dniu 16.03.2027"},
     };
     for (const auto& m : moments) {
         SCOPED_TRACE(m.said);
