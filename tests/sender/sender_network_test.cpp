@@ -149,10 +149,12 @@ TEST_F(SenderOnTheNetwork, ABoardThatGotNothingIsNotReportedSent) {
     });
     std::string err;
     EXPECT_EQ(run(resetting.url("tcp"), err), sender::kExitPortError);
-    EXPECT_EQ(err.rfind("dyzury-wyslij: błędne ustawienie portu COM: COM1 (" + resetting.url("tcp") +
-                            ") nie przyjął ostatniej ramki (połączenie zerwane",
-                        0),
-              0u)
+    // A reset that comes before the connection is seen as made fails the board's lock instead, before
+    // any frame: "...: połączenie zerwane; nic nie wysłano". Either way the sending is a failure.
+    const std::string port =
+        "dyzury-wyslij: błędne ustawienie portu COM: COM1 (" + resetting.url("tcp") + ")";
+    EXPECT_TRUE(err.rfind(port + " nie przyjął ostatniej ramki (połączenie zerwane", 0) == 0 ||
+                err.rfind(port + ": połączenie zerwane; nic nie wysłano", 0) == 0)
         << err;
     EXPECT_TRUE(std::filesystem::is_empty(lockDir)) << "the lock is given back";
 }
