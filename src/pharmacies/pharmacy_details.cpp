@@ -1,5 +1,7 @@
 #include "pharmacies/pharmacy_details.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -67,6 +69,34 @@ class RecordReader {
     text::CsvReader csv_;
     text::CsvReader::Field field_;
 };
+
+bool isUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = text::utf8SequenceLength(bytes, pos);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
+// The file as a spreadsheet saves it back as "CSV" on a Polish Windows (Windows-1250, no byte order mark),
+// turned into UTF-8 by iconv; none when it holds a byte Windows-1250 leaves undefined (0x81, 0x83, ...).
+// A Windows-1250 byte becomes at most three UTF-8 bytes.
+std::optional<std::string> windows1250ToUtf8(std::string_view bytes) {
+    iconv_t convert = ::iconv_open("UTF-8", "WINDOWS-1250");
+    if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(bytes.size() * 3, '\0');
+    std::string in(bytes);
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out.data();
+    std::size_t toLeft = out.size();
+    const std::size_t done = ::iconv(convert, &from, &fromLeft, &to, &toLeft);
+    ::iconv_close(convert);
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - toLeft);
+    return out;
+}
 
 // A field in code page 852, or why it cannot be.
 std::optional<std::string> cp852Field(std::string_view utf8, std::string& why) {
@@ -171,7 +201,11 @@ std::string pharmacyDetailsText(const PharmacyDetailsTable& table) {
 }
 
 sys::Result<PharmacyDetailsTable> readPharmacyDetailsText(std::string_view text) {
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    std::optional<std::string> converted;
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    else if (!isUtf8(text) && (converted = windows1250ToUtf8(text)))
+        text = *converted;
     RecordReader reader(text);
     std::vector<std::string> fields;
     std::size_t row = 0;

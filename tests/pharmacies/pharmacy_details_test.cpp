@@ -99,6 +99,11 @@ TEST(PharmacyDetailsText, ReadsWhatASpreadsheetMayHaveMadeOfTheFile) {
         {"a name twice is kept twice",
          "Nazwa;Adres\r\nA;1\r\na;2\r\n",
          {{"A", "1", "", ""}, {"a", "2", "", ""}}},
+        {"saved back by a spreadsheet in Windows-1250, without a byte order mark",
+         "Nazwa;Adres\r\n\xAF"
+         "AK;\xA3\xB9ki 2, \xA3\xF3"
+         "d\x9F\r\n",
+         {{"ŻAK", "Łąki 2, Łódź", "", ""}}},
         {"Polish letters in the header",
          "\xEF\xBB\xBF"
          "Nazwa;Adres\r\nŻAK;Łąki 2\r\n",
@@ -124,9 +129,10 @@ TEST(PharmacyDetailsText, RefusesAFaultyFileNamingItsRow) {
         {"Nazwa;Adres\r\nA;\"ul. 1\r\nm. 2\"\r\n", "wiersz 2: podział wiersza wewnątrz pola"},
         {"Nazwa;Adres\r\nA;B\r\nC;5 €\r\n",
          "wiersz 3: znak o bajtach E2 82 AC nie ma odpowiednika w stronie kodowej 852"},
-        {"Nazwa;Adres\r\nA;\xB3\xF3"
+        {"\xEF\xBB\xBFNazwa;Adres\r\nA;\xB3\xF3"
          "dzka\r\n",
          "wiersz 2: bajt B3 nie należy do tekstu UTF-8"},
+        {"Nazwa;Adres\r\nA;\xB3\x81\r\n", "wiersz 2: bajt B3 nie należy do tekstu UTF-8"},
         {"Nazwa;Adres\r\nA;ul. 1;22\r\n", "wiersz 2: więcej pól niż kolumn nagłówka"},
         {"Nazwa\r\nA\r\n\r\n\"B\r\n", "wiersz 4: cudzysłów bez zamknięcia"},
     };
