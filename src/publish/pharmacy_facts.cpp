@@ -1,11 +1,12 @@
 #include "publish/pharmacy_facts.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include "pharmacies/pharmacy_list_file.h"
 #include "pharmacies/upper_case_name.h"
 #include "shared/settings_file.h"
+#include "sys/ascii_case.h"
 #include "sys/fixed_file_name.h"
 #include "text/cp852.h"
 
@@ -100,10 +101,7 @@ std::vector<NamedPharmacy> namedPharmacies(const PublishedDuty& duty, const Phar
 
 std::string phoneText(const std::string& phone) {
     if (phone.empty()) return {};
-    std::string start = phone.substr(0, 3);
-    std::transform(start.begin(), start.end(), start.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return start == "tel" ? phone : "tel. " + phone;
+    return sys::equalIgnoringAsciiCase(std::string_view(phone).substr(0, 3), "tel") ? phone : "tel. " + phone;
 }
 
 }  // namespace publish
