@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "publish/pdf_document.h"
+#include "publish/schedule_rows.h"
 #include "publish/spoken_date.h"
 #include "text/cp852.h"
 
@@ -146,8 +147,7 @@ std::unique_ptr<Column> inForceColumn(PdfDocument& pdf, const DoorNotice& notice
 std::string nextPharmacyText(const NamedPharmacy& pharmacy) {
     std::string said = pharmacy.name;
     for (const std::string& line : pharmacy.moreLines) said += ", " + line;
-    if (!pharmacy.address.empty()) said += ", " + pharmacy.address;
-    if (!pharmacy.phone.empty()) said += ", " + phoneText(pharmacy.phone);
+    if (const std::string details = pharmacyDetailsLine(pharmacy); !details.empty()) said += ", " + details;
     return said;
 }
 
