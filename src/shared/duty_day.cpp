@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "text/trimmed.h"
+
 namespace shared {
 
 namespace {
@@ -13,18 +15,12 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
 ChangeHour ChangeHourInForce;
 
 std::optional<ChangeHour> parseChangeHour(std::string_view text) {
-    text = withoutBlanks(text);
+    text = text::trimmed(text);
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon > 2 || text.size() != colon + 3)
         return std::nullopt;
