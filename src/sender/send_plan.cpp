@@ -60,10 +60,9 @@ void chooseDay(const Options& options, const sys::LocalTime& now, shared::Change
     plan.day = shared::dutyDayAt(now, change);
     const std::string said = "teraz " + formatDay(now.date) + " " + clockText(now);
     const std::string hour = shared::changeHourText(change);
-    plan.dayReason =
-        plan.day.day == now.date.day && plan.day.month == now.date.month && plan.day.year == now.date.year
-            ? said + ", po zmianie dyżuru o " + hour
-            : said + ", przed zmianą dyżuru o " + hour + ": w mocy jest dyżur poprzedniego dnia";
+    plan.dayReason = plan.day == now.date
+                         ? said + ", po zmianie dyżuru o " + hour
+                         : said + ", przed zmianą dyżuru o " + hour + ": w mocy jest dyżur poprzedniego dnia";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ struct Date {
     int year = 0;
     int month = 0;  // 1 = January
     int day = 0;
+    bool operator==(const Date&) const = default;
 };
 
 // A moment as the wall clock of the local time zone shows it.
