@@ -19,6 +19,7 @@
 #include "sys/ascii_case.h"
 #include "text/cp852.h"
 #include "text/quoted.h"
+#include "text/trimmed.h"
 
 namespace schedule {
 
@@ -177,8 +178,7 @@ sys::Result<bool> toTableRow(const SheetRow& row, TableRow& out, const std::stri
     // A cell's text is taken as it is, blanks included, as a quoted CSV field is: a line of a duty may end
     // in blanks (the blank second line of a name in mode 4). A row of blanks alone is no row.
     bool blank = true;
-    for (const std::string& text : out.cells)
-        blank = blank && text.find_first_not_of(" \t") == std::string::npos;
+    for (const std::string& cellText : out.cells) blank = blank && text::trimmed(cellText).empty();
     return !blank;
 }
 
