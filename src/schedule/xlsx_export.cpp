@@ -8,6 +8,7 @@
 #include "formats/string_sink.h"
 #include "schedule/polish_holidays.h"
 #include "sys/text_file.h"
+#include "text/concat.h"
 #include "text/cp852.h"
 
 namespace schedule {
@@ -49,7 +50,7 @@ std::vector<const pharmacies::PharmacyDetails*> detailsOf(const roster::DutyReco
         const std::string line = trimmed(duty.line(l).text());
         if (add(line)) continue;
         if (l + 1 < roster::kLineCount && l % 2 == 0)
-            if (add(trimmed(std::string(duty.line(l).text()) + std::string(duty.line(l + 1).text())))) ++l;
+            if (add(trimmed(text::concat(duty.line(l).text(), duty.line(l + 1).text())))) ++l;
     }
     return found;
 }
