@@ -37,11 +37,11 @@ namespace {
 
 constexpr std::size_t kLongestHolderName = 32;
 
+// access is O_RDWR or O_RDONLY, with O_CREAT where a missing lock file is made.
 int openLockFile(const std::string& lockFile, int access) {
     int fd = -1;
     do {
-        fd =
-            ::open(lockFile.c_str(), access | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
+        fd = ::open(lockFile.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -78,10 +78,7 @@ int tryFlock(int fd, int operation) {
 }  // namespace
 
 bool directoryLockBusy(const std::string& lockFile) {
-    int fd = -1;
-    do {
-        fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openLockFile(lockFile, O_RDONLY);
     if (fd < 0) return false;
     struct stat st {};
     const bool busy =
@@ -97,10 +94,10 @@ DirectoryLockAttempt lockDirectory(const std::string& lockFile, std::string_view
     // Read-write to record the holder's name; where that is refused (a read-only folder or lock file),
     // read-only, which is enough for flock. O_NONBLOCK keeps a FIFO at the name from blocking the open.
     bool writable = true;
-    int fd = openLockFile(lockFile, O_RDWR);
+    int fd = openLockFile(lockFile, O_RDWR | O_CREAT);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         writable = false;
-        fd = openLockFile(lockFile, O_RDONLY);
+        fd = openLockFile(lockFile, O_RDONLY | O_CREAT);
     }
     if (fd < 0) {
         const int code = errno;
