@@ -72,11 +72,11 @@ def store(session, expected_rows):
 
 
 def journey(session):
-    screen = session.wait_for("Brak parametrów")
+    # The whole dialog, drawn: a busy terminal may show its first rows before its last ones.
+    screen = session.wait_for_all("Brak parametrów", "Port COM", "Tryb pracy", "COM 1", "COM 2",
+                                  "1 linia na aptekę", "2 linie na aptekę", "Zapisz")
     # The question comes before any window is opened, and nothing is written yet.
     assert "KALENDARZ" not in screen and "Błąd" not in screen, screen
-    for text in ("Port COM", "Tryb pracy", "COM 1", "COM 2", "1 linia na aptekę", "2 linie na aptekę", "Zapisz"):
-        assert text in screen, f"{text!r} missing from the setup dialog:\n{screen}"
     assert driver.data_files(session.cwd) == [], driver.data_files(session.cwd)
     session.keys("Enter")
 
