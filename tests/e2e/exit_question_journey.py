@@ -44,9 +44,8 @@ def start_and_change(program, folder):
 
 def ask(session):
     session.keys("M-x")
-    screen = session.wait_for(QUESTION)
-    for button in ("Tak", "Nie", "Anuluj"):
-        assert button in screen, f"{button!r} missing:\n{screen}"
+    # The whole box, drawn: a busy terminal may show its first rows before its last ones.
+    session.wait_for_all(QUESTION, "Tak", "Nie", "Anuluj")
 
 
 def still_running(session, rows):

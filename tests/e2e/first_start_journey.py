@@ -81,10 +81,8 @@ def journey(session):
     session.keys("Enter")
 
     # A new folder has no list and no roster yet: no error box, one greeting that says where to begin.
-    screen = session.wait_for("Witamy!")
+    screen = session.wait_for_all("Witamy!", "Alt-N", "F2")
     assert "Brak parametrów" not in screen and "Błąd" not in screen, screen
-    for text in ("Alt-N", "F2"):
-        assert text in screen, f"{text!r} missing from the greeting:\n{screen}"
     session.keys("Enter")
     session.wait_gone("Witamy!")
     screen = session.wait_stable()
